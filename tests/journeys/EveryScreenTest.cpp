@@ -274,8 +274,8 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
 // tower and farm shops, the wasteland, fly island and guild choices, the guild boss grade's reward, the crystal giant's
 // rules, the relics' result and effects, a member's management, the newcomers' info, the chat's block list and
 // channel, the community, the bonds' status, the collections' popups, the event boosts, diaries, hot time, rewards and
-// odds, the farm's visitors, the mine's sweep, a collectible's popup) show no close mark in their title bar, where each
-// drew one the popup has none of.
+// odds, the farm's visitors, the mine's sweep, a collectible's popup, the collector levels and a module) show no close
+// mark in their title bar, where each drew one the popup has none of.
 TEST(EveryScreen, APopupLeftByItsOwnButtonsShowsNoCloseMark) {
     Driver driver(veteranOnStage());
     std::string why;
@@ -312,7 +312,9 @@ TEST(EveryScreen, APopupLeftByItsOwnButtonsShowsNoCloseMark) {
                                "EventMiniGameRate",
                                "PopupFarmFriendVistor",
                                "MagiciteMineSweep",
-                               "PopupCollectInfo"}) {
+                               "PopupCollectInfo",
+                               "PageCollectorDetail",
+                               "PageCollectBook"}) {
         SCOPED_TRACE(screen);
         UIManager::HideAllPopup();
         driver.wait(0.3);
