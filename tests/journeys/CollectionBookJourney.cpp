@@ -243,7 +243,7 @@ TEST(CollectionBookJourney, AGradeRewardIsClaimedTheHeroPageBrowsesAndGearLevels
         int weapons = 0;
         for (auto& row : EquipmentDataSet::GetModelList()) weapons += row->equip_part == EquipPart::Weapon;
         EXPECT_EQ(info->rowCount(), weapons) << "every hero's weapon of that tier and rarity";
-        ASSERT_TRUE(tapOnScreen(driver, "CollectionEquipInfo", "_closeBtn").ok);
+        ASSERT_TRUE(tapBeside(driver, "CollectionEquipInfo").ok);
         driver.wait(0.5);
 
         // The collaboration heroes.

@@ -149,7 +149,7 @@ TEST(EventContentsJourney, TheDungeonsFirstFloorIsClearedSweptAndRemembered) {
         ASSERT_TRUE(driver.until("PopupEventDungeonHeroBonus").ok);
         driver.wait(0.5);
         EXPECT_TRUE(driver.find("_normalText") != nullptr);
-        ASSERT_TRUE(driver.tap("_closeBtn").ok);
+        ASSERT_TRUE(tapBeside(driver, "PopupEventDungeonHeroBonus").ok);
         driver.wait(0.5);
 
         // A bonus hero's portrait opens the hero's page over the floors, and closing it comes back to them.
@@ -429,7 +429,7 @@ TEST(EventContentsJourney, TheBoostsTheGrowthDiaryAndTheHotTimeOpenFromTheStage)
     auto* boost = UIManager::get<PopupEventBoost>(UI::Type::EventBoost);
     ASSERT_NE(boost, nullptr);
     EXPECT_FALSE(boost->boosts().empty()) << "the veteran's calendar runs boosts";
-    ASSERT_TRUE(tapOnScreen(driver, "EventBoost", "_closeBtn").ok);
+    ASSERT_TRUE(tapBeside(driver, "EventBoost").ok);
     driver.wait(0.5);
 
     if (EventDataSet::IsEventView(GameEventType::SeasonalEvent)) {
@@ -437,7 +437,7 @@ TEST(EventContentsJourney, TheBoostsTheGrowthDiaryAndTheHotTimeOpenFromTheStage)
         ASSERT_TRUE(driver.until("EventGrowthDiary").ok);
         driver.wait(0.5);
         EXPECT_TRUE(driver.find("_normalText") != nullptr);
-        ASSERT_TRUE(tapOnScreen(driver, "EventGrowthDiary", "_closeBtn").ok);
+        ASSERT_TRUE(tapBeside(driver, "EventGrowthDiary").ok);
         driver.wait(0.5);
     }
 
@@ -448,7 +448,7 @@ TEST(EventContentsJourney, TheBoostsTheGrowthDiaryAndTheHotTimeOpenFromTheStage)
     ASSERT_TRUE(driver.tap("_claimBtn").ok);
     driver.wait(0.5);
     EXPECT_EQ(takeRequestsOf(driver, "event/hot_time_get"), 0) << "a claimed hot time asks nothing";
-    ASSERT_TRUE(tapOnScreen(driver, "HotTime", "_closeBtn").ok);
+    ASSERT_TRUE(tapBeside(driver, "HotTime").ok);
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::HotTime));
 

@@ -193,6 +193,7 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
     struct Case {
         const char* screen;
         bool closes;
+        const char* dim = "_dimBtn";  // the button of its dimmed background
     };
     const Case cases[] = {{"EventBoost", true},
                           {"PopupEventDungeonHeroBonus", true},
@@ -225,6 +226,21 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
                           {"PopupFamiliarExchange", true},
                           {"PopupPetAscendValue", true},
                           {"PetSubInfo", true},
+                          {"PopupAbyssRuneFuse", true},
+                          {"PopupAbyssTokenShop", true},
+                          {"PopupLevelTowerLaboratoryDes", true},
+                          {"PopupLevelTowerShop", true},
+                          {"SoulDungeonEnemyInfo", true},
+                          {"WastelandChoice", true},
+                          {"CorvaneParts", true},
+                          {"WastelandBattleInfo", true},
+                          {"PopupIslandRankingReward", true},
+                          {"PopupFarmTokenShop", true},
+                          {"GuildBossReward", true},
+                          {"Bingo", true},
+                          {"PopupFarmDressup", true, "tTouch"},
+                          {"PopupAbyssRuneInfo", true, "tTouch"},
+                          {"PopupPartyEditIsland", true, "TouchBtn"},
                           {"DungeonEvent", false},
                           {"FamiliarInfo", false},
                           {"PetInfo", false}};
@@ -238,7 +254,7 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
         auto type = *engine::enumTryParse<UI::Type>(c.screen);
         ASSERT_TRUE(UIManager::isActive(type));
         if (c.closes) {
-            auto beside = tapBeside(driver, c.screen);
+            auto beside = tapBeside(driver, c.screen, c.dim);
             EXPECT_TRUE(beside.ok) << beside.output;
         } else {
             const engine::Vec2 edge{12, 640};
@@ -250,6 +266,63 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
         driver.wait(1);
         EXPECT_EQ(UIManager::isActive(type), !c.closes) << (c.closes ? "left open" : "closed");
         if (UIManager::isActive(type)) closeAsTheGameDoes(driver, c.screen);
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The popups whose ways out are their dimmed background and their own buttons (the rune fuse, the abyss, level
+// tower and farm shops, the wasteland, fly island and guild choices, the guild boss grade's reward, the crystal giant's
+// rules, the relics' result and effects, a member's management, the newcomers' info, the chat's block list and
+// channel, the community, the bonds' status, the collections' popups, the event boosts, diaries, hot time, rewards and
+// odds, the farm's visitors, the mine's sweep, a collectible's popup, the collector levels and a module) show no close
+// mark in their title bar, where each drew one the popup has none of.
+TEST(EveryScreen, APopupLeftByItsOwnButtonsShowsNoCloseMark) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    for (const char* screen : {"PopupAbyssRuneFuse",
+                               "PopupAbyssTokenShop",
+                               "PopupLevelTowerShop",
+                               "WastelandChoice",
+                               "PopupFarmTokenShop",
+                               "GuildBossReward",
+                               "PopupCollectLevelUpResult",
+                               "PopupGuildCashBossRule",
+                               "FlyIslandChoice",
+                               "RelicRestoreResult",
+                               "RelicEffectList",
+                               "GuildMemberManage",
+                               "PopupWorldmapChoiceGuild",
+                               "NewbieRankingInfo",
+                               "ChatBlockList",
+                               "ChatChannel",
+                               "CommunityFollow",
+                               "RelationshipStatus",
+                               "CollectionEquipInfo",
+                               "PopupCollectorSuccess",
+                               "PopupCollectLevelUp",
+                               "PopupEventDungeonHeroBonus",
+                               "EventMiniGameReward",
+                               "EventBoost",
+                               "EventGrowthDiary",
+                               "HotTime",
+                               "ShortEventFloorReward",
+                               "ShortEventMiniGameRewardRate",
+                               "EventMiniGameRate",
+                               "PopupFarmFriendVistor",
+                               "MagiciteMineSweep",
+                               "PopupCollectInfo",
+                               "PageCollectorDetail",
+                               "PageCollectBook"}) {
+        SCOPED_TRACE(screen);
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
+        auto opened = openAsTheGameDoes(driver, screen);
+        ASSERT_TRUE(opened.ok) << opened.output;
+        driver.wait(0.5);
+        EXPECT_LT(nthOnScreen(driver, screen, "_closeBtn"), 0) << "a close mark the popup has none of";
+        closeAsTheGameDoes(driver, screen);
     }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -69,7 +69,11 @@ std::vector<UI::Type> closeEntryPopups(Driver& driver) {
         if (open == UI::Type::NONE) break;
         seen.push_back(open);
         driver.wait(0.6);
-        if (!tapOnScreen(driver, std::string(engine::enumName(open)), "_closeBtn").ok) break;
+        // The grade's reward has no close mark: a tap beside it closes it.
+        const std::string name(engine::enumName(open));
+        auto closed =
+            open == UI::Type::GuildBossReward ? tapBeside(driver, name) : tapOnScreen(driver, name, "_closeBtn");
+        if (!closed.ok) break;
         driver.wait(0.8);
     }
     return seen;

@@ -98,7 +98,7 @@ TEST(RelationshipJourney, AnAttackRelationshipIsClaimedThePassPaysOutAndBothAreK
         ASSERT_TRUE(driver.until("RelationshipStatus").ok);
         driver.wait(0.5);
         shot(driver, "relationship-status");
-        ASSERT_TRUE(tapOnScreen(driver, "RelationshipStatus", "_closeBtn").ok);
+        ASSERT_TRUE(tapBeside(driver, "RelationshipStatus").ok);
         driver.wait(0.5);
 
         // The pass from the page: stage 1 has reached levels to claim.

@@ -602,8 +602,7 @@ int PopupAbyssRuneFuse::BatchCount() const {
 
 void PopupAbyssRuneFuse::onCreate() {
     UIBase::onCreate();
-    for (auto* b : {&_cancelBtn, &_dimBtn, &_closeBtn})
-        if (*b) (*b)->onClick.add(*this, [this] { onBack(); });
+    for (auto* b : {&_cancelBtn, &_dimBtn}) (*b)->onClick.add(*this, [this] { onBack(); });
     _conversionBtn->onClick.add(*this, [this] { OnClickMain(); });
     tPopupInventoryAbyss_Fuse->onCreate();
     if (!_resourceSlot->isInit) _resourceSlot->OnCreate();

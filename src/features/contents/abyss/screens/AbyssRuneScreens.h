@@ -93,7 +93,7 @@ public:
     VIEW(SlotStat, tObjStatusRuneValue);
     VIEW_OPTIONAL(engine::Button, tBtn_Close);
     VIEW_OPTIONAL(engine::Button, _closeBtn);
-    VIEW_OPTIONAL(engine::Button, tTouch);
+    VIEW(engine::Button, tTouch);
     VIEW(engine::Button, tBtn_Mount);
     VIEW(engine::Button, tBtn_Unmountt);
     VIEW(engine::Button, tBtn_Select);
@@ -247,8 +247,7 @@ public:
     VIEW(engine::Label, tText_Title_1);
     VIEW(engine::Label, tText_ConversionRate);
     VIEW(engine::Button, _cancelBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(engine::Button, _conversionBtn);
     VIEW(engine::Button, Btn_Resource);
     VIEW(engine::GameObject, tCount);

@@ -430,7 +430,6 @@ void PopupWorldmapChoiceFlyIsland::onCreate() {
     for (auto* btn : _objList.all()) btn->KeepGuideAnchor(id++ == ObjWorldmapFlyIslandBtn::kEarthLadder);
     UIBase::onCreate();
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     for (auto* btn : _objList.all()) btn->OnCreate();
     _uiObjEnum->OnCreate(Target::FlyTicket, false);
 }

@@ -149,7 +149,6 @@ class PopupWorldmapChoiceFlyIsland : public UIBase {
 public:
     VIEW_LIST(ObjWorldmapFlyIslandBtn, _objList);
     VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(UIObjEnum, _uiObjEnum);
 
     static ParamRef MakeParam(bool isAlchemy);

@@ -303,7 +303,7 @@ ParamRef PopupSoulDungeonEnemyInfo::MakeParam(int modelId) {
 void PopupSoulDungeonEnemyInfo::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _slotReward->OnCreate();
     _slotEquipmentOrbReward->OnCreate();
     _slotSkin->OnCreate();

@@ -113,7 +113,7 @@ public:
     VIEW(SlotResultRewardBtn, _slotSkin);
     VIEW(engine::GameObject, _haveSkinObj);
     VIEW(engine::Button, _closeBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _dimBtn);
 
     static ParamRef MakeParam(int modelId);
     void onCreate() override;

@@ -105,8 +105,7 @@ void ObjWorldmapWastelandBtn::onClickThisBtn() {
 
 void PopupWorldmapChoiceWasteland::onCreate() {
     UIBase::onCreate();
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     for (auto* entry : _objList.all()) entry->onCreate();
     _petDungeonTicketObjEnum->OnCreate(Target::PetDungeonTicket, false);
 }
@@ -267,7 +266,7 @@ void SlotWastelandBattleInfo::BuildEmpty(int index) {
 void PopupWastelandBattleInfo::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupWastelandBattleInfo::onActivate(const ParamRef& param) {

@@ -56,8 +56,7 @@ class PopupWorldmapChoiceWasteland : public UIBase {
     COMPONENT(PopupWorldmapChoiceWasteland)
 public:
     VIEW_LIST(ObjWorldmapWastelandBtn, _objList);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(UITypeSetting, _wastelandTypeSetting);
     VIEW(UITypeSetting, _petDungeonTypeSetting);
     VIEW(UIObjEnum, _petDungeonTicketObjEnum);
@@ -141,7 +140,7 @@ public:
     VIEW(ObjHeroGradeGrid, _mvpHeroGradeGrid);
     VIEW(engine::Label, _mvpDamageText);
     VIEW(engine::Button, _closeBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _dimBtn);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

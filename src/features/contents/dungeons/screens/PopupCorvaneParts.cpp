@@ -125,7 +125,7 @@ std::vector<int> PopupCorvaneParts::ListedParts() {
 void PopupCorvaneParts::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _coreEnum->OnCreate(Target::Core, false);
     _scrollInterface.Init(*_scroll, *_tempSlot, 10);
     _scroll->onFill = [this](engine::GameObject& row, int i) {

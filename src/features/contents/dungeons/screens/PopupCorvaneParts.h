@@ -46,7 +46,7 @@ public:
     VIEW(engine::RecyclingList, _scroll);
     VIEW(SlotCorvaneParts, _tempSlot);
     VIEW(engine::Button, _closeBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(UIObjEnum, _coreEnum);
 
     void onCreate() override;

@@ -135,7 +135,7 @@ void PopupFarmDressup::onCreate() {
     UIBase::onCreate();
     tBtn_Change->onClick().add(*this, [this] { OnClickChangeBtn(); });
     tBtn_Close->onClick.add(*this, [this] { onBack(); });
-    if (tTouch) tTouch->onClick.add(*this, [this] { onBack(); });
+    tTouch->onClick.add(*this, [this] { onBack(); });
     _tempToggleSlot->gameObject().setActive(false);
     InitSlots(*_scroll, *_tempSlot, 5);
     _idScroll->onFill = [this](engine::GameObject& row, int i) {

@@ -83,7 +83,7 @@ public:
     VIEW(SlotFarmToggle, _tempToggleSlot);
     VIEW(UIButtonUtil, tBtn_Change);
     VIEW(engine::Button, tBtn_Close);
-    VIEW_OPTIONAL(engine::Button, tTouch);
+    VIEW(engine::Button, tTouch);
 
     /// The parts of a kind the list shows: active rows with an id, hidden ones only when owned.
     static std::vector<int> ListedDressIds(const std::string& dressType);

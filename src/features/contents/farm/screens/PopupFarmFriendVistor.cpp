@@ -191,7 +191,6 @@ Ref<PlayerInfo> PopupFarmFriendVistor::Cached(int playerId) const {
 void PopupFarmFriendVistor::onCreate() {
     UIBase::onCreate();
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _backBtn->onClick.add(*this, [this] { onBack(); });
     Tab_1->onValueChanged.add(*this, [this](bool on) { OnTabValueChanged(on); });
     Tab_2->onValueChanged.add(*this, [this](bool on) { OnTabValueChanged(on); });

@@ -68,7 +68,6 @@ public:
     static constexpr size_t kShownRecords = 20;
     VIEW(engine::GameObject, not_record);
     VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Button, _backBtn);
     VIEW(engine::Toggle, Tab_1);
     VIEW(engine::Toggle, Tab_2);

@@ -197,7 +197,7 @@ ParamRef PopupIslandRankingReward::MakeParam(bool isGroup) {
 void PopupIslandRankingReward::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _tempSlot->gameObject().setActive(false);
     if (auto* content = _scroll->content())
         _scrollInterface =

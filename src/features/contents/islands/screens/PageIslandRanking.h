@@ -104,7 +104,7 @@ public:
     VIEW(engine::RecyclingList, _scroll);
     VIEW(SlotEventRankingRewardList, _tempSlot);
     VIEW(engine::Button, _closeBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _dimBtn);
 
     static ParamRef MakeParam(bool isGroup);
     void onCreate() override;

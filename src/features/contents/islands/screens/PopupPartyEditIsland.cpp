@@ -25,7 +25,7 @@ void PageIslandPartyEdit::Open(int slot) {
 void PopupPartyEditIsland::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    if (TouchBtn) TouchBtn->onClick.add(*this, [this] { onBack(); });
+    TouchBtn->onClick.add(*this, [this] { onBack(); });
     // The list makes its rows from the template as they come into view.
     _scroll->setTemplate(_tempSlot->gameObject());
     _scroll->onFill = [this](engine::GameObject& row, int index) {

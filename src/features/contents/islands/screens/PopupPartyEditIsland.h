@@ -25,7 +25,7 @@ class PopupPartyEditIsland : public UIBase {
     COMPONENT(PopupPartyEditIsland)
 public:
     VIEW(engine::Button, _closeBtn);
-    VIEW_OPTIONAL(engine::Button, TouchBtn);
+    VIEW(engine::Button, TouchBtn);
     VIEW(engine::RecyclingList, _scroll);
     VIEW(SlotPartyEditPreset, _tempSlot);
 

@@ -360,7 +360,6 @@ ParamRef PopupRelicRestoreResult::MakeParam(int relicId) {
 void PopupRelicRestoreResult::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupRelicRestoreResult::onActivate(const ParamRef& param) {
@@ -402,7 +401,6 @@ std::vector<int> PopupRelicEffectList::RestoredRelicIds() {
 void PopupRelicEffectList::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _slotPool.Init(*_scroll, *_tempSlot, PooledRows);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotRelicEffectList>();

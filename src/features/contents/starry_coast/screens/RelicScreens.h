@@ -169,7 +169,6 @@ public:
     VIEW(engine::Image, _relicImg);
     VIEW(engine::Label, _nameText);
     VIEW(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     int relicId = 0;
 
     static ParamRef MakeParam(int relicId);
@@ -198,7 +197,6 @@ public:
     VIEW(engine::RecyclingList, _scroll);
     VIEW(SlotRelicEffectList, _tempSlot);
     VIEW(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     /// Rows kept ready from the popup's making.
     static constexpr int PooledRows = 10;
 

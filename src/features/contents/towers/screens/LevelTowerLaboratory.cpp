@@ -319,7 +319,7 @@ std::vector<PopupLevelTowerLaboratoryDes::Cost> PopupLevelTowerLaboratoryDes::Co
 void PopupLevelTowerLaboratoryDes::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _payBtn->onClick.add(*this, [this] { OnClickConfirm(); });
     _confirmBtn->onClick.add(*this, [this] { OnClickConfirm(); });
     _cashObj->OnCreate(T::Cash, false);

@@ -149,7 +149,7 @@ public:
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _payBtn);
     VIEW(engine::Button, _confirmBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _dimBtn);
 
     static ParamRef MakeParam(int laboratoryId);
     void onCreate() override;

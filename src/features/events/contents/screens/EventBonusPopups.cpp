@@ -61,7 +61,6 @@ void SlotEventBoost::WriteTime() {
 void PopupEventBoost::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
     InitSlots(*_scroll, *_tempSlot, kReadySlots);
 }
 
@@ -100,7 +99,6 @@ void PopupEventGrowthDiary::onCreate() {
     }
     for (auto* slot : _slotList.all()) slot->OnCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupEventGrowthDiary::onActivate(const ParamRef& param) {
@@ -157,7 +155,6 @@ void PopupHotTime::onCreate() {
     _communityBtn->onClick.add(*this, [] { platform::openCommunityPage(); });
     _claimBtn->onClick.add(*this, [this] { OnClickClaim(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
     _timer.setTickCallback([this] {
         _timeText->setText(
             Locale::getValue("EVENT.TIMER", TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _timer.end_time())));

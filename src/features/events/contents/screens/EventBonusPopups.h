@@ -44,7 +44,6 @@ class PopupEventBoost : public UIBase, public ParamSlotSource<SlotEventBoost> {
     COMPONENT(PopupEventBoost)
 public:
     VIEW(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
     VIEW(engine::RecyclingList, _scroll);
     VIEW(SlotEventBoost, _tempSlot);
 
@@ -68,7 +67,6 @@ public:
     VIEW_MAP(PanelType, engine::Toggle, _toggleDic);
     VIEW_LIST(SlotEventGrowthDiary, _slotList);
     VIEW(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
 
     /// {"is_seasonal"}: whether the seasonal event is in view, which opens its tab first.
     static ParamRef MakeParam(bool isSeasonal);
@@ -91,7 +89,6 @@ public:
     VIEW(engine::Button, _communityBtn);
     VIEW(engine::Button, _claimBtn);
     VIEW(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
     VIEW(engine::GameObject, _claimReddot);
     VIEW(engine::Image, _bannerImage);
     VIEW(engine::Label, _timeText);

@@ -57,7 +57,6 @@ ParamRef PopupEventMiniGameReward::MakeParam(int miniGameId, int missionId) {
 void PopupEventMiniGameReward::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     InitSlots(*_scroll, *_tempSlot, 6);
 }
 

@@ -39,7 +39,6 @@ public:
     VIEW(engine::RecyclingList, _scroll);
     VIEW(SlotEventMiniGameReward, _tempSlot);
     VIEW(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
 
     /// {"mini_game_id", "mission_id"}: the mini-game's type and its mission group.
     static ParamRef MakeParam(int miniGameId, int missionId);

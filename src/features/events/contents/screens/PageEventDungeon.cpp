@@ -483,7 +483,6 @@ ParamRef PopupEventDungeonHeroBonus::MakeParam(const std::vector<int>& heroList)
 void PopupEventDungeonHeroBonus::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
     for (auto* slot : _slotList.all()) slot->OnCreate();
 }
 

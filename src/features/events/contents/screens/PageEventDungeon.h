@@ -172,7 +172,6 @@ class PopupEventDungeonHeroBonus : public UIBase {
     COMPONENT(PopupEventDungeonHeroBonus)
 public:
     VIEW(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
     VIEW_LIST(SlotEventGrowthDiary, _slotList);
 
     static ParamRef MakeParam(const std::vector<int>& heroList);

@@ -58,7 +58,6 @@ void SlotChatBlockList::OnClickUnblock() {
 void PopupChatBlockList::onCreate() {
     UIBase::onCreate();
     _confirmBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
     _tempSlot->gameObject().setActive(false);
     if (auto* content = _scroll->content())
@@ -110,7 +109,6 @@ void PopupChatBlockList::fillSlot(engine::GameObject& slot, int index) {
 void PopupChatChannel::onCreate() {
     UIBase::onCreate();
     _changeChannelBtn->onClick.add(*this, [this] { OnClickChange(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 

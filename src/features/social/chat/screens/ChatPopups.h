@@ -39,7 +39,6 @@ public:
     VIEW(SlotChatBlockList, _tempSlot);
     VIEW(engine::GameObject, _emptyObj);
     VIEW(engine::Button, _confirmBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW_OPTIONAL(engine::Button, _dimBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -64,7 +63,6 @@ public:
     VIEW(engine::InputField, _inputField);
     VIEW(engine::Label, _curChannelText);
     VIEW(engine::Button, _changeChannelBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW_OPTIONAL(engine::Button, _dimBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

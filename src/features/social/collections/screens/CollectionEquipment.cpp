@@ -261,7 +261,6 @@ ParamRef PopupCollectionEquipInfo::MakeParam(int tier, EquipRarity rarity, Equip
 void PopupCollectionEquipInfo::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
     InitSlots(*_scroll, *_tempSlot, kListPool);
 }
 

@@ -150,7 +150,6 @@ public:
     VIEW(engine::RecyclingList, _scroll);
     VIEW(SlotCollectionEquip, _tempSlot);
     VIEW(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
 
     static ParamRef MakeParam(int tier, EquipRarity rarity, EquipPart part);
     void onCreate() override;

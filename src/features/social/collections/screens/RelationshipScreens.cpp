@@ -378,7 +378,6 @@ void PopupRelationshipFilterOption::OnClickConfirm() {
 void PopupRelationshipStatus::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupRelationshipStatus::onActivate(const ParamRef& param) {

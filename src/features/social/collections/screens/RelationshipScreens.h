@@ -169,7 +169,6 @@ class PopupRelationshipStatus : public UIBase {
 public:
     VIEW_MAP(StatType, SlotStatLevel, _slotStatDic);
     VIEW(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

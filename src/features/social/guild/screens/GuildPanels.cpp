@@ -570,7 +570,6 @@ ParamRef PopupGuildMemberManage::MakeParam(const Ref<PlayerGuild>& member, Guild
 
 void PopupGuildMemberManage::onCreate() {
     UIBase::onCreate();
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _slotGuildMemberList->OnCreate();
     _promoteBtn->onClick.add(*this, [this] {

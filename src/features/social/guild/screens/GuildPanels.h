@@ -241,7 +241,6 @@ public:
     VIEW(engine::Label, _promoteTxt);
     VIEW(engine::Button, _successionBtn);
     VIEW(engine::Button, _deportBtn);
-    VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _dimBtn);
     static ParamRef MakeParam(const Ref<PlayerGuild>& member, GuildSortType sortType);
     void onCreate() override;

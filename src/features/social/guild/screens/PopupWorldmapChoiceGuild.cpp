@@ -68,7 +68,6 @@ void PopupWorldmapChoiceGuild::start() {
 
 void PopupWorldmapChoiceGuild::onCreate() {
     UIBase::onCreate();
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
     for (size_t i = 0; i < _objList.size(); ++i) {
         _objList[static_cast<long long>(i)].onCreate();
         _objList[static_cast<long long>(i)].SetUIObjEnum(static_cast<GuildType>(i));

@@ -35,7 +35,6 @@ class PopupWorldmapChoiceGuild : public UIBase {
 public:
     VIEW_LIST(ObjWorldmapGuildBtn, _objList);
     VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
 
     void start() override;
     void onCreate() override;

@@ -246,8 +246,7 @@ ParamRef PopupGuildBossReward::MakeParam(int grade) {
 void PopupGuildBossReward::onCreate() {
     UIBase::onCreate();
     _guildCoinSlot->OnCreate();
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupGuildBossReward::onActivate(const ParamRef& param) {

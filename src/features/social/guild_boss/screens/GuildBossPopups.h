@@ -122,8 +122,7 @@ public:
     VIEW(engine::Label, _purifyCountText);
     VIEW(engine::Label, _needPurifyCountText);
     VIEW(SlotResultRewardBtn, _guildCoinSlot);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
 
     static ParamRef MakeParam(int grade);
     void onCreate() override;

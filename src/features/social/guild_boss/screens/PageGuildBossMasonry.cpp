@@ -391,7 +391,6 @@ void PopupGuildCashBossRule::onCreate() {
     UIBase::onCreate();
     tText_ruleDes->setText(Locale::get("MONSTER.DESC_boss_guild_cash"));
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 }  // namespace features

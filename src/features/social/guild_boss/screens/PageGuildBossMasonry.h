@@ -175,7 +175,6 @@ private:
 class PopupGuildCashBossRule : public UIBase {
     COMPONENT(PopupGuildCashBossRule)
 public:
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Button, _dimBtn);
     VIEW(engine::Label, tText_ruleDes);
     void onCreate() override;

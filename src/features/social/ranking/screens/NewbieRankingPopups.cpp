@@ -35,7 +35,6 @@ void showRewards(const engine::Ref<NewbieRankingRewardModel>& row, Slot& a, Slot
 void PopupNewbieInfoBeginner::onCreate() {
     UIBase::onCreate();
     closeOn(*this, *_dimBtn);
-    if (_closeBtn) closeOn(*this, *_closeBtn);
 }
 
 void PopupNewbieInfoBeginner::onDeactivate() {

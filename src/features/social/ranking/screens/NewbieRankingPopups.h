@@ -19,7 +19,6 @@ class PopupNewbieInfoBeginner : public UIBase {
     COMPONENT(PopupNewbieInfoBeginner)
 public:
     VIEW(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     void onCreate() override;
     void onDeactivate() override;
 };

@@ -16,7 +16,6 @@ void PopupCommunityFollow::onCreate() {
     _wechatBtn->onClick.add(*this, [this] { onClickWechatBtn(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _backBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 std::string PopupCommunityFollow::PageAddress(int communityId) {

@@ -18,7 +18,6 @@ public:
     VIEW(engine::Button, _wechatBtn);
     VIEW(engine::Button, _dimBtn);
     VIEW(engine::Button, _backBtn);
-    VIEW(engine::Button, _closeBtn);
 
     /// The popup takes no parameters.
     static ParamRef MakeParam();

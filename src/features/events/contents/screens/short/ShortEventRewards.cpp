@@ -74,7 +74,6 @@ void PopupShortEventFloorReward::onCreate() {
     UIBase::onCreate();
     InitSlots(*_scroll, *_tempRewardSlot, 0);
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupShortEventFloorReward::onActivate(const ParamRef& param) {
@@ -138,7 +137,6 @@ void PopupShortEventMiniGameRewardRate::onCreate() {
     _normalPool =
         std::make_unique<SlotPool<SlotShortEventMiniGameRewardRate>>(*_noramlSlotTr, _tempRewardSlot->gameObject(), 0);
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupShortEventMiniGameRewardRate::onActivate(const ParamRef& param) {
@@ -227,7 +225,6 @@ void PopupMinigameRate::onCreate() {
     UIBase::onCreate();
     InitSlots(*_scroll, *_tempSlot, 0);
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupMinigameRate::onActivate(const ParamRef& param) {

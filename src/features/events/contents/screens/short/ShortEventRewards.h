@@ -43,7 +43,6 @@ public:
     VIEW(SlotShortEventFloorReward, _tempRewardSlot);
     VIEW(engine::RecyclingList, _scroll);
     VIEW(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
 
     /// {"floor"}: the floor whose page is shown.
     static ParamRef MakeParam(int floor);
@@ -88,7 +87,6 @@ public:
     VIEW(engine::GameObject, _specialSlotTr);
     VIEW(engine::GameObject, _noramlSlotTr);
     VIEW(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
 
     struct Odds {
         RewardTarget target = RewardTarget::None;
@@ -132,7 +130,6 @@ public:
     VIEW(engine::RecyclingList, _scroll);
     VIEW(SlotMinigameRate, _tempSlot);
     VIEW(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
 
     /// {"mini_game_type", "id"}: the game and the id of its rows.
     static ParamRef MakeParam(MiniGameType type, int id);

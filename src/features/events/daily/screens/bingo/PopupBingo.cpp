@@ -352,7 +352,7 @@ void PopupBingo::onCreate() {
     _gameToggle->onValueChanged.add(*this, [this](bool on) { OnChangeToggle(on, PanelType::Game); });
     _missionToggle->onValueChanged.add(*this, [this](bool on) { OnChangeToggle(on, PanelType::Mission); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _titleBtn->onClick.add(*this, [] {
         UIManager::show(UI::Type::CommonPopupTitle,
                         PopupCommonTitle::makeParam(Locale::get("EVENT.BINGO_INFO_TITLE"),

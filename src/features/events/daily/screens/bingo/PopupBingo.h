@@ -168,7 +168,7 @@ public:
     VIEW(engine::Label, _difficultyText);
     VIEW(engine::Button, _titleBtn);
     VIEW(engine::Button, _closeBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(engine::Toggle, _gameToggle);
     VIEW(engine::Toggle, _missionToggle);
     VIEW(PanelBingoGame, _gamePanel);

@@ -125,7 +125,6 @@ ParamRef PageCollectBook::MakeParam(int moduleId, int targetPlayerId) {
 
 void PageCollectBook::onCreate() {
     UIBase::onCreate();
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _CloseBtn->onClick.add(*this, [this] { onBack(); });
     Btn_moduleBox->onClick.add(*this, [this] { OnClickModuleBox(); });
     _ruleBtn->onClick.add(*this, [this] { OnClickRuleBtn(); });

@@ -71,7 +71,6 @@ private:
 class PageCollectBook : public UIBase {
     COMPONENT(PageCollectBook)
 public:
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Button, _CloseBtn);
     VIEW(engine::Button, _ruleBtn);
     VIEW(engine::Button, Btn_moduleBox);

@@ -149,7 +149,6 @@ ParamRef PageCollectorDetail::MakeParam(int targetPlayerId) {
 
 void PageCollectorDetail::onCreate() {
     UIBase::onCreate();
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _exitBtn->onClick.add(*this, [this] { onBack(); });
     // Five level rows are made before the first one shows.
     _scrollInterface.Init(*_scroll, *tSlotCollectorLvReward, 5);
@@ -231,7 +230,6 @@ ParamRef PopupCollectorSuccess::MakeParam(int collectorLevel, std::vector<founda
 
 void PopupCollectorSuccess::onCreate() {
     UIBase::onCreate();
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     tSlotResultRewardBtn->gameObject().setActive(false);
 }

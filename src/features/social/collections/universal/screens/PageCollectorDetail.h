@@ -61,7 +61,6 @@ private:
 class PageCollectorDetail : public UIBase {
     COMPONENT(PageCollectorDetail)
 public:
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Button, _exitBtn);
     VIEW(engine::Label, _titleText);
     VIEW(engine::Label, Text_experience);
@@ -91,7 +90,6 @@ private:
 class PopupCollectorSuccess : public UIBase {
     COMPONENT(PopupCollectorSuccess)
 public:
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Image, _successIcon);
     VIEW(engine::Image, _tagIcon);
     VIEW(engine::Label, _levelText);

@@ -57,7 +57,6 @@ ParamRef PopupCollectInfo::MakeParam(int moduleId, Target rewardType, int reward
 
 void PopupCollectInfo::onCreate() {
     UIBase::onCreate();
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     dim->onClick.add(*this, [this] { onBack(); });
     _levelupBtn->onClick.add(*this, [this] { OnClickLevelUpBtn(); });
     _getBtn->onClick.add(*this, [this] { OnClickGetBtn(); });

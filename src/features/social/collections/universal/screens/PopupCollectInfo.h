@@ -18,7 +18,6 @@ namespace features {
 class PopupCollectInfo : public UIBase {
     COMPONENT(PopupCollectInfo)
 public:
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     using Target = foundation::ResultItem::Target;
     /// The chain package offered for farm looks that are for sale.
     static constexpr int FarmGiftPackageId = 925;

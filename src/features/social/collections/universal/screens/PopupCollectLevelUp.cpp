@@ -53,7 +53,6 @@ ParamRef PopupCollectLevelUp::MakeParam(int moduleId, Target rewardType, int rew
 
 void PopupCollectLevelUp::onCreate() {
     UIBase::onCreate();
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _cancleBtn->onClick.add(*this, [this] { onBack(); });
     _confirmBtn->onClick.add(*this, [this] { OnClickConfirmBtn(); });
@@ -110,7 +109,6 @@ ParamRef PopupCollectLevelUpResult::MakeParam(int moduleId, Target rewardType, i
 
 void PopupCollectLevelUpResult::onCreate() {
     UIBase::onCreate();
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
     Btn_OK->onClick.add(*this, [this] { OnClickOk(); });
     if (!tSlotCollectBookReward->isInit) tSlotCollectBookReward->OnCreate();
     EnsurePromoteStarAnimationReceiver();

@@ -22,7 +22,6 @@ namespace features {
 class PopupCollectLevelUp : public UIBase {
     COMPONENT(PopupCollectLevelUp)
 public:
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     using Target = foundation::ResultItem::Target;
     VIEW(UIObjEnum, EnumSlot);
     VIEW(engine::Label, _currentCollectText);
@@ -53,7 +52,6 @@ private:
 class PopupCollectLevelUpResult : public UIBase, public PromoteStarAnimationReceiver::Owner {
     COMPONENT(PopupCollectLevelUpResult)
 public:
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     using Target = foundation::ResultItem::Target;
     VIEW(SlotCollectBookReward, tSlotCollectBookReward);
     VIEW(engine::GameObject, PromoteStar);
