@@ -225,6 +225,7 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
                           {"PopupFamiliarExchange", true},
                           {"PopupPetAscendValue", true},
                           {"PetSubInfo", true},
+                          {"StageMainBoss", true},
                           {"DungeonEvent", false},
                           {"FamiliarInfo", false},
                           {"PetInfo", false}};
@@ -250,6 +251,41 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
         driver.wait(1);
         EXPECT_EQ(UIManager::isActive(type), !c.closes) << (c.closes ? "left open" : "closed");
         if (UIManager::isActive(type)) closeAsTheGameDoes(driver, c.screen);
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The popups left by their dim, their own buttons and the back key alone show no close mark in their title bar:
+// the stage's live record, the party's enhancement, the return's result, a hero's hidden ability and its reveal's
+// result, the soul conversion, and the captain's stats and battle power, which drew one besides.
+TEST(EveryScreen, APopupLeftByItsDimShowsNoCloseMark) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    const char* screens[] = {"PopupStageRecordInfo", "PartyEnhance",          "ReturnResult",
+                             "ToastInfoReveal",      "SoulConversion",        "HeroInfoRevealResult",
+                             "CaptainInfoStatus",    "CaptainInfoBattlePower"};
+    for (const char* screen : screens) {
+        SCOPED_TRACE(screen);
+        UIManager::HideAllPopup();
+        driver.wait(0.3);
+        auto opened = openAsTheGameDoes(driver, screen);
+        ASSERT_TRUE(opened.ok) << opened.output;
+        driver.wait(0.5);
+        auto type = *engine::enumTryParse<UI::Type>(screen);
+        ASSERT_TRUE(UIManager::isActive(type));
+        EXPECT_LT(nthOnScreen(driver, screen, "_closeBtn"), 0) << "a close mark the popup has none of";
+        // The return's result opens under the white of the ship's arrival; a player waits for it to lift.
+        auto beside = tapBeside(driver, screen);
+        for (int i = 0; i < 40 && !beside.ok; ++i) {
+            driver.wait(0.2);
+            beside = tapBeside(driver, screen);
+        }
+        EXPECT_TRUE(beside.ok) << beside.output;
+        driver.wait(1);
+        EXPECT_FALSE(UIManager::isActive(type)) << "left open";
+        if (UIManager::isActive(type)) closeAsTheGameDoes(driver, screen);
     }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

@@ -100,7 +100,6 @@ void PopupReturnResult::onCreate() {
     _magiciteBtn->onClick.add(*this, [this] { OnClickMagiciteBtn(); });
     _advLevelBtn->onClick.add(*this, [this] { OnClickAdvLevelBtn(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupReturnResult::onActivate(const ParamRef& param) {
