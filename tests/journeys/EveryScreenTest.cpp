@@ -226,6 +226,8 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
                           {"PopupPetAscendValue", true},
                           {"PetSubInfo", true},
                           {"StageMainBoss", true},
+                          {"HeroInfoCorvaneStatus", true},
+                          {"ToastInfoCorvaneATK", true},
                           {"DungeonEvent", false},
                           {"FamiliarInfo", false},
                           {"PetInfo", false}};
@@ -257,15 +259,18 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
 
 // The popups left by their dim, their own buttons and the back key alone show no close mark in their title bar:
 // the stage's live record, the party's enhancement, the return's result, a hero's hidden ability and its reveal's
-// result, the soul conversion, and the captain's stats and battle power, which drew one besides.
+// result, the soul conversion, the captain's stats and battle power, a facility's level-up result and the ship
+// parts' find, swap, details and level, which drew one besides.
 TEST(EveryScreen, APopupLeftByItsDimShowsNoCloseMark) {
     Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     markFirstVisitGuidesSeen();
-    const char* screens[] = {"PopupStageRecordInfo", "PartyEnhance",          "ReturnResult",
-                             "ToastInfoReveal",      "SoulConversion",        "HeroInfoRevealResult",
-                             "CaptainInfoStatus",    "CaptainInfoBattlePower"};
+    const char* screens[] = {"PopupStageRecordInfo", "PartyEnhance",           "ReturnResult",
+                             "ToastInfoReveal",      "SoulConversion",         "HeroInfoRevealResult",
+                             "CaptainInfoStatus",    "CaptainInfoBattlePower", "FacilityLevelUpResult",
+                             "CorvaneComponentGet",  "CorvaneComponentChange", "CorvaneComponentInfo",
+                             "CorvaneComponentLevel"};
     for (const char* screen : screens) {
         SCOPED_TRACE(screen);
         UIManager::HideAllPopup();
