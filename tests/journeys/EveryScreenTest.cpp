@@ -259,38 +259,57 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
 
 // The popups left by their dim, their own buttons and the back key alone show no close mark in their title bar:
 // the stage's live record, the party's enhancement, the return's result, a hero's hidden ability and its reveal's
-// result, the soul conversion, the captain's stats and battle power, a facility's level-up result and the ship
-// parts' find, swap, details and level, which drew one besides.
+// result, the soul conversion, the captain's stats and battle power, a facility's level-up result, the ship parts'
+// find, swap, details and level, what a reward is, the roulette's odds and a skin's preview, which drew one besides
+// (a tap beside closes each); and a skin's full picture, which its own back button leaves.
 TEST(EveryScreen, APopupLeftByItsDimShowsNoCloseMark) {
     Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     markFirstVisitGuidesSeen();
-    const char* screens[] = {"PopupStageRecordInfo", "PartyEnhance",           "ReturnResult",
-                             "ToastInfoReveal",      "SoulConversion",         "HeroInfoRevealResult",
-                             "CaptainInfoStatus",    "CaptainInfoBattlePower", "FacilityLevelUpResult",
-                             "CorvaneComponentGet",  "CorvaneComponentChange", "CorvaneComponentInfo",
-                             "CorvaneComponentLevel"};
-    for (const char* screen : screens) {
-        SCOPED_TRACE(screen);
+    struct Case {
+        const char* screen;
+        bool beside;  // a tap beside its panel closes it
+    };
+    const Case cases[] = {{"PopupStageRecordInfo", true},
+                          {"PartyEnhance", true},
+                          {"ReturnResult", true},
+                          {"ToastInfoReveal", true},
+                          {"SoulConversion", true},
+                          {"HeroInfoRevealResult", true},
+                          {"CaptainInfoStatus", true},
+                          {"CaptainInfoBattlePower", true},
+                          {"FacilityLevelUpResult", true},
+                          {"CorvaneComponentGet", true},
+                          {"CorvaneComponentChange", true},
+                          {"CorvaneComponentInfo", true},
+                          {"CorvaneComponentLevel", true},
+                          {"RewardInfo", true},
+                          {"MileageRouletteRate", true},
+                          {"PopupShopSkinInfo", true},
+                          {"PopupShopSkinIllustDetail", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
         UIManager::HideAllPopup();
         driver.wait(0.3);
-        auto opened = openAsTheGameDoes(driver, screen);
+        auto opened = openAsTheGameDoes(driver, c.screen);
         ASSERT_TRUE(opened.ok) << opened.output;
         driver.wait(0.5);
-        auto type = *engine::enumTryParse<UI::Type>(screen);
+        auto type = *engine::enumTryParse<UI::Type>(c.screen);
         ASSERT_TRUE(UIManager::isActive(type));
-        EXPECT_LT(nthOnScreen(driver, screen, "_closeBtn"), 0) << "a close mark the popup has none of";
-        // The return's result opens under the white of the ship's arrival; a player waits for it to lift.
-        auto beside = tapBeside(driver, screen);
-        for (int i = 0; i < 40 && !beside.ok; ++i) {
-            driver.wait(0.2);
-            beside = tapBeside(driver, screen);
+        EXPECT_LT(nthOnScreen(driver, c.screen, "_closeBtn"), 0) << "a close mark the popup has none of";
+        if (c.beside) {
+            // The return's result opens under the white of the ship's arrival; a player waits for it to lift.
+            auto beside = tapBeside(driver, c.screen);
+            for (int i = 0; i < 40 && !beside.ok; ++i) {
+                driver.wait(0.2);
+                beside = tapBeside(driver, c.screen);
+            }
+            EXPECT_TRUE(beside.ok) << beside.output;
+            driver.wait(1);
+            EXPECT_FALSE(UIManager::isActive(type)) << "left open";
         }
-        EXPECT_TRUE(beside.ok) << beside.output;
-        driver.wait(1);
-        EXPECT_FALSE(UIManager::isActive(type)) << "left open";
-        if (UIManager::isActive(type)) closeAsTheGameDoes(driver, screen);
+        if (UIManager::isActive(type)) closeAsTheGameDoes(driver, c.screen);
     }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
