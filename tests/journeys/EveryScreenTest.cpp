@@ -228,6 +228,8 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
                           {"StageMainBoss", true},
                           {"HeroInfoCorvaneStatus", true},
                           {"ToastInfoCorvaneATK", true},
+                          {"Option", true},
+                          {"OptionChina", true},
                           {"DungeonEvent", false},
                           {"FamiliarInfo", false},
                           {"PetInfo", false}};
