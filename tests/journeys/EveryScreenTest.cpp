@@ -182,9 +182,9 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryScreenFilled,
 
 // A tap beside a popup's panel falls on its dimmed background, which closes the popups whose dim closes them (the
 // event boosts and diaries, the hot time, the event rewards and hubs, the guild war's packages, the relics', the
-// collection's, the islands shop, the newcomers', the mileage roulette's and the shop's), where it fell on the popup
-// layer's own dim and closed nothing. The dungeon event's hub has no dim: only its close button and the back key
-// close it, so a tap beside it leaves it open.
+// collection's, the islands shop, the newcomers', the mileage roulette's and the shop's, the stage bosses', the
+// ship's stats explanations and the options), where it fell on the popup layer's own dim and closed nothing. The
+// dungeon event's hub has no dim: only its close button and the back key close it, so a tap beside it leaves it open.
 TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
     Driver driver(veteranOnStage());
     std::string why;
@@ -263,7 +263,7 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
 // the stage's live record, the party's enhancement, the return's result, a hero's hidden ability and its reveal's
 // result, the soul conversion, the captain's stats and battle power, a facility's level-up result, the ship parts'
 // find, swap, details and level, what a reward is, the roulette's odds and a skin's preview, which drew one besides
-// (a tap beside closes each); and a skin's full picture, which its own back button leaves.
+// (a tap beside closes each); and a skin's full picture and the return's level-up, which their own buttons leave.
 TEST(EveryScreen, APopupLeftByItsDimShowsNoCloseMark) {
     Driver driver(veteranOnStage());
     std::string why;
@@ -289,7 +289,8 @@ TEST(EveryScreen, APopupLeftByItsDimShowsNoCloseMark) {
                           {"RewardInfo", true},
                           {"MileageRouletteRate", true},
                           {"PopupShopSkinInfo", true},
-                          {"PopupShopSkinIllustDetail", false}};
+                          {"PopupShopSkinIllustDetail", false},
+                          {"ReturnLevelUp", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         UIManager::HideAllPopup();
