@@ -138,7 +138,6 @@ void PageReturnReward::onActivate(const ParamRef& param) {
 void PopupReturnReward::onCreate() {
     UIBase::onCreate();
     _btn->onClick.add(*this, [this] { OnClickBtn(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { OnClickBtn(); });
 }
 
 void PopupReturnReward::onActivate(const ParamRef& param) {

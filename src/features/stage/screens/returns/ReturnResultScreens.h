@@ -85,7 +85,6 @@ public:
     VIEW(engine::Button, _btn);
     VIEW(engine::GameObject, _levelUpObj);
     VIEW(engine::Label, _leveldescText);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
