@@ -182,9 +182,9 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryScreenFilled,
 
 // A tap beside a popup's panel falls on its dimmed background, which closes the popups whose dim closes them (the
 // event boosts and diaries, the hot time, the event rewards and hubs, the guild war's packages, the relics', the
-// collection's, the islands shop, the newcomers', the mileage roulette's and the shop's), where it fell on the popup
-// layer's own dim and closed nothing. The dungeon event's hub has no dim: only its close button and the back key
-// close it, so a tap beside it leaves it open.
+// collection's, the islands shop, the newcomers', the mileage roulette's and the shop's, the stage bosses', the
+// ship's stats explanations and the options), where it fell on the popup layer's own dim and closed nothing. The
+// dungeon event's hub has no dim: only its close button and the back key close it, so a tap beside it leaves it open.
 TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
     Driver driver(veteranOnStage());
     std::string why;
@@ -241,6 +241,11 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
                           {"PopupFarmDressup", true, "tTouch"},
                           {"PopupAbyssRuneInfo", true, "tTouch"},
                           {"PopupPartyEditIsland", true, "TouchBtn"},
+                          {"StageMainBoss", true},
+                          {"HeroInfoCorvaneStatus", true},
+                          {"ToastInfoCorvaneATK", true},
+                          {"Option", true},
+                          {"OptionChina", true},
                           {"DungeonEvent", false},
                           {"FamiliarInfo", false},
                           {"PetInfo", false}};
@@ -270,59 +275,99 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
-// The popups whose ways out are their dimmed background and their own buttons (the rune fuse, the abyss, level
-// tower and farm shops, the wasteland, fly island and guild choices, the guild boss grade's reward, the crystal giant's
-// rules, the relics' result and effects, a member's management, the newcomers' info, the chat's block list and
-// channel, the community, the bonds' status, the collections' popups, the event boosts, diaries, hot time, rewards and
-// odds, the farm's visitors, the mine's sweep, a collectible's popup, the collector levels and a module) show no close
-// mark in their title bar, where each drew one the popup has none of.
+// The popups left by their dimmed background, their own buttons and the back key show no close mark in their title
+// bar, where each drew one the popup has none of: the rune fuse, the abyss, level tower and farm shops, the wasteland,
+// fly island and guild choices, the guild boss grade's reward, the crystal giant's rules, the relics' result and
+// effects, a member's management, the newcomers' info, the chat's block list and channel, the community, the bonds'
+// status, the collections' popups, the event boosts, diaries, hot time, rewards and odds, the farm's visitors, the
+// mine's sweep, a collectible's popup, the collector levels and a module; the stage's live record, the party's
+// enhancement, the return's result, a hero's hidden ability and its reveal's result, the soul conversion, the
+// captain's stats and battle power, a facility's level-up result, the ship parts' find, swap, details and level, what
+// a reward is, the roulette's odds and a skin's preview (a tap beside each of these closes it, checked here); and a
+// skin's full picture and the return's level-up, which their own buttons leave.
 TEST(EveryScreen, APopupLeftByItsOwnButtonsShowsNoCloseMark) {
     Driver driver(veteranOnStage());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     markFirstVisitGuidesSeen();
-    for (const char* screen : {"PopupAbyssRuneFuse",
-                               "PopupAbyssTokenShop",
-                               "PopupLevelTowerShop",
-                               "WastelandChoice",
-                               "PopupFarmTokenShop",
-                               "GuildBossReward",
-                               "PopupCollectLevelUpResult",
-                               "PopupGuildCashBossRule",
-                               "FlyIslandChoice",
-                               "RelicRestoreResult",
-                               "RelicEffectList",
-                               "GuildMemberManage",
-                               "PopupWorldmapChoiceGuild",
-                               "NewbieRankingInfo",
-                               "ChatBlockList",
-                               "ChatChannel",
-                               "CommunityFollow",
-                               "RelationshipStatus",
-                               "CollectionEquipInfo",
-                               "PopupCollectorSuccess",
-                               "PopupCollectLevelUp",
-                               "PopupEventDungeonHeroBonus",
-                               "EventMiniGameReward",
-                               "EventBoost",
-                               "EventGrowthDiary",
-                               "HotTime",
-                               "ShortEventFloorReward",
-                               "ShortEventMiniGameRewardRate",
-                               "EventMiniGameRate",
-                               "PopupFarmFriendVistor",
-                               "MagiciteMineSweep",
-                               "PopupCollectInfo",
-                               "PageCollectorDetail",
-                               "PageCollectBook"}) {
-        SCOPED_TRACE(screen);
+    struct Case {
+        const char* screen;
+        bool beside;  // a tap beside its panel closes it, checked here too
+    };
+    const Case cases[] = {{"PopupAbyssRuneFuse", false},
+                          {"PopupAbyssTokenShop", false},
+                          {"PopupLevelTowerShop", false},
+                          {"WastelandChoice", false},
+                          {"PopupFarmTokenShop", false},
+                          {"GuildBossReward", false},
+                          {"PopupCollectLevelUpResult", false},
+                          {"PopupGuildCashBossRule", false},
+                          {"FlyIslandChoice", false},
+                          {"RelicRestoreResult", false},
+                          {"RelicEffectList", false},
+                          {"GuildMemberManage", false},
+                          {"PopupWorldmapChoiceGuild", false},
+                          {"NewbieRankingInfo", false},
+                          {"ChatBlockList", false},
+                          {"ChatChannel", false},
+                          {"CommunityFollow", false},
+                          {"RelationshipStatus", false},
+                          {"CollectionEquipInfo", false},
+                          {"PopupCollectorSuccess", false},
+                          {"PopupCollectLevelUp", false},
+                          {"PopupEventDungeonHeroBonus", false},
+                          {"EventMiniGameReward", false},
+                          {"EventBoost", false},
+                          {"EventGrowthDiary", false},
+                          {"HotTime", false},
+                          {"ShortEventFloorReward", false},
+                          {"ShortEventMiniGameRewardRate", false},
+                          {"EventMiniGameRate", false},
+                          {"PopupFarmFriendVistor", false},
+                          {"MagiciteMineSweep", false},
+                          {"PopupCollectInfo", false},
+                          {"PageCollectorDetail", false},
+                          {"PageCollectBook", false},
+                          {"PopupStageRecordInfo", true},
+                          {"PartyEnhance", true},
+                          {"ReturnResult", true},
+                          {"ToastInfoReveal", true},
+                          {"SoulConversion", true},
+                          {"HeroInfoRevealResult", true},
+                          {"CaptainInfoStatus", true},
+                          {"CaptainInfoBattlePower", true},
+                          {"FacilityLevelUpResult", true},
+                          {"CorvaneComponentGet", true},
+                          {"CorvaneComponentChange", true},
+                          {"CorvaneComponentInfo", true},
+                          {"CorvaneComponentLevel", true},
+                          {"RewardInfo", true},
+                          {"MileageRouletteRate", true},
+                          {"PopupShopSkinInfo", true},
+                          {"PopupShopSkinIllustDetail", false},
+                          {"ReturnLevelUp", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
         UIManager::HideAllPopup();
         driver.wait(0.3);
-        auto opened = openAsTheGameDoes(driver, screen);
+        auto opened = openAsTheGameDoes(driver, c.screen);
         ASSERT_TRUE(opened.ok) << opened.output;
         driver.wait(0.5);
-        EXPECT_LT(nthOnScreen(driver, screen, "_closeBtn"), 0) << "a close mark the popup has none of";
-        closeAsTheGameDoes(driver, screen);
+        auto type = *engine::enumTryParse<UI::Type>(c.screen);
+        ASSERT_TRUE(UIManager::isActive(type));
+        EXPECT_LT(nthOnScreen(driver, c.screen, "_closeBtn"), 0) << "a close mark the popup has none of";
+        if (c.beside) {
+            // The return's result opens under the white of the ship's arrival; a player waits for it to lift.
+            auto beside = tapBeside(driver, c.screen);
+            for (int i = 0; i < 40 && !beside.ok; ++i) {
+                driver.wait(0.2);
+                beside = tapBeside(driver, c.screen);
+            }
+            EXPECT_TRUE(beside.ok) << beside.output;
+            driver.wait(1);
+            EXPECT_FALSE(UIManager::isActive(type)) << "left open";
+        }
+        if (UIManager::isActive(type)) closeAsTheGameDoes(driver, c.screen);
     }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

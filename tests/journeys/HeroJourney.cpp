@@ -776,7 +776,9 @@ TEST(HeroJourney, ARevealSpendsAStarAndTheAutoRevealStopsAtASuccess) {
     EXPECT_FALSE(popup->isAutoUpgrade());
     EXPECT_EQ(HeroDataSet::getHero(2)->reveal_level, after + 1) << "the automatic reveal stops at its first success";
     shot(driver, "hero-reveal-auto");
-    ASSERT_TRUE(driver.tap("HeroInfoRevealResult/_closeBtn").ok || driver.back().ok);
+    // Stopped, a tap beside the panel closes it.
+    auto beside = tapBeside(driver, "HeroInfoRevealResult");
+    ASSERT_TRUE(beside.ok) << beside.output;
     driver.wait(0.5);
     EXPECT_FALSE(UIManager::isActive(UI::Type::HeroInfoRevealResult));
     expectNoErrors(driver);

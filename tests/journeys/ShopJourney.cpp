@@ -316,7 +316,9 @@ TEST(ShopJourney, TheShopSellsForTokensClaimsItsBonusesAndKeepsItAllOverARestart
         ASSERT_TRUE(driver.tap("_thisBtn", preview).ok);
         ASSERT_TRUE(driver.until("PopupShopSkinInfo").ok);
         driver.wait(0.5);
-        ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-Shop_Costume_Info").ok);
+        // The preview has no close mark: a tap beside it closes it.
+        auto beside = tapBeside(driver, "PopupShopSkinInfo");
+        ASSERT_TRUE(beside.ok) << beside.output;
         driver.wait(0.5);
         ASSERT_TRUE(buyInPurchasePopup<SlotShopSkinVer3>(driver, ember));
         driver.wait(1);

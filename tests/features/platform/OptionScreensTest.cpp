@@ -7,6 +7,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/scene/Time.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Kit.h"
 #include "features/platform/options/OptionsInstall.h"
 #include "features/platform/options/OptionsPorts.h"
@@ -157,6 +158,34 @@ TEST_F(OptionScreensTest, TheVersionLineOfEachOptionsPopup) {
     EXPECT_EQ(versionOf.operator()<PopupGameOptionChina>("options/Popup-GameOption_China"), version);
     EXPECT_EQ(versionOf.operator()<platform::PopupGameOption>("options/Popup-GameOption"), version);
     EXPECT_EQ(versionOf.operator()<platform::PopupOption>("options/Popup-Option"), "ver : " + version);
+}
+
+// Each options popup lies over a dim of its own: a tap beside the panel falls on it, not on what lies below, and
+// closes the popup (the simple one, which a scene places without the screen manager, is seen to close).
+TEST_F(OptionScreensTest, ATapBesideAnOptionsPanelFallsOnItsDim) {
+    const engine::Vec2 beside{12, 640};
+    auto dimUnder = [&]<class Popup>(const char* layout) -> Popup* {
+        auto* p = engine::Layouts::open<Popup>(layout, host.get());
+        if (!p) return nullptr;
+        p->onCreate();
+        p->onActivate(nullptr);
+        frames(1);
+        engine::Layout::flush();
+        auto* hit = engine::EventSystem::hit(beside);
+        EXPECT_TRUE(hit && (hit == &p->_dimBtn->gameObject() || hit->isChildOf(p->_dimBtn->gameObject())))
+            << layout << ": beside the panel lies " << (hit ? hit->path() : std::string("nothing"));
+        return p;
+    };
+    auto* china = dimUnder.operator()<PopupGameOptionChina>("options/Popup-GameOption_China");
+    ASSERT_NE(china, nullptr);
+    china->gameObject().setActive(false);
+    auto* standard = dimUnder.operator()<platform::PopupGameOption>("options/Popup-GameOption");
+    ASSERT_NE(standard, nullptr);
+    standard->gameObject().setActive(false);
+    auto* simple = dimUnder.operator()<platform::PopupOption>("options/Popup-Option");
+    ASSERT_NE(simple, nullptr);
+    simple->_dimBtn->onClick();
+    EXPECT_FALSE(simple->gameObject().activeSelf()) << "a tap beside the simple popup left it open";
 }
 
 TEST_F(OptionScreensTest, TheGuildTorchSwitchShowsTheServersStateAndSendsItsChanges) {

@@ -21,6 +21,7 @@
 #include "features/stage/screens/party/PartyPresetScreens.h"
 #include "features/stage/screens/record/PopupStageRecordInfo.h"
 #include "features/stage/screens/record/StageSkillBtn.h"
+#include "features/stage/screens/returns/ReturnResultScreens.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIInstall.h"
@@ -222,6 +223,16 @@ TEST(PartyEditSortOrder, KeysInTurnEachStable) {
     std::vector<int> ids;
     for (auto& h : sorted) ids.push_back(h->hero_id);
     EXPECT_EQ(ids, (std::vector<int>{6, 5, 4, 1, 3, 2}));
+}
+
+// The return's summary is left by its confirm button and the back key: it draws no close mark above its panel.
+TEST_F(StageWidgetTest, TheReturnSummaryHasNoCloseMark) {
+    engine::ComponentRegistry::add<SlotReturnInfo>();
+    engine::ComponentRegistry::add<PopupReturnReward>();
+    auto* popup = engine::Layouts::open<PopupReturnReward>("stage/Popup-ReturnReward", host.get());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(popup->gameObject().findDeep("_btn"), nullptr);
+    EXPECT_EQ(popup->gameObject().findDeep("_closeBtn"), nullptr) << "a close mark the summary has none of";
 }
 
 }  // namespace stage_records_test

@@ -589,7 +589,6 @@ ParamRef PopupCaptainInfoStatus::MakeParam(std::shared_ptr<CaptainCombatData> da
 
 void PopupCaptainInfoStatus::onCreate() {
     UIBase::onCreate();
-    CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _basicStatBtn->onClick.add(*this, [this] { onClickBasicSiatInfoBtn(); });
     _corvaneStatBtn->onClick.add(*this, [this] { onClickCorvaneSiatInfoBtn(); });
@@ -635,7 +634,6 @@ ParamRef PopupCaptainInfoBattlePower::MakeParam(Ref<PartyView> view) {
 
 void PopupCaptainInfoBattlePower::onCreate() {
     UIBase::onCreate();
-    CaptainScreenUtil::CloseWith(*this, _closeBtn ? &*_closeBtn : nullptr);
     _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 

@@ -265,7 +265,6 @@ public:
     VIEW(engine::Button, _basicStatBtn);
     VIEW(engine::Button, _corvaneStatBtn);
     VIEW(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     static ParamRef MakeParam(std::shared_ptr<CaptainCombatData> data);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -292,7 +291,6 @@ public:
     VIEW_LIST(engine::Label, _heroNameTextList);
     VIEW_LIST(engine::Label, _heroBPTextList);
     VIEW(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     static ParamRef MakeParam(Ref<PartyView> view);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

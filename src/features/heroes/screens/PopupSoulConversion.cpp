@@ -35,8 +35,7 @@ void PopupSoulConversion::onCreate() {
     _resultBtn->onClick.add(*this, [this] { OnClickResultBtn(); });
     _conversionBtn->onClick.add(*this, [this] { OnClickConversionBtn(); });
     _cancelBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _resetTimer.setTickCallback([this] {
         _timeText->setText(
             foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, _resetTimer.end_time()));

@@ -38,8 +38,7 @@ public:
     VIEW(engine::Label, _timeDescText);
     VIEW(engine::Button, _cancelBtn);
     VIEW(engine::Button, _conversionBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW_EVENT(OnChangeSoulToggle);
     VIEW_EVENT(OnChangeAwakenStoneToggle);
 

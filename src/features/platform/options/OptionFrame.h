@@ -39,7 +39,7 @@ struct OptionFrame {
 
     static void create(Popup& popup) {
         popup._confirmBtn->onClick.add(popup, [&popup] { popup.onBack(); });
-        if (popup._dimBtn) popup._dimBtn->onClick.add(popup, [&popup] { popup.onBack(); });
+        popup._dimBtn->onClick.add(popup, [&popup] { popup.onBack(); });
         popup._versionText->setText(foundation::SettingInfo::version);
         popup._gameSettingToggle->onValueChanged.add(popup, [&popup](bool on) {
             if (!on) return;

@@ -50,7 +50,7 @@ public:
     VIEW(engine::Toggle, _userSettingToggle);
     VIEW(engine::Toggle, _serviceToggle);
     VIEW(engine::Button, _confirmBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(engine::Label, _versionText);
     VIEW(PopupGameOptionGameSetting, _popupGameSetting);
     VIEW(PopupGameOptionUserSetting, _popupUserSetting);

@@ -14,7 +14,7 @@ void PopupOption::onCreate() {
     UIBase::onCreate();
     _soundToggle->onValueChanged.add(*this, [this](bool on) { _currentSound = on; });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _applyBtn->onClick.add(*this, [] {});
 }
 

@@ -21,7 +21,7 @@ public:
     VIEW(engine::Toggle, _soundToggle);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _applyBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _dimBtn);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

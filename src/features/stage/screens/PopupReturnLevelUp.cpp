@@ -22,7 +22,6 @@ void PopupReturnLevelUp::onCreate() {
     _essenceSlot->OnCreate();
     _magiciteSlot->OnCreate();
     _btn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (_buffBtn) _buffBtn->onClick.add(*this, [] { UIManager::show(UI::Type::UserInfoBuff); });
 }
 

@@ -53,7 +53,6 @@ public:
     VIEW(features::SlotResultRewardBtn, _essenceSlot);
     VIEW(features::SlotResultRewardBtn, _magiciteSlot);
     VIEW(engine::Button, _btn);
-    VIEW(engine::Button, _closeBtn);
     /// What a level is worth to the account.
     VIEW_OPTIONAL(engine::Button, _buffBtn);
 

@@ -120,7 +120,7 @@ void PopupStageMainBoss::onCreate() {
         slot->OnActivate(i, _rows[i]->id, [this](int index, int bossId) { AfterSelectBossSlot(index, bossId); });
         slot->BuildIsSelect(_rows[i]->id == _selectedBossId);
     };
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
     _uiPartyInfo->OnCreate(features::PartyType::StageBoss, [this] { OnClickPartyEditBtn(); });
 }
 

@@ -74,7 +74,7 @@ public:
     VIEW(features::SlotResultRewardBtn, _magiciteSlot);
     VIEW(engine::Button, _battleBtn);
     VIEW(engine::Button, _exitBtn);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(UIPartyInfoMini, _uiPartyInfo);
 
     void onCreate() override;

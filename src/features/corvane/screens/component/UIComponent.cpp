@@ -325,7 +325,6 @@ ParamRef PopupComponentGet::MakeParam(int64_t tempId) {
 
 void PopupComponentGet::onCreate() {
     UIBase::onCreate();
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _sellBtn->onClick.add(*this, [this] { Decide(false); });
     _selectBtn->onClick.add(*this, [this] { Decide(true); });
@@ -364,7 +363,6 @@ ParamRef PopupComponentInfo::MakeParam(CorvaneComponentType type) {
 
 void PopupComponentInfo::onCreate() {
     UIBase::onCreate();
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
@@ -469,7 +467,6 @@ void SlotComponentGradeRate::Show(int level, bool atMax) {
 void PopupComponentLevel::onCreate() {
     UIBase::onCreate();
     _metalEnum->OnCreate(T::CorvaneComponentMetal, false);
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _levelUpBtn->onClick.add(*this, [this] { OnClickLevelUp(); });
     for (auto& [grade, h] : _gradeRateSlotDic.items())

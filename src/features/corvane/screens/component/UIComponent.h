@@ -123,7 +123,6 @@ public:
     VIEW(SlotComponentInfo, _slotInfo);
     VIEW(engine::Button, _sellBtn);
     VIEW(engine::Button, _selectBtn);
-    VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _dimBtn);
     static ParamRef MakeParam(int64_t tempId);
     void onCreate() override;
@@ -148,7 +147,6 @@ class PopupComponentInfo : public UIBase {
     COMPONENT(PopupComponentInfo)
 public:
     VIEW(SlotComponentInfo, _componentInfo);
-    VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _dimBtn);
     static ParamRef MakeParam(CorvaneComponentType type);
     void onCreate() override;
@@ -218,7 +216,6 @@ public:
     VIEW_MAP(int, SlotComponentGradeRate, _gradeRateSlotDic);
     VIEW(engine::Looks, _maxLevelType);
     VIEW(engine::CostButton, _levelUpBtn);
-    VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _dimBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

@@ -137,7 +137,6 @@ ParamRef PopupCorvaneFacilityLevelUpResult::MakeParam(FacilityType type) { retur
 
 void PopupCorvaneFacilityLevelUpResult::onCreate() {
     UIBase::onCreate();
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _confirmBtn->onClick.add(*this, [this] { onBack(); });
 }

@@ -81,7 +81,6 @@ public:
     VIEW(SlotFacilityStat, _statSlot1);
     VIEW(SlotFacilityStat, _statSlot2);
     VIEW(engine::Button, _confirmBtn);
-    VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _dimBtn);
     static ParamRef MakeParam(FacilityType type);
     void onCreate() override;

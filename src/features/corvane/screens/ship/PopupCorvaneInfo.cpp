@@ -131,12 +131,12 @@ void PopupCorvaneInfo::OnClickChange() {
 
 void PopupHeroInfoCorvaneStatus::onCreate() {
     UIBase::onCreate();
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupToastInfoCorvaneAtk::onCreate() {
     UIBase::onCreate();
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 }  // namespace features

@@ -75,14 +75,14 @@ private:
 class PopupHeroInfoCorvaneStatus : public UIBase {
     COMPONENT(PopupHeroInfoCorvaneStatus)
 public:
-    VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     void onCreate() override;
 };
 
 class PopupToastInfoCorvaneAtk : public UIBase {
     COMPONENT(PopupToastInfoCorvaneAtk)
 public:
-    VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
     void onCreate() override;
 };
 

@@ -248,8 +248,7 @@ void PopupRevealResult::onCreate() {
     _uiObjEnum->OnCreate(ResultItem::Target::PowerStar, false);
     _autoOffBtn->onClick.add(*this, [this] { StopAuto(); });
     _autoBtn->onClick.add(*this, [this] { OnClickAutoBtn(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupRevealResult::onActivate(const ParamRef& param) {
@@ -355,8 +354,7 @@ ParamRef PopupToastInfoReveal::MakeParam(int heroId, bool isCollection, bool isA
 
 void PopupToastInfoReveal::onCreate() {
     UIBase::onCreate();
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupToastInfoReveal::onActivate(const ParamRef& param) {

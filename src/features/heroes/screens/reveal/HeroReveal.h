@@ -108,7 +108,7 @@ private:
 class PopupRevealResult : public UIBase {
     COMPONENT(PopupRevealResult)
 public:
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
+    VIEW(engine::Button, _dimBtn);
     VIEW(engine::Button, _autoBtn);
     VIEW(engine::Button, _autoOffBtn);
     VIEW(UITypeSetting, _autoBtnUiTypeSetting);
@@ -119,7 +119,6 @@ public:
     VIEW(SlotReveal, _objReveal);
     VIEW(engine::GameObject, _sucessFx);
     VIEW(engine::GameObject, _failFx);
-    VIEW(engine::Button, _closeBtn);
 
     static ParamRef MakeParam(int heroId, bool isSuccess, int beforeLevel, PanelHeroinfoReveal* panel);
 
@@ -148,8 +147,7 @@ class PopupToastInfoReveal : public UIBase {
     COMPONENT(PopupToastInfoReveal)
 public:
     VIEW(SlotReveal, _slotReveal);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
 
     static ParamRef MakeParam(int heroId, bool isCollection, bool isAwaken);
     void onCreate() override;

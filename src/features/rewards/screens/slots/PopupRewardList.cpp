@@ -283,8 +283,7 @@ ParamRef PopupResultRewardInfo::MakeParam(RewardTarget target, int id) { return 
 
 void PopupResultRewardInfo::onCreate() {
     UIBase::onCreate();
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupResultRewardInfo::onActivate(const ParamRef& param) {

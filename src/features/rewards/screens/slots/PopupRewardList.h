@@ -133,8 +133,7 @@ public:
     VIEW(engine::Label, _nameText);
     VIEW(engine::Label, _descText);
     VIEW_OPTIONAL(engine::GameObject, _countObj);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
 
     static ParamRef MakeParam(RewardTarget target, int id);
     void onCreate() override;

@@ -31,7 +31,6 @@ ParamRef PopupShopSkinInfo::MakeParam(const Ref<ShopSkinModel>& entry) {
 void PopupShopSkinInfo::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupShopSkinInfo::onActivate(const ParamRef& param) {
@@ -97,7 +96,6 @@ void PopupShopSkinIllustDetail::onCreate() {
     UIBase::onCreate();
     _illustManager = std::make_unique<UIFullIllustManager>(*_illustParent);
     _backBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupShopSkinIllustDetail::onActivate(const ParamRef& param) {

@@ -22,7 +22,6 @@ public:
     VIEW(engine::Label, _nameText);
     VIEW(engine::Label, _descText);
     VIEW(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
     VIEW(engine::GameObject, _mainSDLoadingObj);
 
     static ParamRef MakeParam(foundation::ResultItemTarget rewardType, int rewardId);
@@ -46,7 +45,6 @@ public:
     VIEW(engine::SkeletonGraphic, _mainSD);
     VIEW(engine::GameObject, _loadingObj);
     VIEW(engine::Button, _backBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
 
     VIEW(engine::GameObject, _illustParent);
 

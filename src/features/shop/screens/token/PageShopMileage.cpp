@@ -257,7 +257,6 @@ std::string PopupMileageRouletteRate::RateText(float rate) { return ZUtil::comma
 void PopupMileageRouletteRate::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
     auto c = ShopDataSet::GetConst();
     int id = c ? c->mileage_roulette_id : 0;
     _modelList = ShopDataSet::GetMileageRouletteModelList(id);

@@ -117,7 +117,6 @@ class PopupMileageRouletteRate : public UIBase {
 public:
     VIEW(engine::RecyclingList, _scroll);
     VIEW(engine::Button, _dimBtn);
-    VIEW(engine::Button, _closeBtn);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;

@@ -328,8 +328,7 @@ std::string PopupPartyEnhance::EffectText(int level) {
 
 void PopupPartyEnhance::onCreate() {
     UIBase::onCreate();
-    if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
+    _dimBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupPartyEnhance::onActivate(const ParamRef& param) {

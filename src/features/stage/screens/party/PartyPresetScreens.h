@@ -100,8 +100,7 @@ class PopupPartyEnhance : public UIBase {
 public:
     VIEW(engine::Label, _enhanceBuffText);
     VIEW(engine::Label, _valueText);
-    VIEW_OPTIONAL(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
+    VIEW(engine::Button, _dimBtn);
 
     static ParamRef MakeParam(int partyEnhanceBuff);
     /// The shown bonus for a level: 1.05 to the level, times 100.

@@ -51,7 +51,6 @@ void StageBattleRecordItem::Build(const std::optional<StageBattleRecordLogic::Re
 void PopupStageRecordInfo::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { OnClickDimBtn(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { OnClickDimBtn(); });
 }
 
 void PopupStageRecordInfo::onActivate(const ParamRef& param) {

@@ -36,7 +36,6 @@ class PopupStageRecordInfo : public UIBase {
     COMPONENT(PopupStageRecordInfo)
 public:
     VIEW(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW_LIST(StageBattleRecordItem, StageBattleRecordItems);
     /// Shown while nothing has been recorded yet.
     VIEW_OPTIONAL(engine::GameObject, _emptyNote);

@@ -100,7 +100,6 @@ void PopupReturnResult::onCreate() {
     _magiciteBtn->onClick.add(*this, [this] { OnClickMagiciteBtn(); });
     _advLevelBtn->onClick.add(*this, [this] { OnClickAdvLevelBtn(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupReturnResult::onActivate(const ParamRef& param) {
@@ -139,7 +138,6 @@ void PageReturnReward::onActivate(const ParamRef& param) {
 void PopupReturnReward::onCreate() {
     UIBase::onCreate();
     _btn->onClick.add(*this, [this] { OnClickBtn(); });
-    if (_closeBtn) _closeBtn->onClick.add(*this, [this] { OnClickBtn(); });
 }
 
 void PopupReturnReward::onActivate(const ParamRef& param) {

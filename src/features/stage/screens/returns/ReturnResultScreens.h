@@ -54,7 +54,6 @@ public:
     VIEW(engine::GameObject, _advLevelObj);
     VIEW(engine::Button, _advLevelBtn);
     VIEW(engine::Button, _dimBtn);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -86,7 +85,6 @@ public:
     VIEW(engine::Button, _btn);
     VIEW(engine::GameObject, _levelUpObj);
     VIEW(engine::Label, _leveldescText);
-    VIEW_OPTIONAL(engine::Button, _closeBtn);
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
