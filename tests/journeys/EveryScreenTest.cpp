@@ -182,9 +182,10 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryScreenFilled,
 
 // A tap beside a popup's panel falls on its dimmed background, which closes the popups whose dim closes them (the
 // event boosts and diaries, the hot time, the event rewards and hubs, the guild war's packages, the relics', the
-// collection's, the islands shop, the newcomers', the mileage roulette's and the shop's, the stage bosses', the
-// ship's stats explanations and the options), where it fell on the popup layer's own dim and closed nothing. The
-// dungeon event's hub has no dim: only its close button and the back key close it, so a tap beside it leaves it open.
+// collection's, the islands shop and mark chooser, the fruit warehouse, the newcomers', the mileage roulette's and the
+// shop's, the stage bosses', the ship's stats explanations and the options), where it fell on the popup layer's own dim
+// and closed nothing. The dungeon event's hub has no dim: only its close button and the back key close it, so a tap
+// beside it leaves it open.
 TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
     Driver driver(veteranOnStage());
     std::string why;
@@ -235,6 +236,7 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
                           {"CorvaneParts", true},
                           {"WastelandBattleInfo", true},
                           {"PopupIslandRankingReward", true},
+                          {"PopupIslandConcentrateSelect", true, "Dim"},
                           {"PopupFarmTokenShop", true},
                           {"GuildBossReward", true},
                           {"Bingo", true},
