@@ -237,6 +237,7 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
                           {"WastelandBattleInfo", true},
                           {"PopupIslandRankingReward", true},
                           {"PopupIslandConcentrateSelect", true, "Dim"},
+                          {"PopupSellFarmReinforce", true},
                           {"PopupFarmTokenShop", true},
                           {"GuildBossReward", true},
                           {"Bingo", true},
