@@ -202,7 +202,7 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
          {"Event/Page-Worldmap_EventDungeon", "_scroll"},
          "SlotEventDungeonBattleStage",
          10},
-        {"a prize's reward lines", {"shop/Popup-MoneyInfo", "_scroll"}, "SlotShopInAppItemInfo", 10},
+        {"a prize's reward lines", {"shop/Popup-MoneyInfo", "_itemScroll"}, "SlotShopInAppItemInfo", 10},
         {"the ship parts", {"dungeons/Popup-CorvaneParts", "_scroll"}, "SlotCorvaneParts", 10},
         {"the fly island's floors",
          {"dungeons/Page-Worldmap_FlyIsland", "_scroll"},

@@ -8,6 +8,7 @@
 
 #include "engine/layout/Layouts.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/Button.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/contents/towers/screens/PopupMoneyInfo.h"
 #include "features/events/EventScreens.h"
@@ -113,12 +114,29 @@ TEST_F(PopupMoneyInfoTest, TheRollBackRewardIsListedAsNamedLinesOfCashThenStars)
     EXPECT_EQ(items[1]->reward_value, 120);
     for (auto& item : items) EXPECT_EQ(item->product_id, 0);
     int named = 0;
-    for (auto* line : popup->_scroll->gameObject().getComponentsInChildren<SlotShopInAppItemInfo>(false)) {
+    for (auto* line : popup->_itemScroll->gameObject().getComponentsInChildren<SlotShopInAppItemInfo>(false)) {
         EXPECT_FALSE(line->_infoText->text().empty()) << "a line shows its reward's name and amount";
         EXPECT_FALSE(line->_bonusText->gameObject().activeSelf()) << "not as a bonus";
         ++named;
     }
     EXPECT_EQ(named, 2) << "each line of the list is a product line";
+}
+
+// The header's close mark is the popup's back button: it closes the prize list, and it stays out of reach while a
+// roll-back reward waits to be claimed.
+TEST_F(PopupMoneyInfoTest, TheHeadersCloseMarkIsTheBackButtonAndWaitsForTheClaim) {
+    auto* root = engine::Layouts::loadText("probe-money-info.xml",
+                                           R"(<use layout="shop/Popup-MoneyInfo" class="PopupMoneyInfo"/>)", ui.get());
+    auto* popup = root ? root->getComponent<PopupMoneyInfo>() : nullptr;
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    auto* mark = root->findDeep("Btn_Back");
+    ASSERT_NE(mark, nullptr) << "the header's close mark is not the back button";
+    EXPECT_EQ(mark->getComponent<engine::Button>(), popup->Btn_Back.get());
+    popup->onActivate(nullptr);
+    EXPECT_TRUE(popup->Btn_Back->interactable);
+    popup->onActivate(PopupMoneyInfo::MakeTowerBackParam());
+    EXPECT_FALSE(popup->Btn_Back->interactable) << "the roll-back reward is claimed first";
 }
 
 }  // namespace popup_money_info_test

@@ -34,15 +34,15 @@ ParamRef PopupMoneyInfo::MakeTowerBackParam() {
 
 void PopupMoneyInfo::onCreate() {
     UIBase::onCreate();
-    _closeBtn->onClick.add(*this, [this] { onBack(); });
+    Btn_Back->onClick.add(*this, [this] { onBack(); });
     _claimBtn->onClick.add(*this, [this] { OnClickClaimBtn(); });
     for (auto* label : gameObject().getComponentsInChildren<engine::Label>(true))
         if (label->gameObject().name() == "Title") {
             _headerTitle = label;
             break;
         }
-    if (tSlotShopItemList) _scrollInterface.Init(*_scroll, *tSlotShopItemList, 10);
-    _scroll->onFill = [this](engine::GameObject& row, int i) {
+    if (tSlotShopItemList) _scrollInterface.Init(*_itemScroll, *tSlotShopItemList, 10);
+    _itemScroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotShopInAppItemInfo>();
         if (!slot || i < 0 || i >= static_cast<int>(_items.size())) return;
         if (!slot->isInit) slot->OnCreate();
@@ -60,8 +60,8 @@ void PopupMoneyInfo::onActivate(const ParamRef& param) {
     ShowTitle(Locale::get("MONEY_SPENT.PRIZE_TITLE", "开学金奖"));
     _descText->gameObject().setActive(false);
     _claimBtn->gameObject().setActive(false);
-    _closeBtn->interactable = true;
-    _closeBtn->gameObject().setActive(true);
+    Btn_Back->interactable = true;
+    Btn_Back->gameObject().setActive(true);
     Build();
 }
 
@@ -81,14 +81,14 @@ void PopupMoneyInfo::Build() {
             _items.push_back(ShopInAppProductItemModel::makePassModel(kDailyPrizeProduct, *target,
                                                                       line->DisplayItemId(), line->reward_value));
         }
-    _scroll->build(static_cast<int>(_items.size()));
+    _itemScroll->build(static_cast<int>(_items.size()));
 }
 
 void PopupMoneyInfo::BuildTowerBack() {
     // The reward must be claimed: the popup does not close before. Its close button goes out of sight meanwhile
     // rather than standing there dead; a failed claim brings it back.
-    _closeBtn->interactable = false;
-    _closeBtn->gameObject().setActive(false);
+    Btn_Back->interactable = false;
+    Btn_Back->gameObject().setActive(false);
     ShowTitle(Locale::get("TOWER.INFINITE_ROLLBACK_TITLE", "退层奖励"));
     std::string league;
     for (auto& row : TowerDataSet::GetLeagueModelList())
@@ -101,7 +101,7 @@ void PopupMoneyInfo::BuildTowerBack() {
     _items = {ShopInAppProductItemModel::makePassModel(0, ResultItemTarget::Cash, 0, TowerDataSet::roll_back_cash),
               ShopInAppProductItemModel::makePassModel(0, ResultItemTarget::TowerInfiniteStar, 0,
                                                        TowerDataSet::roll_back_star)};
-    _scroll->build(static_cast<int>(_items.size()));
+    _itemScroll->build(static_cast<int>(_items.size()));
     _claimBtn->interactable = true;
     bool any = TowerDataSet::roll_back_cash != 0 || TowerDataSet::roll_back_star != 0;
     if (_claimBtnText)
@@ -111,7 +111,7 @@ void PopupMoneyInfo::BuildTowerBack() {
 }
 
 void PopupMoneyInfo::onBack() {
-    if (_towerBack && !_closeBtn->interactable) return;  // the roll-back reward is claimed first
+    if (_towerBack && !Btn_Back->interactable) return;  // the roll-back reward is claimed first
     UIBase::onBack();
 }
 
@@ -131,8 +131,8 @@ void PopupMoneyInfo::OnClickClaimBtn() {
         },
         [this] {
             _claimBtn->interactable = true;
-            _closeBtn->interactable = true;
-            _closeBtn->gameObject().setActive(true);
+            Btn_Back->interactable = true;
+            Btn_Back->gameObject().setActive(true);
         });
 }
 

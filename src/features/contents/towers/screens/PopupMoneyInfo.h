@@ -22,8 +22,8 @@ public:
     VIEW(engine::Label, _descText);
     VIEW(engine::Button, _claimBtn);
     VIEW_OPTIONAL(engine::Label, _claimBtnText);
-    VIEW(engine::Button, _closeBtn);
-    VIEW(engine::RecyclingList, _scroll);
+    VIEW(engine::Button, Btn_Back);
+    VIEW(engine::RecyclingList, _itemScroll);
     VIEW_OPTIONAL(SlotShopInAppItemInfo, tSlotShopItemList);
 
     static ParamRef MakeTowerBackParam();
