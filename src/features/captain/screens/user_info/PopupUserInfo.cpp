@@ -544,6 +544,7 @@ std::string PopupUserInfoTag::TagDesc(int tagId) {
 }
 
 void PopupUserInfoTag::BuildCurrent() {
+    // With no title worn or chosen the box stays empty: "none" has no name of its own to show.
     _currentTagText->setText(PlayerDataSet::GetTagName(_curSelect));
     _currentTagDesc->setText(TagDesc(_curSelect));
 }
