@@ -32,11 +32,11 @@ public:
     }
     template <class... A>
     static void w(const A&... items) {
-        if (level() <= Level::WARN) write(Level::WARN, join(items...));
+        if (level() <= Level::WARN) write(Level::WARN, joinColoured(items...));
     }
     template <class... A>
     static void e(const A&... items) {
-        if (level() <= Level::ERROR) write(Level::ERROR, join(items...));
+        if (level() <= Level::ERROR) write(Level::ERROR, joinColoured(items...));
     }
 
     /// Lines for the editor only: a built game writes nothing.
@@ -51,9 +51,14 @@ public:
     /// next one starts the line without a tab.
     template <class... A>
     static std::string join(const A&... items) {
-        std::string line;
-        (append(line, text(items)), ...);
-        return line;
+        return joinLine(false, items...);
+    }
+
+    /// A warning or error line: the same, but its colour mark opens the line, so even an empty first item is
+    /// followed by a tab. The mark itself is left out, as the plain-text log does not render it.
+    template <class... A>
+    static std::string joinColoured(const A&... items) {
+        return joinLine(true, items...);
     }
 
     /// The text form of one item.
@@ -80,8 +85,15 @@ public:
     }
 
 private:
-    static void append(std::string& line, const std::string& item) {
-        if (!line.empty()) line += '\t';
+    template <class... A>
+    static std::string joinLine([[maybe_unused]] bool coloured, const A&... items) {
+        std::string line;
+        [[maybe_unused]] int count = 0;
+        (append(line, coloured && count++ > 0, text(items)), ...);
+        return line;
+    }
+    static void append(std::string& line, bool afterMark, const std::string& item) {
+        if (afterMark || !line.empty()) line += '\t';
         line += item;
     }
     static void write(Level level, const std::string& line);

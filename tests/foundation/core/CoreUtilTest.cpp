@@ -43,6 +43,18 @@ TEST(GameLog, JoinsItemsAndFiltersByLevel) {
     EXPECT_EQ(cap.lines[0], "shown\t1");
 }
 
+// A warning or error line opens with its colour, so an empty first item still puts a tab before the next one.
+TEST(GameLog, ColouredLinesKeepTheTabAfterAnEmptyFirstItem) {
+    LogCapture cap;
+    auto before = Log::level();
+    Log::setLevel(Log::Level::TRACE);
+    Log::w("", "b");
+    Log::e("", "", 3);
+    Log::e();
+    Log::setLevel(before);
+    EXPECT_EQ(cap.lines, (std::vector<std::string>{"\tb", "\t\t3", ""}));
+}
+
 TEST(BusyFlags, AreASetAndCountersCountPerName) {
     Lock::start(Lock::Key::title);
     Lock::start(Lock::Key::title);
