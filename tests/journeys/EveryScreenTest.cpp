@@ -180,6 +180,18 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, EveryScreenFilled,
                              return std::to_string(info.param.part + 1) + "of" + std::to_string(info.param.parts);
                          });
 
+// Opens one popup by itself over the stage, as the game opens it, and lets it settle.
+testing::AssertionResult openAlone(Driver& driver, const char* screen) {
+    UIManager::HideAllPopup();
+    driver.wait(0.3);
+    auto opened = openAsTheGameDoes(driver, screen);
+    if (!opened.ok) return testing::AssertionFailure() << opened.output;
+    driver.wait(0.5);
+    auto type = engine::enumTryParse<UI::Type>(screen);
+    if (!type || !UIManager::isActive(*type)) return testing::AssertionFailure() << screen << " is not showing";
+    return testing::AssertionSuccess();
+}
+
 // A tap beside a popup's panel falls on its dimmed background, which closes the popups whose dim closes them (the
 // event boosts and diaries, the hot time, the event rewards and hubs, the guild war's packages, the relics', the
 // collection's, the islands shop and mark chooser, the fruit warehouse, the newcomers', the mileage roulette's and the
@@ -254,13 +266,8 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
                           {"PetInfo", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        UIManager::HideAllPopup();
-        driver.wait(0.3);
-        auto opened = openAsTheGameDoes(driver, c.screen);
-        ASSERT_TRUE(opened.ok) << opened.output;
-        driver.wait(0.5);
+        ASSERT_TRUE(openAlone(driver, c.screen));
         auto type = *engine::enumTryParse<UI::Type>(c.screen);
-        ASSERT_TRUE(UIManager::isActive(type));
         if (c.closes) {
             auto beside = tapBeside(driver, c.screen, c.dim);
             EXPECT_TRUE(beside.ok) << beside.output;
@@ -351,13 +358,8 @@ TEST(EveryScreen, APopupLeftByItsOwnButtonsShowsNoCloseMark) {
                           {"ReturnLevelUp", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        UIManager::HideAllPopup();
-        driver.wait(0.3);
-        auto opened = openAsTheGameDoes(driver, c.screen);
-        ASSERT_TRUE(opened.ok) << opened.output;
-        driver.wait(0.5);
+        ASSERT_TRUE(openAlone(driver, c.screen));
         auto type = *engine::enumTryParse<UI::Type>(c.screen);
-        ASSERT_TRUE(UIManager::isActive(type));
         EXPECT_LT(nthOnScreen(driver, c.screen, "_closeBtn"), 0) << "a close mark the popup has none of";
         if (c.beside) {
             // The return's result opens under the white of the ship's arrival; a player waits for it to lift.
