@@ -95,6 +95,22 @@ TEST_F(PayAdvPopupTest, ASideWithNothingLeftIsOffAndAUseRebuildsItsSide) {
     EXPECT_FALSE(popup->_payBtn->interactable) << "no purchase left: the button is off";
 }
 
+// The price reads the same whatever the balance: this popup leaves a short balance to the purchase's own answer.
+TEST_F(PayAdvPopupTest, ThePriceKeepsItsColourWhenTheBalanceIsShort) {
+    expectErrors();  // the currency icons are not packed here
+    auto* root = engine::Layouts::load("events/Popup-PayAdv", ui.get());
+    auto* popup = root ? root->getComponent<PopupPayAdv>() : nullptr;
+    ASSERT_NE(popup, nullptr);
+    FakeHandler handler;
+    handler.balance = 50;
+    popup->onCreate();
+    popup->onActivate(PopupPayAdv::MakeParam(handler, handler));
+    auto* cost = popup->_payBtn->gameObject().find("Cost");
+    auto* label = cost ? cost->getComponent<engine::Label>() : nullptr;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->color, popup->_payBtn->costColor);
+}
+
 TEST_F(PayAdvPopupTest, AStampShownFinishedEndsItsLandingAndAReplayStartsItAgain) {
     features::installDaily();
     expectErrors();  // the reward slot's icons are not packed here

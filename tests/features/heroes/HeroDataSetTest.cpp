@@ -13,6 +13,7 @@
 #include "features/heroes/data/HeroTables.h"
 #include "features/heroes/logic/HeroListManager.h"
 #include "features/heroes/logic/HeroLogic.h"
+#include "features/heroes/logic/HeroRewards.h"
 #include "features/heroes/screens/SlotHeroCard.h"
 #include "features/social/collections/data/CollectionBeans.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -242,6 +243,23 @@ TEST_F(HeroDataSetTest, RewardLinesReplaceHeroesAndNeverEditThem) {
                       {"hero_id":8,"level":3,"grade":2,"soul":40,"battle_power":"0"}]})");
     EXPECT_FALSE(HeroDataSet::CanPromote(7));
     EXPECT_TRUE(HeroDataSet::CanPromote(8));
+}
+
+// Only a whole-hero line keeps the hero's view on the line; a soul line adds its souls and keeps none, so the hero
+// reward list never shows a soul line as a card of that hero.
+TEST_F(HeroDataSetTest, OnlyAHeroLineKeepsItsViewOnTheLine) {
+    owned(R"({"hero":[{"hero_id":7,"level":3,"grade":5,"soul":10,"battle_power":"0"}]})");
+    ResultItem::setReceiver(ResultItemTarget::Hero, HeroRewards::hero);
+    ResultItem::setReceiver(ResultItemTarget::HeroSoul, HeroRewards::heroSoul);
+    auto lines = ResultItemUtil::setResultItemList(Json::parse(R"({"result":[
+      {"type":"Acquire","target":"Hero","amount":1,"bean":{"hero_id":8,"grade":1,"is_new":true}},
+      {"type":"Acquire","target":"HeroSoul","amount":5,"bean":{"hero_id":7,"stone":5}}]})"));
+    ResultItem::clearReceivers();
+    ASSERT_TRUE(lines && lines->size() == 2);
+    EXPECT_TRUE(lines->at(0)->HeroView);
+    EXPECT_FALSE(lines->at(1)->HeroView);
+    EXPECT_EQ(lines->at(1)->reward_id, 7);
+    EXPECT_EQ(HeroDataSet::getHero(7)->soul, 15);
 }
 
 // A reward's hero or skin icon is the thumbnail of that look, and the first hero's where the package lacks it, as

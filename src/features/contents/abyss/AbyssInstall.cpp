@@ -63,6 +63,8 @@ void installAbyss() {
         }
         return out;
     };
+    // The snapshot's counts are whole numbers and are kept exact: going through a single-precision float would
+    // round a count above sixteen million or so to a different number.
     ResultItemUtil::snapshotRunes = []() -> std::optional<std::vector<ResultItemUtil::InventoryView>> {
         if (!AbyssDungeonDataSet::HasServerRuneCountSnapshot()) return std::nullopt;
         std::vector<ResultItemUtil::InventoryView> out;

@@ -13,8 +13,9 @@ void HeroRewards::hero(Line& line, const engine::Json& bean) {
 
 void HeroRewards::heroSoul(Line& line, const engine::Json& bean) {
     if (bean.isAbsent() || bean.isNull()) return;
+    // Only a whole-hero line keeps its view on the line: the hero reward list shows a line with a view as a card
+    // of that hero.
     auto view = foundation::Bean::makeBean<HeroView>(bean);
-    line.HeroView = view;
     auto amount = static_cast<int>(line.amount);
     HeroDataSet::updateHeroByHeroView(view, false, line.type == foundation::ResultItemType::Consume ? -amount : amount);
 }

@@ -221,13 +221,16 @@ std::vector<UnitInfoRef> PartyDataSet::MakeIslandsHeroInfoListFromHeroIds(const 
     // Before any fight of the session the islands line-up's captain becomes the current one, whose equipment these
     // heroes wear the bonus of (rather than the main stage's captain, which would stand in otherwise).
     if (!PlayerDataSet::captainCombatData) IslandsDataSet::MakePlayerCaptainDisplayInfo();
+    // Without a player captain the heroes stand beside one of grade 1.
+    auto captain = PlayerDataSet::GetPlayerCaptain();
+    int captainGrade = captain ? captain->grade : 1;
     int cell = 1;
     for (int id : heroIds) {
         if (id <= 0 || IslandsDataSet::IsHeroBanned(id)) continue;
         auto hero = HeroDataSet::getHero(id);
         if (!hero || !IslandsDataSet::GetHeroModel(id)) continue;
-        out.push_back(HeroRecords::PlayerHero(*hero, hero->GetHeroLevel(PartyType::IslandsBattle),
-                                              HeroRecords::PlayerCaptainGrade(), type, cell++, true));
+        out.push_back(HeroRecords::PlayerHero(*hero, hero->GetHeroLevel(PartyType::IslandsBattle), captainGrade, type,
+                                              cell++, true));
     }
     return out;
 }
@@ -235,6 +238,11 @@ std::vector<UnitInfoRef> PartyDataSet::MakeIslandsHeroInfoListFromHeroIds(const 
 std::vector<UnitInfoRef> PartyDataSet::MakeIslandsHeroInfoListFromSlot(int slot, CombatUnitType type) {
     IslandsDataSet::EnsureIslandsParty();
     return MakeIslandsHeroInfoListFromHeroIds(IslandsDataSet::GetPartySlotHeroIds(slot), type);
+}
+
+std::vector<UnitInfoRef> PartyDataSet::MakeIslandsHeroInfoList(PartyType partyType, CombatUnitType type) {
+    auto party = GetParty(partyType);
+    return party ? MakeIslandsHeroInfoListFromHeroIds(party->heroIdList(), type) : std::vector<UnitInfoRef>{};
 }
 
 Ref<Party> PartyDataSet::GetParty(PartyType type) {

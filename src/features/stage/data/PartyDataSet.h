@@ -134,6 +134,8 @@ public:
                                                                        CombatUnitType type);
     /// The same for the heroes of one islands party slot.
     static std::vector<UnitInfoRef> MakeIslandsHeroInfoListFromSlot(int slot, CombatUnitType type);
+    /// The same for the heroes of the stored party of a kind; none when that party is not stored.
+    static std::vector<UnitInfoRef> MakeIslandsHeroInfoList(PartyType partyType, CombatUnitType type);
 
     static Ref<Party> GetParty(PartyType type);
     static int GetPartyFamiliarId(PartyType type);

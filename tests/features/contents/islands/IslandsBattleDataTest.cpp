@@ -12,6 +12,7 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/contents/islands/screens/PopupIslandRevenueReward.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
@@ -81,6 +82,34 @@ TEST_F(IslandsBattleDataTest, TheDuelsCaptainIsTheIslandsLineUpsAndBecomesTheCur
     CaptainDataSet::reset();
     PartyDataSet::reset();
     PlayerDataSet::reset();
+}
+
+// Without a player captain the duel's heroes stand beside a captain of grade 1, not of grade 0.
+TEST_F(IslandsBattleDataTest, ADuelsHeroesWithoutACaptainTakeCaptainGradeOne) {
+    expectErrors();  // the small hero table lacks the rows a full one has
+    HeroDataSet::initModel(Json::parse(R"({"hero_model_set":{"hero_const":{},
+      "grade_effect_model":[],"hero_reveal_model":[],
+      "hero_model":[{"id":7,"role":"Supporter","attribute":"Wind"}],
+      "hero_grade_model":[{"grade":1,"soul_next":20}],"hero_promote_model":[],"hero_promote_bonus_stat_model":[],
+      "hero_awake_bonus_stat_model":[],"hero_awake_model":[{"awake":0}],"hero_convert_model":[],
+      "hero_convert_awaken_stone_model":[],"hero_skin_model":[{"hero_id":7,"skin_id":0,"idx":700}],
+      "hero_facility_model":[],
+      "hero_manage_model":[{"hero_id":7,"is_active":true}],"hero_reveal_prob":"",
+      "soul_link_const":{"default_count":2,"add_member_count":3,"default_origin_count":3}}})"));
+    HeroDataSet::setHeroList(Json::parse(R"({"hero":[{"hero_id":7,"level":3,"grade":1,"battle_power":"0"}]})"));
+    PlayerDataSet::reset();
+    auto list = PartyDataSet::MakeIslandsHeroInfoListFromHeroIds({7}, CombatUnitType::hero);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.front()->m_captainGrade, 1);
+    // The stored party of a kind gives the same list from its ids; a kind with no party gives none.
+    PartyDataSet::SetParty(Json::parse(R"({"type":"Arena","hero_1":0,"hero_2":7,"hero_3":0,"hero_4":0,"hero_5":0,
+        "hero_6":0})"));
+    auto byParty = PartyDataSet::MakeIslandsHeroInfoList(PartyType::Arena, CombatUnitType::hero);
+    ASSERT_EQ(byParty.size(), 1u);
+    EXPECT_EQ(byParty.front()->cellIdx, 1) << "the cells count only the heroes added";
+    EXPECT_TRUE(PartyDataSet::MakeIslandsHeroInfoList(PartyType::Tower, CombatUnitType::hero).empty());
+    PartyDataSet::reset();
+    HeroDataSet::ClearPlayerSessionData();
 }
 
 TEST_F(IslandsBattleDataTest, AStartReplyBringsHealthBansAndGuardsForOneBattle) {

@@ -88,8 +88,8 @@ void PopupPayAdv::BuildPay() {
     _payBtn->interactable = left > 0;
     _payBtn->setUsableLook(left > 0);
     _payCountText->setText(payCountText(left, h->PayTotalCount()));
+    // The price keeps its colour whatever the balance: a short balance is the purchase's own answer to give.
     _payBtn->setCost(foundation::ResultItemUtil::getAmountStr(h->PayCostType(), h->PayCost(), true));
-    _payBtn->setLack(h->PayCurrentValue() < h->PayCost());
 }
 
 }  // namespace features

@@ -282,6 +282,7 @@ void PopupEventStamp::OnClickRewardBtn() {
                 popup->BuildCloseText();
                 if (!popup->isView()) UIManager::playToast(Locale::get("STAMP.TOAST_AFTER_REWARD"));
             }
+            // A claim answered without lines has nothing to list: an empty reward list would be a blank popup.
             if (!lines.empty())
                 UIManager::show(UI::Type::RewardList,
                                 PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
