@@ -71,6 +71,19 @@ protected:
         MM::sub(MMKey::PlusMetal, &onGain);
         gains = 0;
     }
+    /// The engine screen, made on a canvas of its own under `ui`, as the game makes it.
+    UIEngine* openEngineScreen(engine::GameObject& ui) {
+        installKit();
+        installCorvane();
+        // The up button carries the tutorial's pointer, which the tutorial's own set-up registers in the game.
+        if (!engine::ComponentRegistry::has(ObjTutorialIndicator::kClassName))
+            engine::ComponentRegistry::add<ObjTutorialIndicator>();
+        ui.addComponent<engine::RectTransform>().stretch();
+        ui.addComponent<engine::Canvas>();
+        auto* screen = engine::Layouts::open<UIEngine>("corvane/UI-Engine", &ui);
+        if (screen) screen->onCreate();
+        return screen;
+    }
     void TearDown() override {
         EngineLogic::reset();
         engine::HttpClient::install(nullptr);
@@ -163,17 +176,9 @@ TEST_F(EngineLogicTest, TheEnginePaysOneProductionAFrameAndTheStageBuffRaisesOnl
 }
 
 TEST_F(EngineLogicTest, TheUpButtonLooksUsableWheneverTheMetalCoversThePriceAlsoAtTheTopGrade) {
-    installKit();
-    installCorvane();
-    // The up button carries the tutorial's pointer, which the tutorial's own set-up registers in the game.
-    if (!engine::ComponentRegistry::has(ObjTutorialIndicator::kClassName))
-        engine::ComponentRegistry::add<ObjTutorialIndicator>();
     auto ui = engine::GameObject::create("UI");
-    ui->addComponent<engine::RectTransform>().stretch();
-    ui->addComponent<engine::Canvas>();
-    auto* screen = engine::Layouts::open<UIEngine>("corvane/UI-Engine", ui.get());
+    auto* screen = openEngineScreen(*ui);
     ASSERT_NE(screen, nullptr);
-    screen->onCreate();
     struct Case {
         int grade, reinforce;
         double metal;
@@ -192,16 +197,9 @@ TEST_F(EngineLogicTest, TheUpButtonLooksUsableWheneverTheMetalCoversThePriceAlso
 }
 
 TEST_F(EngineLogicTest, TheAutomaticSwitchTurnedOnWhileLockedGoesBackOffAndStoresTheModeOff) {
-    installKit();
-    installCorvane();
-    if (!engine::ComponentRegistry::has(ObjTutorialIndicator::kClassName))
-        engine::ComponentRegistry::add<ObjTutorialIndicator>();
     auto ui = engine::GameObject::create("UI");
-    ui->addComponent<engine::RectTransform>().stretch();
-    ui->addComponent<engine::Canvas>();
-    auto* screen = engine::Layouts::open<UIEngine>("corvane/UI-Engine", ui.get());
+    auto* screen = openEngineScreen(*ui);
     ASSERT_NE(screen, nullptr);
-    screen->onCreate();
     // A flag left on by an earlier account on this device: the switch put back off runs its handler, which stores
     // the mode off, so the mode does not start by itself once the content opens.
     EngineLogic::setAutoLevelUp(true);
