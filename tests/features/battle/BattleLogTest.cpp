@@ -58,6 +58,17 @@ TEST_F(BattleLogTest, ASkillsTrueDamageCountsAsTheCastersDamage) {
     EXPECT_EQ(theirs->hitCount(), hits) << "true damage is no hit";
 }
 
+// A unit's block of the battle log gives its dealt and taken amounts in the short form with unit letters, as the
+// group's totals above it do: 123,456 is written 123.46K, not in full.
+TEST_F(BattleLogTest, AUnitsBlockWritesItsAmountsInTheShortForm) {
+    startBattle({record("a", CombatUnitType::enemy_hero, 1, 100, 1000)},
+                {record("b", CombatUnitType::enemy_hero, 1, 1, 1000)});
+    std::string block = player(0).GetUnitLogData(BBNumber(123456), BBNumber(2500));
+    EXPECT_NE(block.find("\nATK|123.46K/"), std::string::npos) << block;
+    EXPECT_NE(block.find("\nDEF|2.5K/"), std::string::npos) << block;
+    EXPECT_NE(player(0).GetUnitLogData(BBNumber(999), BBNumber(0)).find("ATK|999/"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace battle_log_test
 }  // namespace battle_test
