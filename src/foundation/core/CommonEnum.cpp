@@ -27,7 +27,9 @@ SpriteKey sprite(const char* atlas, std::string name, const char* warning, std::
 
 std::string dmg(const BBNumber& v) { return v.toDmgString(0, 2); }
 std::string simple(const BBNumber& v) { return v.toSimpleString(0, 2); }
-const BBNumber hundred = BBNumber::raw(1, 2);
+// The big number the number 100 makes, as every percentage of the game multiplies by it: its significand is a hair
+// above 1, and a value on half a percent rounds up with it.
+const BBNumber hundred = BBNumber(100);
 
 }  // namespace
 

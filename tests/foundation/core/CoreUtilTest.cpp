@@ -208,6 +208,10 @@ TEST(CommonEnum, ValueTexts) {
     EXPECT_EQ(CommonEnumUtil::getStatStr(StatType::IncStageAtk, 1.5), "50%");
     EXPECT_EQ(CommonEnumUtil::getStatStr(StatType::ResistFire, 0.3), "30");
     EXPECT_EQ(CommonEnumUtil::getStatStr(StatType::Atk, 1234567), "1.23M");
+    // A value on half a percent rounds as every other percentage of the game does: the big number 100 made from
+    // the number 100 carries its own last bit, which tips 125.5 up.
+    EXPECT_EQ(CommonEnumUtil::getStatStr(StatType::CritMag, BBNumber("1.255")), "126%");
+    EXPECT_EQ(CommonEnumUtil::GetCrestStatStr(StatType::Atk, BBNumber("1.255")), "126%");
     using F = FeatureType;
     EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::DecFacilityCost, 0.9, false), "-10%");
     EXPECT_EQ(CommonEnumUtil::getFeatureTypeValueStr(F::IncLaboratorySpeed, 0.8, false), "+25%");

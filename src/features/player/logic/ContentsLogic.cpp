@@ -9,6 +9,7 @@
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "features/player/screens/PopupContentsOpen.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
@@ -154,9 +155,7 @@ void ContentsLogic::ShowNewSpecialContents() {
 
 void ContentsLogic::ShowContentsOpen(const std::vector<ContentsType>& contents) {
     if (contents.empty()) return;
-    auto param = std::make_shared<UIParam>();
-    param->set("contentsTypeList", contents);
-    UIManager::show(UI::Type::ContentsOpen, param, false);
+    UIManager::show(UI::Type::ContentsOpen, PopupContentsOpen::MakeParam(contents), false);
 }
 
 void ContentsLogic::OnRelationshipLevelReached(int oldLevel, int newLevel) {
