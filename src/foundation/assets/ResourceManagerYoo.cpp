@@ -19,6 +19,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/SettingInfo.h"
+#include "foundation/core/TimeControl.h"
 
 namespace fs = std::filesystem;
 using foundation::Locale;
@@ -441,7 +442,7 @@ engine::Routine ResourceManagerYoo::OfficialRequestPackageVersionWithRetry(std::
         if (attempt < RemoteVersionMaxRetry) {
             report(5, Locale::format(std::string("当前网络异常，5秒后重试（{0}/{1}）"),
                                      {std::to_string(attempt), std::to_string(RemoteVersionMaxRetry)}));
-            co_await engine::realSeconds(RemoteVersionRetryWaitSeconds);
+            co_await foundation::GameTimeManager::WaitForSeconds(RemoteVersionRetryWaitSeconds);
         }
     }
     if (onDone) onDone(std::nullopt);
@@ -471,7 +472,7 @@ engine::Routine ResourceManagerYoo::TryUpdatePackageManifest(std::string version
         Log::w("[YooAsset] 更新资源清单失败", version, op->error);
         if (i + 1 < maxRetry) {
             report(40, std::string("当前网络异常，5秒后重试"));
-            co_await engine::realSeconds(HotUpdateOpRetryWaitSeconds);
+            co_await foundation::GameTimeManager::WaitForSeconds(HotUpdateOpRetryWaitSeconds);
         }
     }
     if (onDone) onDone(false);
@@ -554,7 +555,7 @@ engine::Routine ResourceManagerYoo::OfficialDownloadPackageFiles(ProgressCb prog
         StandardReport(progressCb, sizeCb, 70,
                        Locale::format(std::string("当前网络异常，5秒后重试（{0}/{1}）"),
                                       {std::to_string(pass + 1), std::to_string(HotUpdateOpMaxRetry)}));
-        co_await engine::realSeconds(HotUpdateOpRetryWaitSeconds);
+        co_await foundation::GameTimeManager::WaitForSeconds(HotUpdateOpRetryWaitSeconds);
     }
     if (onDone) onDone(false);
 }

@@ -46,6 +46,7 @@ public:
     using ProgressCb = std::function<void(float, std::string)>;
     using ProgressWithSizeCb = std::function<void(float, std::string, int64_t, int64_t)>;
 
+    // The pauses between retries are game seconds, like every fixed wait of a routine.
     static constexpr int RemoteVersionMaxRetry = 5;
     static constexpr float RemoteVersionRetryWaitSeconds = 5.0f;
     static constexpr int RemoteVersionRequestTimeoutSeconds = 5;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +11,7 @@
 #include "engine/package/PackageRuntime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/storage/PreferenceStore.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/assets/YooAssetBuildinFiles.h"
@@ -111,19 +113,25 @@ protected:
         writeVersion(dir / "cdn/PC" / v.version, v);
         std::ofstream(dir / "cdn/PC/DefaultPackage_2.10.version") << v.version << "\n";
     }
-    /// Runs the road to its end, in frames of a quarter second (its pauses are real seconds).
+    /// Runs the road to its end, in frames of a quarter second; each report notes the game time it was made at.
     void bringUp(bool allowRemote = true, EPlayMode mode = EPlayMode::HostPlayMode) {
         reports.clear();
+        reportedAt.clear();
         auto done = std::make_shared<bool>(false);
-        hostComponent->startRoutine(run(yoo, mode, allowRemote, &reports, done));
+        hostComponent->startRoutine(run(yoo, mode, allowRemote, &reports, &reportedAt, done));
         for (int i = 0; i < 4000 && !*done; ++i) frames(1, 0.25);
         ASSERT_TRUE(*done) << "the road did not end";
     }
     static engine::Routine run(ResourceManagerYoo& yoo, EPlayMode mode, bool allow,
-                               std::vector<std::pair<float, std::string>>* out, std::shared_ptr<bool> done) {
+                               std::vector<std::pair<float, std::string>>* out, std::vector<double>* at,
+                               std::shared_ptr<bool> done) {
         co_await yoo.InitAndDownload(
-            mode, std::string("http://cdn"), [out](float p, std::string m) { out->emplace_back(p, m); }, nullptr,
-            allow);
+            mode, std::string("http://cdn"),
+            [out, at](float p, std::string m) {
+                out->emplace_back(p, m);
+                at->push_back(engine::Time::time);
+            },
+            nullptr, allow);
         *done = true;
     }
     std::string loaded(const std::string& name) {
@@ -157,6 +165,7 @@ protected:
     std::vector<std::string> requests;
     std::map<std::string, Fail> fails;
     std::vector<std::pair<float, std::string>> reports;
+    std::vector<double> reportedAt;
     bool down = false;
     int downStatus = 500;
 };
@@ -237,6 +246,28 @@ TEST_F(PackageRoadTest, RetriesCountAndPauseAsAnnounced) {
         EXPECT_NEAR(seen[i].first, expected[i].first, 1e-4) << i;
         EXPECT_EQ(seen[i].second, expected[i].second) << i;
     }
+}
+
+// The pauses between retries are game seconds, like every timed wait of a routine.
+TEST_F(PackageRoadTest, RetryPausesCountGameTime) {
+    publish(remote);
+    fails["PC/DefaultPackage_2.10.version"] = {500, 1};
+    fails["PC/v2.10.2.1/DefaultPackage_v2.10.2.1.hash"] = {0, 1};
+    fails["PC/v2.10.2.1/" + bundleFile("voice", pkg::writeBundle({{"texts/voice.txt", "hello"}}))] = {500, 3};
+    engine::Time::timeScale = 0.5f;
+    bringUp();
+    engine::Time::timeScale = 1;
+    ASSERT_TRUE(yoo.IsReady());
+    auto pause = [this](const std::string& notice, const std::string& next) {
+        auto from = std::find_if(reports.begin(), reports.end(), [&](auto& r) { return r.second == notice; });
+        auto to = std::find_if(from, reports.end(), [&](auto& r) { return r.second.starts_with(next); });
+        if (to == reports.end()) return -1.0;
+        return reportedAt[static_cast<size_t>(to - reports.begin())] -
+               reportedAt[static_cast<size_t>(from - reports.begin())];
+    };
+    EXPECT_NEAR(pause("当前网络异常，5秒后重试（1/5）", "获取版本号（重试 2/5）"), 5.0, 0.2);
+    EXPECT_NEAR(pause("当前网络异常，5秒后重试", "更新资源清单（重试 2/5）"), 5.0, 0.2);
+    EXPECT_NEAR(pause("当前网络异常，5秒后重试（2/5）", "下载中"), 5.0, 0.3);
 }
 
 TEST_F(PackageRoadTest, ADownloadThatNeverCompletesIsNotRememberedAndFallsBack) {
