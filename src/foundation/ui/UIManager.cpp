@@ -194,7 +194,12 @@ struct UIManager::Impl {
             engine::Log::e("[UIManager] UI load error. Not exist asset , ui/{}", row->prefab_name);
             return;
         }
-        if (row->script) return;  // made already (a preload and a show raced)
+        if (row->script) {
+            // Made already: a show asked for the screen while the start-up preload was making it, and both loaded
+            // the asset. The spare copy goes, rather than stay in the scene beside the screen.
+            obj->destroy();
+            return;
+        }
         std::string name = row->prefab_name;
         if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
         if (name.size() > 7 && name.ends_with(".prefab")) name.resize(name.size() - 7);

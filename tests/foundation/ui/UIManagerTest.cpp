@@ -268,6 +268,27 @@ TEST_F(UIManagerTest, ThePreloadSkipsEveryScreenWhileTheAssetPackageIsNotReady) 
     EXPECT_FALSE(foundation::Lock::onLock(foundation::LockKey::PreloadUI));
 }
 
+// A show of a screen that the start-up preload is still making loads its own copy of the asset; the screen is made
+// from one of them, and the other copy goes rather than stay in the scene beside it, unseen, alive and listening.
+TEST_F(UIManagerTest, AScreenAskedForWhileItsPreloadRunsIsMadeOnceAndTheSpareCopyGoes) {
+    std::vector<engine::Handle<GameObject>> made;
+    ResourceManager::instantiator() = [&made](const std::string& path) {
+        auto obj = GameObject::create(path);
+        made.push_back(obj->handle());
+        return obj;
+    };
+    UIManager::preload();
+    UIManager::show(Type::HeroInfo);
+    frames(6);
+    ASSERT_TRUE(UIManager::isActive(Type::HeroInfo));
+    GameObject* screenObj = &UIManager::get(Type::HeroInfo)->gameObject();
+    std::string asset = UIMeta::find(Type::HeroInfo)->prefab_name;
+    int live = 0;
+    for (auto& h : made)
+        if (auto* o = h.tryGet(); o && !o->isDestroying() && (o == screenObj || o->name() == asset)) ++live;
+    EXPECT_EQ(live, 1) << "one object serves the screen, no spare copy is left behind";
+}
+
 TEST_F(UIManagerTest, WithNoPopupDepthsPopupsAreRefusedAndClosingThemAllIsHarmless) {
     expectErrors();
     UIManager::initLayer({}, {});

@@ -233,7 +233,8 @@ void PageAbyssInfinit::onCreate() {
     });
     TBtn_AbyssPoint->onClick.add(*this, [] {
         UIManager::show(UI::Type::PopupCommonRule,
-                        PopupCommonRule::MakeParam("ABYSS.RULE_TITLE", "ABYSS.RULE_DESC", std::string("Abyss")));
+                        PopupCommonRule::MakeParam("ABYSS.RULE_TITLE", "ABYSS.RULE_DESC",
+                                                   std::string(PopupCommonGuide::GuideType_Abyss)));
     });
     _btn300reward->onClick.add(*this, [] { toastKey("Abyss_300floorRewardDes", "深渊300层奖励"); });
     TBtn_AbyssDuck->onClick.add(*this, [] { PageAbyssDuck::Open(); });
@@ -247,8 +248,8 @@ void PageAbyssInfinit::onCreate() {
     _seasonTimer.setCompleteCallback([this] { OnCompleteSeasonTimer(); });
     tSlotResultReward->gameObject().setActive(false);
     tSlotResultReward_Rune->gameObject().setActive(false);
-    if (!CommonGuideSeenSave::HasSeen("Abyss"))
-        UIManager::show(UI::Type::PopupCommonGuide, PopupCommonGuide::MakeParam("Abyss"));
+    if (!CommonGuideSeenSave::HasSeen(PopupCommonGuide::GuideType_Abyss))
+        UIManager::show(UI::Type::PopupCommonGuide, PopupCommonGuide::MakeParam(PopupCommonGuide::GuideType_Abyss));
     for (size_t i = 0; i < tSlotResultRewardAbyssBtndList.size(); ++i)
         tSlotResultRewardAbyssBtndList[i].SetupForPageInfinit(static_cast<int>(i) + 1);
     // The page is made before its first layout pass, so the area's height is the one its layout asks for.
