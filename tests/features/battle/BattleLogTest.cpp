@@ -58,6 +58,21 @@ TEST_F(BattleLogTest, ASkillsTrueDamageCountsAsTheCastersDamage) {
     EXPECT_EQ(theirs->hitCount(), hits) << "true damage is no hit";
 }
 
+// The developer's dump of a side's log: each unit's lines give its amounts in the short form with unit letters,
+// the form of the side's totals above them, not the damage numbers' whole form.
+TEST_F(BattleLogTest, AUnitsLogLinesWriteItsAmountsInTheShortForm) {
+    auto hero = record("a", CombatUnitType::enemy_hero, 1, 100, 1000);
+    hero->m_unitModelId = 1203, hero->m_unitGrade = 4, hero->m_awake = 2;
+    startBattle({hero}, {record("b", CombatUnitType::enemy_hero, 1, 1, 1000)});
+    player(0).AddAtkCount(3);
+    player(0).AddHitCount(5);
+    EXPECT_EQ(player(0).GetUnitLogData(BBNumber(1500), BBNumber(123456)),
+              "1203|4+2\nATK|1.5K/" + std::to_string(player(0).GetAtkCount()) + "\nDEF|123.46K/" +
+                  std::to_string(player(0).GetHitCount()) + "\n");
+    EXPECT_EQ(player(0).GetUnitLogData(BBNumber(12.5), BBNumber(0)).substr(9, 8), "ATK|12.5")
+        << "under a thousand, up to two decimals";
+}
+
 }  // namespace
 }  // namespace battle_log_test
 }  // namespace battle_test

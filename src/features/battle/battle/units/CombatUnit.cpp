@@ -1013,10 +1013,11 @@ float CombatUnit::GetCurShieldRatio() {
 }
 
 std::string CombatUnit::GetUnitLogData(const BBNumber& totalDeal, const BBNumber& totalDmg) const {
+    // The short form with unit letters, as the side's totals over these lines are written.
     auto& i = *unit_info;
     return std::to_string(i.m_unitModelId) + "|" + std::to_string(i.m_unitGrade) + "+" + std::to_string(i.m_awake) +
-           "\nATK|" + totalDeal.toDmgString(0, 2) + "/" + std::to_string(stat->GetAtkCount()) + "\nDEF|" +
-           totalDmg.toDmgString(0, 2) + "/" + std::to_string(stat->GetHitCount()) + "\n";
+           "\nATK|" + totalDeal.toSimpleString(0, 2) + "/" + std::to_string(stat->GetAtkCount()) + "\nDEF|" +
+           totalDmg.toSimpleString(0, 2) + "/" + std::to_string(stat->GetHitCount()) + "\n";
 }
 
 void CombatUnit::PlayAttackQuote() {
