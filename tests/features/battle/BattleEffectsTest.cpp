@@ -3,6 +3,9 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/field/CombatGroup.h"
+#include "features/battle/battle/field/StageCell.h"
+#include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/CombatEffectManager.h"
 #include "foundation/assets/ResourceManager.h"
@@ -121,6 +124,35 @@ TEST_F(BattleEffectsTest, AnEffectCountsDownWhileTheBattlesRootStands) {
     frames(1);
     EXPECT_TRUE(pool(kHit).usingList.empty()) << "both end once a root stands";
     EXPECT_EQ(pool(kHit).entryQueue.size(), 2u);
+}
+
+// A hit on the ship that the kitchen's immunity absorbs shines half a unit over the captain's cell, at the depth the
+// cell gives everything it places (its height); the next hit is spent on the shared health.
+TEST_F(BattleEffectsTest, TheKitchensShineAbsorbsAHitAtTheCaptainsCellHalfAUnitUp) {
+    const std::string shine = "fx_prefab/fx_kitchen_buff_global.prefab";
+    CombatGroup ship{1, GroupType::player, GroupSide::left}, foes{2, GroupType::enemy_monster, GroupSide::right};
+    StageCell captain;
+    captain.worldPos = {2, -1, 5};
+    captain.init(1);
+    ship.SetGroupUnitLayer({&captain});
+    ship.m_groupMaxHp = ship.m_groupCurHp = BBNumber(100);
+    ship.SetGroupImmuneCount(1);
+    auto foe = std::make_shared<CombatUnit>();
+    foe->unit_group = &foes;
+
+    ship.TakeGroupDmg(foe.get(), nullptr, BBNumber(30));
+    frames(2);
+    EXPECT_EQ(ship.groupImmuneCount, 0);
+    EXPECT_NEAR(ship.GetGroupCurHp().toDouble(), 100, 1e-9) << "the absorbed hit costs nothing";
+    ASSERT_EQ(pool(shine).usingList.size(), 1u);
+    auto at = pool(shine).usingList.front()->gameObject().position();
+    EXPECT_FLOAT_EQ(at.x, 2);
+    EXPECT_FLOAT_EQ(at.y, -0.5f);
+    EXPECT_FLOAT_EQ(at.z, -1) << "the cell's stage position, whose depth is its height";
+
+    ship.TakeGroupDmg(foe.get(), nullptr, BBNumber(30));
+    EXPECT_NEAR(ship.GetGroupCurHp().toDouble(), 70, 1e-9);
+    EXPECT_EQ(pool(shine).usingList.size(), 1u) << "no shine without immunity";
 }
 
 }  // namespace battle_effects_test

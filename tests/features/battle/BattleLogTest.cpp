@@ -58,15 +58,19 @@ TEST_F(BattleLogTest, ASkillsTrueDamageCountsAsTheCastersDamage) {
     EXPECT_EQ(theirs->hitCount(), hits) << "true damage is no hit";
 }
 
-// A unit's block of the battle log gives its dealt and taken amounts in the short form with unit letters, as the
-// group's totals above it do: 123,456 is written 123.46K, not in full.
-TEST_F(BattleLogTest, AUnitsBlockWritesItsAmountsInTheShortForm) {
-    startBattle({record("a", CombatUnitType::enemy_hero, 1, 100, 1000)},
-                {record("b", CombatUnitType::enemy_hero, 1, 1, 1000)});
-    std::string block = player(0).GetUnitLogData(BBNumber(123456), BBNumber(2500));
-    EXPECT_NE(block.find("\nATK|123.46K/"), std::string::npos) << block;
-    EXPECT_NE(block.find("\nDEF|2.5K/"), std::string::npos) << block;
-    EXPECT_NE(player(0).GetUnitLogData(BBNumber(999), BBNumber(0)).find("ATK|999/"), std::string::npos);
+// The developer's dump of a side's log: each unit's lines give its amounts in the short form with unit letters,
+// the form of the side's totals above them, not the damage numbers' whole form.
+TEST_F(BattleLogTest, AUnitsLogLinesWriteItsAmountsInTheShortForm) {
+    auto hero = record("a", CombatUnitType::enemy_hero, 1, 100, 1000);
+    hero->m_unitModelId = 1203, hero->m_unitGrade = 4, hero->m_awake = 2;
+    startBattle({hero}, {record("b", CombatUnitType::enemy_hero, 1, 1, 1000)});
+    player(0).AddAtkCount(3);
+    player(0).AddHitCount(5);
+    EXPECT_EQ(player(0).GetUnitLogData(BBNumber(1500), BBNumber(123456)),
+              "1203|4+2\nATK|1.5K/" + std::to_string(player(0).GetAtkCount()) + "\nDEF|123.46K/" +
+                  std::to_string(player(0).GetHitCount()) + "\n");
+    EXPECT_EQ(player(0).GetUnitLogData(BBNumber(12.5), BBNumber(0)).substr(9, 8), "ATK|12.5")
+        << "under a thousand, up to two decimals";
 }
 
 }  // namespace

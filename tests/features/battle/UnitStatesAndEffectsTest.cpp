@@ -248,6 +248,22 @@ TEST_F(UnitStatesAndEffectsTest, WhoIsReadyAsSoonAsItsFigureIsBound) {
     }
 }
 
+// A stat block whose unit stands on no side has no buff tier at all, its own buffs included; once the unit is on a
+// side its buffs count again.
+TEST_F(UnitStatesAndEffectsTest, AUnitOfNoSideHasNoBuffTierAndItsBuffsCountOnceItHasOne) {
+    startBattle({record("a", CombatUnitType::enemy_hero, 1, 100, 1000)},
+                {record("t", CombatUnitType::enemy_hero, 1, 1, 1000)});
+    auto& u = player(0);
+    u.ProcBuff(&u, *SkillDataSet::GetCombatBuffModel(4001));  // +50 % attack
+    ASSERT_NEAR(u.GetStat(StatType::Atk).toDouble(), 150, 1e-6);
+    auto* side = u.unit_group;
+    u.unit_group = nullptr;
+    EXPECT_NEAR(u.stat->GetTotalBuffStat_Tier1(StatType::Atk).toDouble(), 0, 1e-9);
+    EXPECT_NEAR(u.GetStat(StatType::Atk).toDouble(), 100, 1e-6);
+    u.unit_group = side;
+    EXPECT_NEAR(u.GetStat(StatType::Atk).toDouble(), 150, 1e-6);
+}
+
 }  // namespace
 }  // namespace unit_states_and_effects_test
 }  // namespace battle_test

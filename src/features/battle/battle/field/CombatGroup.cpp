@@ -424,7 +424,9 @@ void CombatGroup::PlayShipHitEffect() {
 }
 
 void CombatGroup::PlayImmuneEffect() {
-    auto p = GetGroupCenterPos();
+    // Over the captain's cell as the cell places things: at its stage position, whose depth is its height.
+    auto* first = groupCellList.empty() ? nullptr : groupCellList.front();
+    auto p = first ? first->stage_pos : engine::Vec3{};
     CombatEffectManager::PlayFx("fx_prefab/fx_kitchen_buff_global.prefab", p.x, p.y + 0.5f, p.z, 1);
 }
 

@@ -93,9 +93,9 @@ BBNumber CombatStat::GetCombatBuffStat(StatType t) const {
 }
 
 BBNumber CombatStat::GetTotalBuffStat_Tier1(StatType t) const {
-    BBNumber total = GetCombatBuffStat(t);
-    if (m_unit && m_unit->unit_group) total += m_unit->unit_group->GetGroupAuraStat(*m_unit, t, 1);
-    return total;
+    // A block of no unit, or of a unit on no side, has no tier at all: neither its own buffs nor a side's auras.
+    if (!m_unit || !m_unit->unit_group) return BBNumber::Zero;
+    return GetCombatBuffStat(t) + m_unit->unit_group->GetGroupAuraStat(*m_unit, t, 1);
 }
 
 BBNumber CombatStat::GetTotalBuffStat_Tier2(StatType t) const {

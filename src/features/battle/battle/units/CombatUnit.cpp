@@ -1013,6 +1013,7 @@ float CombatUnit::GetCurShieldRatio() {
 }
 
 std::string CombatUnit::GetUnitLogData(const BBNumber& totalDeal, const BBNumber& totalDmg) const {
+    // The short form with unit letters, as the side's totals over these lines are written.
     auto& i = *unit_info;
     return std::to_string(i.m_unitModelId) + "|" + std::to_string(i.m_unitGrade) + "+" + std::to_string(i.m_awake) +
            "\nATK|" + totalDeal.toSimpleString(0, 2) + "/" + std::to_string(stat->GetAtkCount()) + "\nDEF|" +
