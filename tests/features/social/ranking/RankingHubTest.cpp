@@ -329,6 +329,30 @@ TEST_F(RankingHubTest, TheAbyssTabAsksItsRankingAgainEachTimeItIsShown) {
     EXPECT_EQ(abyss._titleText->text(), "每日排行");
 }
 
+// Showing the abyss tab leaves the page's player ranking alone; a mode chosen with its toggle becomes it, and the
+// Player page, which has no abyss ranking, then shows its default one.
+TEST_F(RankingHubTest, AnAbyssModeChosenWithItsToggleBecomesThePagesPlayerRanking) {
+    open();
+    page->panelPlayerRanking->_stageToggle->setOn(true);
+    frames(5);
+    ASSERT_EQ(page->playerState(), State::Stage);
+    page->OnClickLeftBtn();
+    frames(5);
+    ASSERT_EQ(page->pageState(), Page::Abyss);
+    auto& abyss = *page->panelAbyssRanking;
+    EXPECT_TRUE(abyss._dailyToggle->isOn()) << "the day's ranking is the tab shown first";
+    EXPECT_EQ(abyss._titleText->text(), "每日排行");
+    EXPECT_EQ(page->playerState(), State::Stage) << "showing the tab stores nothing";
+    abyss._seasonToggle->setOn(true);
+    frames(5);
+    EXPECT_EQ(page->playerState(), State::AbyssSeason);
+    page->OnClickRightBtn();
+    frames(5);
+    ASSERT_EQ(page->pageState(), Page::Player);
+    EXPECT_EQ(page->panelPlayerRanking->rankingState(), State::Promote);
+    EXPECT_EQ(page->playerState(), State::Promote);
+}
+
 TEST_F(RankingHubTest, AReplyThatComesAfterTheHubIsGoneBuildsNothing) {
     page->onActivate(nullptr);
     page->Build();  // the promotion ranking is asked for; its reply comes in a later frame

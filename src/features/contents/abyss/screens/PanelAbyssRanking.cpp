@@ -62,13 +62,14 @@ void PanelAbyssRanking::onCreate(PageNewRanking& page) {
 }
 
 void PanelAbyssRanking::onActivate() {
+    if (_dailyToggle->isOn()) _titleText->setText(foundation::Locale::get("每日排行"));
     tBtn_RewardText->setText(foundation::Locale::get("排行榜奖励"));
     _remainSeasonText->setText("");
     _listObj->setActive(true);
     _emptyObj->setActive(false);
-    // Another tab of the hub only hides the panel, which keeps its ranking: coming back asks for it again.
-    if (rankingState() != RankingState::None) return RequestRankingForState(_currentAbyssMode);
-    ActivateBase(makeParam(_currentAbyssMode), RankingState::AbyssDaily);
+    // Showing the panel leaves its toggles and the page as they are: it asks for the mode last chosen, again each
+    // time (another tab of the hub only hides the panel, which keeps its ranking).
+    RequestRankingForState(_currentAbyssMode);
 }
 
 void PanelAbyssRanking::onDeactivate() {
@@ -106,9 +107,10 @@ void PanelAbyssRanking::BuildMyRow(Enum state, engine::Ref<RankingItem> row) {
 }
 
 void PanelAbyssRanking::TellPage(Enum state) {
-    // The panel keeps its own mode: written into the page's player ranking, it would make the Player page forget
-    // the ranking it was left on.
+    // A mode chosen with a toggle is also the page's player ranking; the Player page, which has no abyss ranking,
+    // then shows its default one.
     _currentAbyssMode = state;
+    if (auto* page = pageRanking.tryGet()) page->changePlayerState(state);
 }
 
 engine::Toggle* PanelAbyssRanking::ToggleOf(Enum state) {

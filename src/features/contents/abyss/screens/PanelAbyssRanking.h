@@ -21,7 +21,7 @@ public:
     VIEW(engine::Label, tBtn_RewardText);
 
     void onCreate(PageNewRanking& page);
-    /// Shows the ranking last chosen, the day's after the page was made.
+    /// Shows the ranking last chosen, the day's after the page was made; it logs nothing of its own.
     void onActivate();
     void onDeactivate();
     void RefreshMyCaptainSD() { _mySlotRanking->RefreshCaptainSDIfLocal(); }
@@ -34,8 +34,6 @@ public:
     void TellPage(Enum state) override;
     engine::Toggle* ToggleOf(Enum state) override;
     void OnStateBegin(Enum state) override;
-    /// Of the hub's panels only this one logs nothing when it is shown: the hub's own opening is logged.
-    bool LogsOpening() const override { return false; }
     /// The two rankings share one countdown: a switch leaves the one shown running until a reply brings the
     /// period of the other, so a refused request or a reply without a period keeps it.
     bool CountdownFollowsRanking() const override { return false; }

@@ -137,8 +137,6 @@ public:
     /// countdown is its own keeps it.
     virtual bool CountdownFollowsRanking() const { return true; }
     virtual bool CanShowList() const { return true; }
-    /// Whether showing the panel logs the hub's opening event once more.
-    virtual bool LogsOpening() const { return true; }
     /// After a build was asked for, and after the list was filled.
     virtual void OnBuilt() {}
     virtual void OnListBuilt() {}
@@ -146,10 +144,11 @@ public:
 protected:
     /// The pool of rows, the own row's set-up and the page. Made once, with the page.
     void CreateBase(engine::Handle<PageNewRanking> page);
-    /// Shows a ranking: the given one, or `fallback` when it is missing or has no toggle here. A toggle already on
-    /// changes the state and builds at once; otherwise turning it on does it through its handler.
+    /// Logs the hub's opening event once more and shows a ranking: the given one, or `fallback` when it is missing
+    /// or has no toggle here. A toggle already on changes the state and builds at once; otherwise turning it on
+    /// does it through its handler.
     TEnum ActivateBase(const ParamRef& param, TEnum fallback) {
-        if (LogsOpening()) ranking_panel::logOpen();
+        ranking_panel::logOpen();
         TEnum state = param ? param->getOr<TEnum>("ranking_state", fallback) : fallback;
         if (!ToggleOf(state)) state = fallback;
         TellPage(state);
