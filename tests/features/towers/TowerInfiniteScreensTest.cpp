@@ -1,14 +1,20 @@
 // The endless tower's star shop and ranking as their screens read them: what a good costs and whether it is open,
-// which rows a ranking tab lists and how a row shows its rank and time, and a league's reward bands.
+// how a good's row shows it, which rows a ranking tab lists and how a row shows its rank and time, and a league's
+// reward bands.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/layout/Layouts.h"
+#include "engine/widgets/Kit.h"
+#include "features/contents/towers/TowersInstall.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/contents/towers/screens/PageTowerInfinite.h"
 #include "features/contents/towers/screens/TowerInfiniteRanking.h"
 #include "features/contents/towers/screens/TowerInfiniteShop.h"
+#include "features/events/EventScreens.h"
 #include "features/social/ranking/data/RankingDataSet.h"
+#include "support/EngineFixture.h"
 
 namespace tower_infinite_screens_test {
 
@@ -73,6 +79,49 @@ TEST_F(TowerInfiniteScreensTest, AGoodIsPaidInStarsAndCountsThePurchasesAndTheBe
     EXPECT_EQ(ContentShop::StockLook(locked, false), ContentShop::Locked);
     TowerDataSet::setPlayerTowerInfinite(Json::parse(R"({"season_id":3,"best_floor":50,"star":130})"));
     EXPECT_FALSE(TowerInfiniteShopGood(*good(2)).locked());
+}
+
+/// A good's row as the shop's list draws it.
+class TowerInfiniteShopRowTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        TowerDataSet::initModel(Json::parse(kTables));
+        TowerDataSet::setTowerInfiniteSeason(Json::parse(R"({"id":3,"state":"running","tower_id":1})"));
+        TowerDataSet::setPlayerTowerInfinite(Json::parse(R"({"season_id":3,"best_floor":49,"star":130})"));
+        installKit();
+        testing_support::installEventScreens();  // the reward cells
+        installTowers();
+        ui = testing_support::makeScreenRoot();
+    }
+    void TearDown() override {
+        ui.reset();
+        frames(1);
+        TowerDataSet::clear();
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+TEST_F(TowerInfiniteShopRowTest, ASoldOutOrLockedGoodSaysSoInItsStockLookAndKeepsItsButtonsLook) {
+    expectErrors();  // the reward icons are not packed here
+    auto* root =
+        engine::Layouts::loadText("probe-tower-shop-slot.xml",
+                                  R"(<use layout="shop/Slot-ContentShop" class="SlotTowerInfiniteShop"/>)", ui.get());
+    auto* slot = root ? root->getComponent<SlotTowerInfiniteShop>() : nullptr;
+    ASSERT_NE(slot, nullptr);
+    slot->OnCreate();
+    TowerDataSet::SetPlayerTowerInfiniteShop(Json::parse(R"([{"tower_id":1,"shop_id":1,"buy_count":3}])"));
+    const struct {
+        int shopId;
+        int look;
+    } cases[] = {{1, ContentShop::SoldOut}, {2, ContentShop::Locked}};
+    for (const auto& c : cases) {
+        slot->OnActivate(*SlotTowerInfiniteShop::MakeParam(TowerDataSet::getTowerInfiniteShopModel(1, c.shopId)));
+        EXPECT_EQ(slot->_stockType->currentId, c.look) << c.shopId;
+        EXPECT_TRUE(slot->_buyBtnText->usableLook()) << "only the stock look tells it: " << c.shopId;
+    }
+    EXPECT_EQ(slot->Refusal(), "SERVER_event_shop_lack_objective_count_2") << "the stars pay; the floor refuses";
 }
 
 TEST_F(TowerInfiniteScreensTest, ATabListsAtMostAHundredRowsRankedByItsOwnPlace) {

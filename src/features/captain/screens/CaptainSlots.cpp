@@ -332,6 +332,7 @@ void SlotCaptainBattleEnemy::OnActivate(bool isActive) {
 
 void SlotCaptainAwakenBattleResultProgress::Build(int gradeModelId, bool cleared) {
     _clearType->active(cleared ? 1 : 0);
+    // A stage row that names no condition for the grade shows a dash, not the raw text key of grade 0.
     _descText->setText(gradeModelId ? CaptainDataSet::GetCaptainAwakenBattleGradeDesc(gradeModelId) : "-");
 }
 

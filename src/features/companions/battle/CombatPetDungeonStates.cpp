@@ -45,6 +45,8 @@ void PetDungeonBossUnit::SetUnitInfo(CombatGroup* group, UnitInfoRef info) {
 void PetDungeonBossUnit::SetBossBaseStat(const BBNumber& hp, const BBNumber& atk) {
     LevelingBossUnit::SetBossBaseStat(hp, atk);
     nextLevelDmg = PetDataSet::GetPetDungeonBossHp(bossBaseHp, 1);
+    // The bar took its health when the record was set, before the base health was known; without this it would
+    // stand empty until the first hit.
     SetBossHp(nextLevelDmg);
 }
 

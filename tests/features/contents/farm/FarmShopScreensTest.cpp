@@ -1,8 +1,10 @@
 // The farm shop's and the seed bag's rules as their screens read them: the first refusal of a tap in the farm's order,
-// the stock looks and how a good that passes is bought; the seeds the bag lists and the batches a rule makes.
+// the stock looks, how a row draws them and how a good that passes is bought; the seeds the bag lists and the
+// batches a rule makes.
 #include <gtest/gtest.h>
 
 #include "engine/layout/Layouts.h"
+#include "engine/widgets/Kit.h"
 #include "features/contents/farm/FarmInstall.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/logic/FarmLogic.h"
@@ -11,6 +13,7 @@
 #include "features/contents/farm/screens/PopupFarmReinforce.h"
 #include "features/contents/farm/screens/PopupFarmTokenShop.h"
 #include "features/contents/farm/screens/PopupSellFarmReinforce.h"
+#include "features/events/EventScreens.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TickGenerator.h"
@@ -123,6 +126,55 @@ TEST_F(FarmShopScreensTest, ARowPaysInTheCurrencyItsTypeNamesAndSaysItsObjective
     EXPECT_EQ(SlotFarmTokenShop::ObjectiveTextOf(1200), "达到1,200等级可购买");
     foundation::Locale::localeDataSet("FARM_EVENT.SEASONAL_SHOP_LIMIT_LEVEL||From level {0}");
     EXPECT_EQ(SlotFarmTokenShop::ObjectiveTextOf(30), "From level 30");
+}
+
+/// A good's row as the shop's list draws it.
+class FarmShopRowTest : public FarmShopScreensTest {
+protected:
+    void SetUp() override {
+        FarmShopScreensTest::SetUp();
+        installKit();
+        testing_support::installEventScreens();  // the reward cells
+        installFarm();
+        ui = testing_support::makeScreenRoot();
+    }
+    void TearDown() override {
+        ui.reset();
+        frames(1);
+        FarmShopScreensTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+TEST_F(FarmShopRowTest, OnlyAnOwnedLookSellsOutAndTheButtonKeepsItsLook) {
+    expectErrors();  // the reward icons are not packed here
+    auto* root = engine::Layouts::loadText(
+        "probe-farm-shop-slot.xml", R"(<use layout="shop/Slot-ContentShop" class="SlotFarmTokenShop"/>)", ui.get());
+    auto* slot = root ? root->getComponent<SlotFarmTokenShop>() : nullptr;
+    ASSERT_NE(slot, nullptr);
+    slot->OnCreate();
+    FarmDataSet::ApplyFarmPage(Json::parse(R"({"player_farm":{"player_id":100,"token_count":500}})"));
+    struct Case {
+        const char* row;
+        ContentShop::Look look;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        // The captain's first skin counts as held; a farm shop sells it as any good that is no farm look.
+        {R"({"shop_type":"FarmToken","shop_id":1,"reward_type":"CaptainSkin","reward_id":0,"cost":10,"buy_count":1})",
+         ContentShop::OnSale, ""},
+        {R"({"shop_type":"FarmToken","shop_id":2,"reward_type":"FarmSeed","reward_id":10101,"cost":10,"buy_count":0})",
+         ContentShop::SoldOut, "SERVER_lack_count"},
+        {R"({"shop_type":"FarmToken","shop_id":3,"reward_type":"FarmSeed","reward_id":10101,"cost":10,"buy_count":5,
+            "objective":"StageClearBest","objective_value":5})",
+         ContentShop::Locked, "SERVER_event_shop_lack_objective_count"},
+    };
+    for (auto& c : cases) {
+        slot->OnActivate(*SlotFarmTokenShop::MakeParam(row(c.row)));
+        EXPECT_EQ(slot->_stockType->currentId, c.look) << c.row;
+        EXPECT_EQ(slot->Refusal(), c.refusal) << c.row;
+        EXPECT_TRUE(slot->_buyBtnText->usableLook()) << "only the stock look tells it: " << c.row;
+    }
 }
 
 }  // namespace

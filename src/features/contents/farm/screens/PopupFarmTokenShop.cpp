@@ -53,7 +53,6 @@ bool SlotFarmTokenShop::ReadGood(const UIParam& param, ContentShopGood& good) {
 }
 
 bool SlotFarmTokenShop::IsAlreadyOwned() const {
-    if (SlotContentShop::IsAlreadyOwned()) return true;
     return _row && foundation::ResultItem::IsFarmDressUp(_good.rewardType) &&
            FarmDataSet::IsDressUpOwned(_row->reward_type, _row->reward_id);
 }
