@@ -290,6 +290,16 @@ std::string fixed(double v, int decimals) {
     return withSign(std::signbit(v), roundDigits(text, decimals));
 }
 
+std::string fixed(double v, int decimals, int significant) {
+    std::string text = trimmed(v, decimals, false, significant);
+    if (!std::isfinite(v) || decimals <= 0) return text;
+    auto point = text.find('.');
+    size_t places = point == std::string::npos ? 0 : text.size() - point - 1;
+    if (point == std::string::npos) text += '.';
+    text.append(static_cast<size_t>(decimals) - places, '0');
+    return text;
+}
+
 std::string grouped(double v) {
     if (!std::isfinite(v)) return specialText(v);
     // The whole number nearest the value, halves away from zero: `std::round` gives it exactly, as rounding the

@@ -241,6 +241,9 @@ private:
 namespace bbtext {
 /// Fixed point with `decimals` places, from the exact value of the double.
 std::string fixed(double v, int decimals);
+/// Fixed point with `decimals` places ("0.00"), rounded from the value's first `significant` digits: a float's
+/// 1.005 (stored a little below) is written 1.01.
+std::string fixed(double v, int decimals, int significant);
 /// "N0": a whole number with "," between groups of three.
 std::string grouped(double v);
 /// Up to `maxDecimals` places with trailing zeros dropped ("0.##"), rounded from the value's first `significant`

@@ -310,6 +310,10 @@ TEST_F(StoryTest, PercentilesShowWholeNumbersPlainAndOthersWithTwoPlaces) {
     EXPECT_EQ(PageMemoir::FormatPercentile(85.5f), "85.50%");
     EXPECT_EQ(PageMemoir::FormatPercentile(2.5f), "2.50%");
     EXPECT_EQ(PageMemoir::FormatPercentile(99.999f), "100.00%");
+    // Two places from the float's own seven digits, halves away from zero: 33.335 and 1.005 are stored a little
+    // below those values, and still round up.
+    EXPECT_EQ(PageMemoir::FormatPercentile(33.335f), "33.34%");
+    EXPECT_EQ(PageMemoir::FormatPercentile(1.005f), "1.01%");
     EXPECT_EQ(SlotMemoirTab::GetRomanNum(3), "III");
     EXPECT_EQ(SlotMemoirTab::GetRomanNum(12), "12");
 }

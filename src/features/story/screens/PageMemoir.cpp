@@ -144,7 +144,7 @@ std::string PageMemoir::FormatPercentile(float p) {
     float q = std::nearbyint(p);
     float tolerance = std::max(1e-6f * std::max(std::fabs(p), std::fabs(q)), std::numeric_limits<float>::min() * 8);
     if (std::fabs(q - p) < tolerance) return std::to_string(static_cast<long long>(q)) + "%";
-    return bbtext::fixed(p, 2) + "%";
+    return bbtext::fixed(p, 2, 7) + "%";
 }
 
 void PageMemoir::RefreshSharePanel() {

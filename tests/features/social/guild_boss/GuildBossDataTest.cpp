@@ -1,9 +1,10 @@
 // The guild boss's records and data set: the tables' grade fallback, the level and grade growth of the boss, the
-// texts the replies carry (seats, used heroes, rank, season state) and the ranking order.
+// texts the replies carry (seats, used heroes, rank, season state) and the ranking order; the page's countdowns.
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
+#include "features/social/guild_boss/screens/PageGuildBoss.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/TimeControl.h"
 
@@ -55,6 +56,26 @@ protected:
     }
     std::shared_ptr<engine::ManualClock> clock;
 };
+
+// The page's three countdowns write the time left in the game's own forms, which count whole seconds left and
+// never round a part second up: seven tenths of a second after the turn, 1:02:04.7 left reads 01:02:04.
+TEST_F(GuildBossDataTest, ThePageCountdownsCountWholeSecondsLeft) {
+    clock->advance(0.3);
+    struct Case {
+        const char* what;
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {"the season", PageGuildBoss::SeasonTimeText(kNow + 90062),
+         "1" + foundation::Locale::get("COMMON.DAY") + " 01:01:01"},
+        {"the torch", PageGuildBoss::TorchTimeText(kNow + 126), "02:05"},
+        {"the torch past an hour", PageGuildBoss::TorchTimeText(kNow + 3726), "62:05"},
+        {"the ticket refill", PageGuildBoss::TicketTimeText(kNow + 3725), "01:02:04"},
+        {"the ticket refill past a day", PageGuildBoss::TicketTimeText(kNow + 90001), "25:00:00"},
+        {"a time passed", PageGuildBoss::TicketTimeText(kNow - 5), "00:00:00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.what;
+}
 
 TEST_F(GuildBossDataTest, GradesWithoutARowFallBackFourAtATime) {
     struct Case {

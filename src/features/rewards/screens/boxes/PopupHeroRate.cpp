@@ -19,15 +19,7 @@ using foundation::ResultItemUtil;
 
 std::string RatePercent(float fraction) { return foundation::ZUtil::commaNotation(fraction * 100.0f, 2) + "%"; }
 
-std::string GradeRatePercent(float fraction) {
-    // The float's seven digits rounded at two places, then the places dropped as zeros put back.
-    std::string text = bbtext::trimmed(fraction * 100.0f, 2, false, 7);
-    auto point = text.find('.');
-    size_t places = point == std::string::npos ? 0 : text.size() - point - 1;
-    if (point == std::string::npos) text += '.';
-    text.append(2 - places, '0');
-    return text + "%";
-}
+std::string GradeRatePercent(float fraction) { return bbtext::fixed(fraction * 100.0f, 2, 7) + "%"; }
 
 namespace {
 ParamRef boxParam(ResultItemTarget target, int id) {

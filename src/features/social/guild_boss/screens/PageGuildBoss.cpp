@@ -47,27 +47,6 @@ namespace {
 
 constexpr const char* kBgm = "bgm_guild_boss_normal";
 
-std::string twoDigits(int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
-/// Hours (at least two digits), minutes and seconds left until a server time.
-std::string hoursLeft(int64_t end) {
-    int64_t s = std::max<int64_t>(0, TimeControl::getRemainTime(end));
-    return twoDigits(s / 3600) + ":" + twoDigits(s / 60 % 60) + ":" + twoDigits(s % 60);
-}
-
-/// Minutes (at least two digits) and seconds left until a server time.
-std::string minutesLeft(int64_t end) {
-    int64_t s = std::max<int64_t>(0, TimeControl::getRemainTime(end));
-    return twoDigits(s / 60) + ":" + twoDigits(s % 60);
-}
-
-/// Whole days, the day word, then hours, minutes and seconds left until a server time.
-std::string daysLeft(int64_t end) {
-    int64_t s = std::max<int64_t>(0, TimeControl::getRemainTime(end));
-    return std::to_string(s / 86400) + Locale::get("COMMON.DAY") + " " + twoDigits(s / 3600 % 24) + ":" +
-           twoDigits(s / 60 % 60) + ":" + twoDigits(s % 60);
-}
-
 void showSprite(engine::Image& image, const foundation::SpriteKey& key) {
     image.setSprite(key.empty() ? nullptr : ::ResourceManager::getSpriteFromAtlas(key.atlas, key.name));
 }
@@ -126,11 +105,21 @@ void PageGuildBoss::OnClickTicketBtn() {
                     PopupResultRewardInfo::MakeParam(foundation::ResultItem::Target::GuildBossTicket, 0));
 }
 
-void PageGuildBoss::OnTickSeasonTimer() { _seasonTimeText->setText(daysLeft(_seasonTimer.end_time())); }
+std::string PageGuildBoss::SeasonTimeText(int64_t end) {
+    return TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, end);
+}
+std::string PageGuildBoss::TorchTimeText(int64_t end) {
+    return TimeControl::getRemainTimeStr(foundation::TimeStrType::mm_ss, end);
+}
+std::string PageGuildBoss::TicketTimeText(int64_t end) {
+    return TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, end);
+}
+
+void PageGuildBoss::OnTickSeasonTimer() { _seasonTimeText->setText(SeasonTimeText(_seasonTimer.end_time())); }
 void PageGuildBoss::OnCompleteSeasonTimer() { _seasonTimeText->setText("-"); }
-void PageGuildBoss::OnTickTorchTimer() { _torchTimeText->setText(minutesLeft(_torchTimer.end_time())); }
+void PageGuildBoss::OnTickTorchTimer() { _torchTimeText->setText(TorchTimeText(_torchTimer.end_time())); }
 void PageGuildBoss::OnCompleteTorchTimer() { BuildTorch(); }
-void PageGuildBoss::OnTickTicketTimer() { _ticketTimeText->setText(hoursLeft(_ticketTimer.end_time())); }
+void PageGuildBoss::OnTickTicketTimer() { _ticketTimeText->setText(TicketTimeText(_ticketTimer.end_time())); }
 
 void PageGuildBoss::OnCompleteTicketTimer() {
     // The refill comes at the day's turn; the page applies it without asking.
@@ -224,7 +213,7 @@ void PageGuildBoss::BuildSeason() {
         _seasonTimeText->setText("-");
         return;
     }
-    _seasonTimeText->setText(daysLeft(season->close_at));
+    _seasonTimeText->setText(SeasonTimeText(season->close_at));
     _seasonTimer.setTime(season->close_at);
 }
 
@@ -258,7 +247,7 @@ void PageGuildBoss::BuildTorch() {
     if (boss && boss->IsTorchActive()) {
         _torchBtn->EnableSettingActive(false);
         _torchType->active(1);
-        _torchTimeText->setText(minutesLeft(boss->torch_end_at));
+        _torchTimeText->setText(TorchTimeText(boss->torch_end_at));
         _torchTimer.setTime(boss->torch_end_at);
         return;
     }
@@ -300,7 +289,7 @@ void PageGuildBoss::BuildTicket() {
         _ticketTimer.tickOff();
         return;
     }
-    _ticketTimeText->setText(hoursLeft(mine->daily_refresh_at));
+    _ticketTimeText->setText(TicketTimeText(mine->daily_refresh_at));
     _ticketTimer.setTime(mine->daily_refresh_at);
 }
 

@@ -120,6 +120,11 @@ public:
     void OnCompleteTorchTimer();
     void OnTickTicketTimer();
     void OnCompleteTicketTimer();
+    /// The countdowns' texts of the time left until a server time: the season's days, hours, minutes and seconds,
+    /// the torch's minutes and seconds, the ticket refill's hours, minutes and seconds.
+    static std::string SeasonTimeText(int64_t end);
+    static std::string TorchTimeText(int64_t end);
+    static std::string TicketTimeText(int64_t end);
     /// The current objects of the data sets; the page keeps no copies.
     static Ref<GuildBossMonster> BossMonster();
 
