@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/animation/Animator.h"
+#include "engine/app/Application.h"
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -155,14 +156,16 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(tapUnder(driver, "_skinBtn", "Popup-Familiar_List", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("Familiar").ok);
         driver.wait(0.5);
-        // The back key closes the looks as their cancel button does, rather than asking to leave the game.
+        // The back key over the looks asks whether to leave the game, as over the battle start; "no" leaves the
+        // looks as they were.
         ASSERT_TRUE(driver.back().ok);
+        ASSERT_TRUE(driver.until("CommonPopup").ok) << "the back key asks whether to leave the game";
         driver.wait(0.5);
-        ASSERT_FALSE(UIManager::isActive(UI::Type::CommonPopup)) << "the back key asks whether to leave the game";
-        ASSERT_FALSE(UIManager::isActive(UI::Type::Familiar)) << "the back key leaves the looks open";
-        ASSERT_TRUE(tapUnder(driver, "_skinBtn", "Popup-Familiar_List", 0, 0.4).ok);
-        ASSERT_TRUE(driver.until("Familiar").ok);
+        ASSERT_TRUE(driver.tap("_noBtn").ok);
         driver.wait(0.5);
+        ASSERT_FALSE(UIManager::isActive(UI::Type::CommonPopup));
+        ASSERT_TRUE(UIManager::isActive(UI::Type::Familiar)) << "declining the question keeps the looks open";
+        EXPECT_FALSE(engine::Application::quitting());
         ASSERT_TRUE(tapUnder(driver, "_thisBtn", "UI-Familiar", 0, 0.4).ok);
         ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "UI-Familiar", 0, 0.4).ok);
         driver.wait(1);

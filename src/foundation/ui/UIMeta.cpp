@@ -34,9 +34,7 @@ const RowSeed kRows[] = {
         {Type::Corvane, "Corvane/UI-Corvane", "UICorvane", Layer::Below, BackType::Exit, true},
         {Type::CorvaneFacility, "Corvane/UI-Corvane_Facility", "UICorvaneFacility", Layer::Below, BackType::Exit, true},
         {Type::Engine, "Engine/UI-Engine", "UIEngine", Layer::Below, BackType::Exit, true},
-        // The familiar's looks close on the back key as their cancel button does: a popup that asked to leave the
-        // game instead would strand the player in it on the way home.
-        {Type::Familiar, "Familiar/UI-Familiar", "UIFamiliar", Layer::Popup, BackType::Back, true},
+        {Type::Familiar, "Familiar/UI-Familiar", "UIFamiliar", Layer::Popup, BackType::Exit, true},
         {Type::SoulDungeon, "WorldMap/Page-Worldmap_Soul", "PageSoulDungeon", Layer::Page, BackType::Back, true},
         {Type::FlyIsland, "WorldMap/Page-Worldmap_FlyIsland", "PageFlyIsland", Layer::Page, BackType::Back, true},
         {Type::Arena, "WorldMap/Page-Worldmap_Arena", "PageArena", Layer::Page, BackType::Back, true},

@@ -318,8 +318,8 @@ TEST(UIMetaTable, HasEveryRowWithItsLayerAndBackType) {
     EXPECT_EQ(layers[UI::Layer::Page], 67);
     EXPECT_EQ(layers[UI::Layer::Below], 11);
     EXPECT_EQ(layers[UI::Layer::Top], 8);
-    EXPECT_EQ(backs[UI::BackType::Back], 386);
-    EXPECT_EQ(backs[UI::BackType::Exit], 11);
+    EXPECT_EQ(backs[UI::BackType::Back], 385);
+    EXPECT_EQ(backs[UI::BackType::Exit], 12);
     EXPECT_EQ(UIMeta::find(Type::Home)->script_class, "UIHome");
     EXPECT_EQ(UIMeta::find(Type::FamiliarTranscendInfo)->script_class, "PopupFamiliarEvolutionInfo");
     EXPECT_EQ(engine::enumName(Type::PageIslandPartyEdit), "PageIslandPartyEdit");
