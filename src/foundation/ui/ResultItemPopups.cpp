@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "foundation/core/ResultItem.h"
+#include "foundation/ui/RewardPopupParams.h"
 #include "foundation/ui/UIManager.h"
 
 namespace foundation {
@@ -20,23 +21,20 @@ void showEquipmentFrom(std::shared_ptr<const Lines> lines, size_t next, ResultIt
     }
     const auto& line = (*lines)[next];
     ResultItemUtil::Done closed = [lines, next, cb] { showEquipmentFrom(lines, next + 1, cb); };
-    auto param = makeParam();
-    param->set("equipmentView", line->EquipmentView).set("closeCb", closed);
-    UIManager::show(UI::Type::ResultItemEquipReward, param, false);
+    UIManager::show(UI::Type::ResultItemEquipReward, RewardPopupParams::equipReward(line->EquipmentView, closed),
+                    false);
     if (ResultItemUtil::updateCanEquip) ResultItemUtil::updateCanEquip(line->EquipmentView);
 }
 }  // namespace
 
 void ResultItemUtil::ShowPickItemPopup(ResultItem::Target rewardType, int rewardId, std::function<void(int)> selectCb) {
     if (!ResultItem::isPickItem(rewardType)) return;
-    auto param = makeParam();
-    param->set("rewardType", rewardType).set("rewardId", rewardId).set("selectCb", std::move(selectCb));
-    UIManager::show(UI::Type::ResultItemSelect, param, false);
+    UIManager::show(UI::Type::ResultItemSelect,
+                    RewardPopupParams::itemSelect(rewardType, rewardId, std::move(selectCb)), false);
 }
 
 void ResultItemUtil::ShowGetResultItemPopup(const std::vector<ResultItemRef>& lines, Done cb) {
     if (lines.empty()) return;
-    auto param = makeParam();
     switch (lines.front()->target) {
         case T::Equipment: {
             auto withViews = std::make_shared<Lines>();
@@ -47,17 +45,16 @@ void ResultItemUtil::ShowGetResultItemPopup(const std::vector<ResultItemRef>& li
             return;
         }
         case T::Familiar:
-            param->set("rewardList", lines).set("isAdv", false).set("cb", std::move(cb));
-            UIManager::show(UI::Type::RaidSearchResult, param, true);
+            UIManager::show(UI::Type::RaidSearchResult,
+                            RewardPopupParams::raidSearchResult(lines, false, std::move(cb)), true);
             return;
         case T::Hero:
-            param->set("rewardList", lines).set("closeCb", std::move(cb));
-            UIManager::show(UI::Type::RewardListHero, param, false);
+            UIManager::show(UI::Type::RewardListHero, RewardPopupParams::rewardListHero(lines, std::move(cb)), false);
             return;
         default:
-            param->set("reward_list", lines).setNull("msg").set("close_cb", std::move(cb));
-            param->set("is_mail", false).set("is_adv", false).set("is_guild", false);
-            UIManager::show(UI::Type::RewardList, param, false);
+            UIManager::show(UI::Type::RewardList,
+                            RewardPopupParams::rewardList(lines, std::nullopt, std::move(cb), false, false, false),
+                            false);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "features/rewards/data/PickItemDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/ui/RewardPopupParams.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -16,10 +17,7 @@ using foundation::Locale;
 using foundation::ResultItemTarget;
 
 ParamRef PopupResultItemEquipReward::MakeParam(const Ref<EquipmentView>& view, std::function<void()> closeCb) {
-    auto p = makeParam();
-    p->set("equipmentView", Ref<foundation::Bean>(view));
-    p->set("closeCb", std::move(closeCb));
-    return p;
+    return RewardPopupParams::equipReward(Ref<foundation::Bean>(view), std::move(closeCb));
 }
 
 void PopupResultItemEquipReward::onCreate() {

@@ -20,6 +20,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/RewardPopupParams.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -413,14 +414,7 @@ public:
 }  // namespace
 
 ParamRef PopupResultItemSelect::MakeParam(T target, int boxId, std::function<void(int)> selectCb) {
-    auto p = makeParam();
-    p->set("rewardType", target);
-    p->set("rewardId", boxId);
-    if (selectCb)
-        p->set("selectCb", std::move(selectCb));
-    else
-        p->setNull("selectCb");
-    return p;
+    return RewardPopupParams::itemSelect(target, boxId, std::move(selectCb));
 }
 
 ParamRef PopupResultItemSelect::MakeParamMileageColorStone(std::function<void(int)> selectCb) {

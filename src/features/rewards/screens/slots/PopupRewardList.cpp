@@ -12,6 +12,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SoundManager.h"
+#include "foundation/ui/RewardPopupParams.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIObjEnum.h"
 
@@ -26,20 +27,7 @@ void playEffect(const char* name) { foundation::SoundManager::playRealSound(foun
 
 ParamRef PopupRewardList::MakeParam(const RewardLines& lines, std::optional<std::string> msg,
                                     std::function<void()> closeCb, bool isMail, bool isAdv, bool isGuildAttendance) {
-    auto p = makeParam();
-    p->set("reward_list", lines);
-    if (msg)
-        p->set("msg", *msg);
-    else
-        p->setNull("msg");
-    if (closeCb)
-        p->set("close_cb", std::move(closeCb));
-    else
-        p->setNull("close_cb");
-    p->set("is_mail", isMail);
-    p->set("is_adv", isAdv);
-    p->set("is_guild", isGuildAttendance);
-    return p;
+    return RewardPopupParams::rewardList(lines, std::move(msg), std::move(closeCb), isMail, isAdv, isGuildAttendance);
 }
 
 ParamRef PopupRewardList::MakeParam(const ResultItemRef& line, std::optional<std::string> msg,
@@ -207,13 +195,7 @@ void SlotResultItemHero::OnClickThisBtn() {
 }
 
 ParamRef PopupRewardListHero::MakeParam(const RewardLines& lines, std::function<void()> closeCb) {
-    auto p = makeParam();
-    p->set("rewardList", lines);
-    if (closeCb)
-        p->set("closeCb", std::move(closeCb));
-    else
-        p->setNull("closeCb");
-    return p;
+    return RewardPopupParams::rewardListHero(lines, std::move(closeCb));
 }
 
 ParamRef PopupRewardListHero::MakeParam(const ResultItemRef& line, std::function<void()> closeCb) {

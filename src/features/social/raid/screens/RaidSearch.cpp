@@ -14,6 +14,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/RewardPopupParams.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -347,11 +348,7 @@ void PopupRaidSearchAdv::AfterSearchAdv(const Lines& lines) {
 // ---- the result page ----
 
 ParamRef PageRaidSearchResult::MakeParam(const Lines& lines, bool isAdv, std::function<void()> cb) {
-    auto p = ::makeParam();
-    p->set("rewardList", lines);
-    p->set("isAdv", isAdv);
-    p->set("cb", std::move(cb));
-    return p;
+    return RewardPopupParams::raidSearchResult(lines, isAdv, std::move(cb));
 }
 
 void PageRaidSearchResult::onCreate() {
