@@ -17,6 +17,16 @@ using namespace features;
 
 namespace {
 
+/// Moves its object ten to the right in each of its updates.
+class StepRight : public engine::Component {
+    COMPONENT(StepRight)
+protected:
+    void update() override {
+        auto p = gameObject().position();
+        gameObject().setPosition({p.x + 10, p.y, p.z});
+    }
+};
+
 class BattleMoversTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
@@ -92,6 +102,20 @@ TEST_F(BattleMoversTest, AnAdjusterFollowsItsTargetByAShareWithinItsBounds) {
         EXPECT_FLOAT_EQ(follower->position().x, r.x) << "fixed across";
         EXPECT_FLOAT_EQ(follower->position().y, r.y) << r.ty;
     }
+    // The adjuster takes where both stand before its first frame moves anything: a target that moves in that
+    // frame is followed by that move already.
+    auto late = engine::GameObject::create("late");
+    late->setPosition({0, 5, 0});
+    auto& lateAdj = late->addComponent<RelativeAdjuster>();
+    lateAdj.use_relative_pos = true;
+    lateAdj.target_object = target->handle();
+    lateAdj.org_pos_based = true;
+    target->setPosition({0, 0, 0});
+    target->addComponent<StepRight>();
+    frames(1);
+    EXPECT_FLOAT_EQ(late->position().x, 10);
+    frames(1);
+    EXPECT_FLOAT_EQ(late->position().x, 20);
     // A zoomed-out camera grows the object by the same share.
     auto cam = engine::GameObject::create("cam");
     auto& camera = cam->addComponent<engine::Camera>();

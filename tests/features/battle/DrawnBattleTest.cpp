@@ -26,6 +26,7 @@
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/DrawnUnitFigure.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/battle/view/SlotBattleBuffView.h"
 #include "features/battle/view/StateMachineController.h"
 #include "features/battle/view/TarrantAnimController.h"
 #include "features/captain/data/CaptainDataSet.h"
@@ -372,6 +373,12 @@ TEST_F(DrawnBattleTest, AnAttachedBarComesFromItsTemplateAndGoesBackToThePool) {
     // A second bar for the same unit sends the first back.
     auto* spare = engine::Layouts::load("Battle/CombatUI", canvas.get());
     ASSERT_NE(spare, nullptr);
+    // Before its first frame a bar empties every icon slot, whether or not it has a unit yet.
+    auto& spareSlots = spare->getComponent<CombatUI>()->m_buffViewList;
+    ASSERT_FALSE(spareSlots.empty());
+    spareSlots.back()->m_viewObj.setActive(true);
+    frames(1);
+    EXPECT_FALSE(spareSlots.back()->m_viewObj.object().activeSelf());
     n->LoadUiViewSuccessCallback(*spare->getComponent<CombatUI>());
     EXPECT_EQ(n->m_uiView.get(), spare->getComponent<CombatUI>());
     EXPECT_EQ(CombatUI::idleCount(), 1u) << "the first bar went back";

@@ -150,6 +150,8 @@ void ProjectileObject::init(engine::Vec3 start, engine::Vec3 end, std::function<
     gameObject().setActive(true);
     gameObject().setLocalEulerAngles({0, 0, 0});
     endCallback = std::move(callback);
+    // A shot from the pool still stands where its last flight ended: it starts from its own start, so that its
+    // first frame neither shows it there nor aims it from there.
     place({start.x, start.y});
     _flight.stop();
     _flight = startRoutine(fly(x_curve, y_curve, MAX_HOVER_HEIGHT, [this] {
@@ -188,6 +190,7 @@ void DropItemObject::init(engine::Vec3 start, engine::Vec3 end, std::function<vo
     auto& r = engine::Random::current();
     xCurveIdx = x_curve_list.empty() ? 0 : r.range(0, static_cast<int>(x_curve_list.size()));
     yCurveIdx = y_curve_list.empty() ? 0 : r.range(0, static_cast<int>(y_curve_list.size()));
+    // From its own start, as a shot does, not from where its last flight ended.
     gameObject().setPosition({start.x, start.y, 0});
     _flight.stop();
     _flight = startRoutine(flight());
@@ -313,13 +316,15 @@ void SpineEffectObject::update() {
 
 // Followers.
 
+void RelativeAdjuster::start() {
+    // Where both stood before anything moved in the adjuster's first frame: a target that moves in that frame is
+    // followed by that move already.
+    org_pos = gameObject().position();
+    org_scale = gameObject().localScale();
+    if (target_object) target_org_pos = target_object->position();
+}
+
 void RelativeAdjuster::lateUpdate() {
-    if (!_started) {
-        _started = true;
-        org_pos = gameObject().position();
-        org_scale = gameObject().localScale();
-        if (target_object) target_org_pos = target_object->position();
-    }
     if (use_relative_pos && target_object) {
         auto t = target_object->position();
         float x, y;

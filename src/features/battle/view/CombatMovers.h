@@ -132,10 +132,8 @@ public:
     engine::Vec3 org_scale{1, 1, 1};
 
 protected:
+    void start() override;
     void lateUpdate() override;
-
-private:
-    bool _started = false;
 };
 
 /// A snapshot of an adjuster's settings and of where it and its target stood.

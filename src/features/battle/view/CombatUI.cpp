@@ -50,6 +50,11 @@ void CombatUI::awake() {
             m_buffViewList.push_back(slot->handle<SlotBattleBuffView>());
 }
 
+void CombatUI::start() {
+    for (auto& slot : m_buffViewList)
+        if (auto* s = slot.tryGet()) s->Init();
+}
+
 void CombatUI::SetTargetUnit(std::shared_ptr<CombatUnit> unit) {
     m_targetUnit = unit;
     show(unit != nullptr);

@@ -40,6 +40,8 @@ public:
 protected:
     /// A bar made from a layout finds its parts by name.
     void awake() override;
+    /// Its first frame: every icon slot starts empty.
+    void start() override;
     void lateUpdate() override;
 
 private:
