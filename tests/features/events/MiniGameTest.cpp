@@ -328,6 +328,29 @@ TEST_F(MiniGameScreensTest, ARefusedStackLeavesTheOvenPlayableAndACookBelowFullS
     EXPECT_TRUE(oven->_slotResultRewardBtn->gameObject().activeSelf());
 }
 
+// A stack whose reply gains nothing still opens the reward list, as every play of the oven does.
+TEST_F(MiniGameScreensTest, AStackThatGainsNothingStillOpensTheRewardList) {
+    seasonal("Oven", 5, 4);
+    auto* tab = panel();
+    ASSERT_TRUE(tab);
+    auto* oven = dynamic_cast<SlotMiniGameOven*>(tab->currentGame());
+    ASSERT_TRUE(oven);
+    replies["event/oven_stack"] = {200, played(1, 4, 5, 0)};  // the ticket spent, and no line gained
+    // The list's own screen is not built here: its show stops at the missing asset, which names it.
+    UIManager::init(ui->addComponent<Runner>());
+    auto saved = ResourceManager::instantiator();
+    ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
+    oven->OnClickOnceBtn();
+    settle();
+    EXPECT_EQ(count("event/oven_stack"), 1);
+    EXPECT_EQ(oven->_sliderText->text(), "5/10");
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"[UI show error] not exist Instantiate asset  RewardList"})
+        << "the reward list opens";
+    EXPECT_FALSE(oven->getIsPlaying());
+    UIManager::reset();
+    ResourceManager::instantiator() = saved;
+}
+
 }  // namespace
 
 }  // namespace mini_game_test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/PreferenceStore.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/player/data/PlayerDataSet.h"

@@ -169,7 +169,7 @@ void PopupUserInfo::BuildUserInfo() {
     _guildText->setText(_playerInfo->guild_name.empty()
                             ? Locale::get("USERINFO.NO_GUILD")
                             : engine::markup::escapeLine(_playerInfo->guild_name) + " " +
-                                  Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(_playerInfo->guild_level)));
+                                  Locale::getValue("COMMON.LEVEL", std::to_string(_playerInfo->guild_level)));
 }
 
 void PopupUserInfo::BuildCaptainSD() {
@@ -319,7 +319,7 @@ void PopupUserInfo::OnClickCollect() {
     if (!IsTargetCollectionUnlocked()) {
         UIManager::playToast(
             Locale::format(Locale::get("UNIVERSAL_COLLECTION.NOT_UNLOCKED", "未解锁，万象收藏馆{0}级解锁"),
-                           {ZUtil::commaNotation(ContentsDataSet::GetContentsUnlockLevel(ContentsType::Collection))}));
+                           {std::to_string(ContentsDataSet::GetContentsUnlockLevel(ContentsType::Collection))}));
         return;
     }
     auto info = _playerInfo;

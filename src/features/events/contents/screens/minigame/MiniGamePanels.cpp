@@ -99,8 +99,8 @@ bool SlotMiniGame::refuseLackOfTickets(int need) const {
 }
 
 void SlotMiniGame::ShowRewardList() {
+    // Every play ends in the list, also one that gained nothing.
     const auto& lines = EventDataSet::MiniGameRewardList();
-    if (lines.empty()) return;
     UIManager::show(UI::Type::RewardList,
                     PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false));
 }
