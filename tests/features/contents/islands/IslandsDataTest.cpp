@@ -295,6 +295,21 @@ TEST_F(IslandsDataTest, PartySlotsKeepAHeroInOneSlotAndTheBattleSlotPerPlayer) {
     EXPECT_EQ(IslandsDataSet::GetBattlePartySlot(), 2) << "the first key present decides";
 }
 
+// A party reply's number keys of the wrong kind count as absent: a null battle slot lets the next key decide, and a
+// null unlock count reads as the team battle count.
+TEST_F(IslandsDataTest, APartyReplysNullNumberCountsAsAbsent) {
+    IslandsDataSet::ApplyPartyUnlockAndStatus(Json::parse(R"({"party_unlock_count":3})"));
+    IslandsDataSet::TryApplyBattlePartySlotFromJson(Json::parse(R"({"battle_slot":null,"attack_party_slot":2})"));
+    EXPECT_EQ(IslandsDataSet::GetBattlePartySlot(), 2) << "the first key of a number decides";
+    IslandsDataSet::TryApplyBattlePartySlotFromJson(Json::parse(R"({"battle_party_slot":[],"battle_slot":3})"));
+    EXPECT_EQ(IslandsDataSet::GetBattlePartySlot(), 3);
+    IslandsDataSet::ApplyPartyResponse(Json::parse(R"({"party_unlock_count":null})"));
+    EXPECT_EQ(IslandsDataSet::PartyUnlockCount(), 3) << "the team battle count, which reads the count held";
+    EXPECT_EQ(IslandsDataSet::GetBattlePartySlot(), 3);
+    IslandsDataSet::ApplyPartyUnlockAndStatus(Json::parse(R"({"party_unlock_count":null})"));
+    EXPECT_EQ(IslandsDataSet::PartyUnlockCount(), 3) << "a null count changes nothing";
+}
+
 TEST_F(IslandsDataTest, TheWalletIsReplacedOrPatched) {
     IslandsDataSet::ApplyWallet(Json::parse(R"({"isl_ticket":3,"isl_lg_coin":500,"isl_meteor_stone_2":4})"));
     auto w = IslandsDataSet::Wallet();

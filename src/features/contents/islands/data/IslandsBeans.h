@@ -570,6 +570,12 @@ inline engine::Json array(const engine::Json& parent, std::string_view key) {
     auto v = parent[key];
     return v.isArray() ? v : engine::Json();
 }
+/// Whether the key holds a number or a text (the kinds a whole number comes as); any other kind counts as absent.
+inline bool hasNumber(const engine::Json& parent, std::string_view key) {
+    if (!parent.isObject() || !parent.contains(key)) return false;
+    auto v = parent[key];
+    return v.isNumber() || v.isText();
+}
 /// A reward target by name, ignoring case; the fallback for an empty or unrecognised name.
 IslandsTarget target(const engine::Json& parent, std::string_view key, IslandsTarget fallback);
 /// A list of beans made of the object elements of an array (other elements skipped).

@@ -226,7 +226,7 @@ void IslandsDataSet::ApplyWorldmapPageData(const Json& payload) {
 
 void IslandsDataSet::ApplyPartyUnlockAndStatus(const Json& r) {
     if (!r.isObject()) return;
-    if (r.contains("party_unlock_count")) _partyUnlockCount = Bean::GetJsonInt(r, "party_unlock_count", 0);
+    if (ij::hasNumber(r, "party_unlock_count")) _partyUnlockCount = Bean::GetJsonInt(r, "party_unlock_count", 0);
     if (auto s = ij::array(r, "party_status"); s.isArray()) {
         _partyStatusList = ij::beans<IslandsPartyStatus>(s);
         MergePartyStatusHeroesIntoGlobalPool();

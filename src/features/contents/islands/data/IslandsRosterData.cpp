@@ -248,7 +248,7 @@ void IslandsDataSet::SetBattlePartySlot(int slot) {
 void IslandsDataSet::TryApplyBattlePartySlotFromJson(const Json& json) {
     if (!json.isObject()) return;
     for (auto key : {"battle_party_slot", "battle_slot", "attack_party_slot"}) {
-        if (!json.contains(key)) continue;
+        if (!ij::hasNumber(json, key)) continue;
         int v = Bean::GetJsonInt(json, key, 0);
         if (v > 0) {
             _battlePartySlot = ClampPartySlot(v);
@@ -290,8 +290,8 @@ void IslandsDataSet::SyncIslandsBattlePartyFromSlot(int slot) {
 
 void IslandsDataSet::ApplyPartyResponse(const Json& json) {
     if (!json.isObject()) return;
-    _partyUnlockCount =
-        json.contains("party_unlock_count") ? Bean::GetJsonInt(json, "party_unlock_count", 0) : GetMaxTeamBattleCount();
+    _partyUnlockCount = ij::hasNumber(json, "party_unlock_count") ? Bean::GetJsonInt(json, "party_unlock_count", 0)
+                                                                  : GetMaxTeamBattleCount();
     EnsurePartySlotShells();
     TryApplyBattlePartySlotFromJson(json);
     if (auto list = ij::array(json, "party_list"); list.isArray())
