@@ -559,16 +559,25 @@ TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesO
     ASSERT_TRUE(held);
     BBNumber manaBefore = held->getMana(), metalBefore = held->getMetal();
     ASSERT_TRUE(driver.tap("_yesBtn").ok);
-    bool flewOff = false, white = false;
+    bool flewOff = false, crewFlewOff = false, white = false;
     for (int i = 0; i < 20 * Driver::kFrameRate && !UIManager::isActive(UI::Type::ReturnResult); ++i) {
         driver.frames(1);
         auto* root = CombatMain::instance();
         auto* field = root && root->m_combatField ? root->m_combatField->combatFieldObj.tryGet() : nullptr;
         flewOff = flewOff || (field && field->gameObject().localPosition().x > 400);
+        // The crew stands on the ship: the captain's figure flies with it, as far as the ship goes and no further.
+        features::CombatUnitView* captain = nullptr;
+        if (root && !root->m_playerGroup.m_unitList.empty())
+            captain = features::FigureProvider::ViewOf(root->m_playerGroup.m_unitList[0]->unitView.get());
+        if (captain && field) {
+            crewFlewOff = crewFlewOff || captain->gameObject().position().x > 400;
+            EXPECT_LT(captain->gameObject().position().x, field->gameObject().position().x + 1) << "ahead of its ship";
+        }
         white = white || foundation::LoadingManager::GetNowLoading(foundation::LoadingType::CommonWhite);
     }
     ASSERT_TRUE(UIManager::isActive(UI::Type::ReturnResult));
     EXPECT_TRUE(flewOff) << "the ship flies off";
+    EXPECT_TRUE(crewFlewOff) << "with its crew aboard";
     EXPECT_TRUE(white) << "behind a white fade";
     auto log = driver.requests();
     EXPECT_TRUE(has(log, "game captain/return_base stage=")) << log;

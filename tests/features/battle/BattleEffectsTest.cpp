@@ -134,7 +134,7 @@ TEST_F(BattleEffectsTest, TheKitchensShineAbsorbsAHitAtTheCaptainsCellHalfAUnitU
     StageCell captain;
     captain.worldPos = {2, -1, 5};
     captain.init(1);
-    ship.SetGroupUnitLayer({&captain});
+    ship.SetGroupUnitLayer({}, {&captain});
     ship.m_groupMaxHp = ship.m_groupCurHp = BBNumber(100);
     ship.SetGroupImmuneCount(1);
     auto foe = std::make_shared<CombatUnit>();

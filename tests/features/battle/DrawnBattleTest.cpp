@@ -12,6 +12,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -46,6 +47,7 @@ struct DrawnBattle : battle_test::BattleFixture {
     void TestBody() override {}
     void open() { SetUp(); }
     void close() { TearDown(); }
+    using BattleFixture::cells;
     using BattleFixture::creature;
     using BattleFixture::humanoid;
     using BattleFixture::record;
@@ -540,6 +542,42 @@ void DrawnBattleTest::fallOnce(CombatUnitType kind) {
 TEST_F(DrawnBattleTest, AFallingBossExplodesBeforeItsFallEndsTheFight) { fallOnce(CombatUnitType::boss); }
 TEST_F(DrawnBattleTest, AFallingClimbingBossExplodesBeforeItsFallEndsTheFight) {
     fallOnce(CombatUnitType::tower_infinite_boss);
+}
+
+// A side's figures stand under the side's layer, in that layer's render layer, and go where the layer goes (the
+// ship flying home carries its crew); deployed on a cell again, a figure stands on the cell.
+TEST_F(DrawnBattleTest, ASidesFiguresStandUnderItsLayerAndGoWhereItGoes) {
+    auto crew = engine::GameObject::create("crew_layer");
+    auto foes = engine::GameObject::create("foe_layer");
+    crew->setLayer(engine::Layers::nameToLayer("Field"));
+    auto& root = *battle.root;
+    root.m_playerUnitLayer = crew->handle();
+    root.m_enemyUnitLayer = foes->handle();
+    std::vector<StageCell*> p, e;
+    for (size_t k = 0; k < battle.cells.size(); ++k) (k < 7 ? p : e).push_back(battle.cells[k].get());
+    root.SetFieldCells(p, e);
+    auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
+    hero->m_skeletonKey = "hero";
+    arenaWithSlime(400, {hero});
+    auto& unit = *root.m_playerGroup.m_unitList.at(0);
+    auto* view = FigureProvider::ViewOf(unit.unitView.get());
+    auto* slime = FigureProvider::ViewOf(root.m_enemyGroup.m_unitList.at(0)->unitView.get());
+    ASSERT_TRUE(view && slime);
+    EXPECT_EQ(view->gameObject().parent(), crew.get());
+    EXPECT_EQ(slime->gameObject().parent(), foes.get());
+    EXPECT_EQ(view->gameObject().layer(), crew->layer()) << "the layer's render layer";
+    EXPECT_EQ(view->m_spineObj->layer(), crew->layer());
+    play(1.0 / 60);
+    auto cell = p[0]->cellPos();
+    EXPECT_FLOAT_EQ(view->gameObject().position().x, cell.x);
+    crew->setPosition({100, 20, 0});
+    play(1.0 / 60);
+    EXPECT_FLOAT_EQ(view->gameObject().position().x, cell.x + 100) << "the crew rides its layer";
+    EXPECT_FLOAT_EQ(view->gameObject().position().y, cell.y + 20);
+    p[0]->DeployUnit(root.m_playerGroup.m_unitList.at(0));
+    play(1.0 / 60);
+    EXPECT_FLOAT_EQ(view->gameObject().position().x, cell.x) << "deployed again, it stands on its cell";
+    EXPECT_FLOAT_EQ(view->gameObject().position().y, cell.y);
 }
 
 }  // namespace drawn_battle_test

@@ -172,6 +172,15 @@ void DrawnUnitFigure::LoadCaptainSkeleton(const CombatUnitInfo& info, const std:
     });
 }
 
+void DrawnUnitFigure::PlaceUnder(engine::GameObject* layer) {
+    auto* v = view();
+    if (!v || !layer) return;
+    auto& object = v->gameObject();
+    if (object.parent() != layer) object.setParent(layer, true);
+    object.setLayer(layer->layer());
+    if (v->m_spineObj) v->m_spineObj->setLayer(layer->layer());
+}
+
 void DrawnUnitFigure::ApplyUnitRole() {
     if (_target && _unit && _unit->unit_info) _target->role = _unit->info().m_unitRole;
     if (auto* v = view()) v->SetUnitRole();
@@ -182,15 +191,15 @@ void DrawnUnitFigure::Advance(float dt) {
     // A skeleton rebuilt under the figure (a captain dressed anew) brings its own animation state.
     if (auto* s = v ? v->skeleton() : nullptr; s && s->valid() && s->stateRef() != state) RebindState(s->stateRef());
     if (v) {
-        // The figure stands where the battle puts it, deeper the lower it stands, and faces its side.
+        // The figure stands where the battle puts it, deeper the lower it stands, and faces its side; between two
+        // standings it goes where its side's layer goes.
         engine::Vec3 at{position.x, position.y, position.y};
         auto& object = v->gameObject();
         const auto* parent = object.parent();
-        uint32_t parentVersion = parent ? parent->transformVersion() : 0;
-        if (v != _stoodView || parent != _stoodParent || parentVersion != _stoodParentVersion || !(at == _stoodAt) ||
+        if (v != _stoodView || parent != _stoodParent || standings != _stoodStandings || !(at == _stoodAt) ||
             !(object.localPosition() == _stoodLocal)) {
             object.setPosition(at);
-            _stoodView = v, _stoodParent = parent, _stoodParentVersion = parentVersion;
+            _stoodView = v, _stoodParent = parent, _stoodStandings = standings;
             _stoodAt = at, _stoodLocal = object.localPosition();
         }
         v->SetDir(static_cast<int>(dir));

@@ -32,6 +32,7 @@ public:
     std::shared_ptr<UnitFigure> MakeCopy() const override;
     void LoadCaptainSkeleton(const CombatUnitInfo& info, const std::string& key) override;
     void ApplyUnitRole() override;
+    void PlaceUnder(engine::GameObject* layer) override;
     void Advance(float dt) override;
     void PlayAnim(const std::string& key) override;
     bool IsAttackable() const override;
@@ -59,12 +60,12 @@ private:
     std::weak_ptr<CombatUnit> _presented;
     int _dmgId = -1, _statusId = -1, _fxId = -1;
     std::shared_ptr<CombatUnitViewTarget> _target;
-    // Where the figure was last stood, and the parent's transform then: standing it again at the same place under a
-    // parent that has not moved would only work the parent's inverse out anew, every frame.
+    // Where the figure was last stood, under which parent and at which standing: once stood, it rides its parent,
+    // and only a new place, a new parent or a new standing stands it again.
     const CombatUnitView* _stoodView = nullptr;
     const engine::GameObject* _stoodParent = nullptr;
     engine::Vec3 _stoodAt{NAN, NAN, NAN}, _stoodLocal{};
-    uint32_t _stoodParentVersion = 0;
+    int _stoodStandings = -1;
 };
 
 }  // namespace features

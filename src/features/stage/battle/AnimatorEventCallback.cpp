@@ -119,31 +119,6 @@ engine::Routine AnimatorEventCallback::BgFlowCoroutine() {
     }
 }
 
-void AnimatorEventCallback::FollowShip(engine::GameObject& crew) {
-    if (_follow.valid()) _follow.stop();
-    _follow = startRoutine(follow(crew.handle(), crew.localPosition()));
-}
-
-engine::Routine AnimatorEventCallback::follow(engine::Handle<engine::GameObject> crew, engine::Vec3 home) {
-    auto self = handle<AnimatorEventCallback>();
-    auto start = gameObject().localPosition();
-    auto flying = [self] {
-        auto* c = self.tryGet();
-        auto* animator = c ? c->gameObject().getComponent<engine::Animator>() : nullptr;
-        return animator && animator->currentState(0).isName("return");
-    };
-    // The trigger is taken at the animator's next step.
-    for (int i = 0; i < 10 && !flying(); ++i) co_await engine::nextFrame();
-    while (flying()) {
-        auto* layer = crew.tryGet();
-        if (!layer) co_return;
-        auto at = self->gameObject().localPosition();
-        layer->setLocalPosition({home.x + at.x - start.x, home.y + at.y - start.y, home.z});
-        co_await engine::nextFrame();
-    }
-    if (auto* layer = crew.tryGet()) layer->setLocalPosition(home);
-}
-
 bool AnimatorEventCallback::onMessage(std::string_view message, const std::string&) {
     using Step = void (AnimatorEventCallback::*)();
     static const std::pair<std::string_view, Step> steps[] = {

@@ -40,8 +40,6 @@ public:
     void AfterReturnBase();
     /// The sky speeding up from still over a second; the return does not use it.
     engine::Routine BgFlowCoroutine();
-    /// The crew stands on the ship while it flies home: their layer follows the ship until it sails again.
-    void FollowShip(engine::GameObject& crew);
 
     bool onMessage(std::string_view message, const std::string& argument) override;
 
@@ -50,10 +48,6 @@ public:
     static std::shared_ptr<const engine::AnimatorController> StageAnimator();
     /// The component on a ship object, added when it has none.
     static AnimatorEventCallback& on(engine::GameObject& ship);
-
-private:
-    engine::Routine follow(engine::Handle<engine::GameObject> crew, engine::Vec3 home);
-    engine::RoutineHandle _follow;
 };
 
 }  // namespace features

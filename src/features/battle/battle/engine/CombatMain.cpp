@@ -369,8 +369,8 @@ void CombatMain::SetStageEnable(bool on) {
 }
 
 void CombatMain::SetFieldCells(std::vector<StageCell*> player, std::vector<StageCell*> enemy) {
-    m_playerGroup.SetGroupUnitLayer(std::move(player));
-    m_enemyGroup.SetGroupUnitLayer(std::move(enemy));
+    m_playerGroup.SetGroupUnitLayer(m_playerUnitLayer, std::move(player));
+    m_enemyGroup.SetGroupUnitLayer(m_enemyUnitLayer, std::move(enemy));
 }
 
 bool CombatMain::ProcFamiliarAttack(CombatFamiliar& familiar, CombatUnit& target) {

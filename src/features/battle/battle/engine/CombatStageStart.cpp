@@ -266,9 +266,9 @@ void CombatMain::ProcReturnBase() {
     foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/effect_return.wav");
     auto* field = m_combatField ? m_combatField->combatFieldObj.tryGet() : nullptr;
     auto* animator = field ? field->gameObject().getComponent<engine::Animator>() : nullptr;
+    // The crew's layer stands in the ship's anchor, so the crew flies home with the ship.
     if (animator && animator->hasParameter("return_base")) {
         animator->setTrigger("return_base");
-        if (auto* crew = m_playerUnitLayer.tryGet()) AnimatorEventCallback::on(field->gameObject()).FollowShip(*crew);
         return;
     }
     // A ship without the return clip still goes home: its steps run one after the other.

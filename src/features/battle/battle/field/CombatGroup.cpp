@@ -435,7 +435,8 @@ void CombatGroup::TestEffectPlay() {
     PlayImmuneEffect();
 }
 
-void CombatGroup::SetGroupUnitLayer(std::vector<StageCell*> cells) {
+void CombatGroup::SetGroupUnitLayer(engine::Handle<engine::GameObject> layer, std::vector<StageCell*> cells) {
+    unitLayer = std::move(layer);
     for (auto& u : m_unitList)
         if (u) u->unit_cell = nullptr;
     groupCellList = std::move(cells);

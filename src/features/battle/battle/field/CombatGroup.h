@@ -80,8 +80,10 @@ public:
     /// The field's cell of the side's familiar; none on a field without one.
     engine::Handle<engine::GameObject> m_familiarCell;
     void SetFamiliarCell(engine::Handle<engine::GameObject> cell) { m_familiarCell = cell; }
-    /// The cells of a new field: the units let go of the old field's cells, which go with the old ship.
-    void SetGroupUnitLayer(std::vector<StageCell*> cells);
+    /// The layer the side's figures stand under: they go where it goes (the crew rides the ship's anchor).
+    engine::Handle<engine::GameObject> unitLayer;
+    /// The layer and cells of a new field: the units let go of the old field's cells, which go with the old ship.
+    void SetGroupUnitLayer(engine::Handle<engine::GameObject> layer, std::vector<StageCell*> cells);
     /// Rebuilds the units from the records (or, with the same names in the same order and no reset, reuses them).
     /// It runs to its end in this one call: a unit's view is loaded as the unit is made, so no second rebuild can
     /// begin while one is under way and there is nothing to wait for.

@@ -26,7 +26,7 @@ void StageCell::DeployUnit(const engine::Ref<CombatUnit>& u) {
     u->unit_cell = this;
     if (u->unitView) {
         auto p = GetCellPos(*u);
-        u->unitView->position = {p.x, p.y};
+        u->unitView->StandAt({p.x, p.y});
     }
 }
 

@@ -183,6 +183,7 @@ void CombatUnit::InitUnitView(const std::string& resKey, std::shared_ptr<UnitFig
     unitView->viewIdentifier = unitIdentifier;
     unitView->m_resKey = resKey;
     unitView->Bind(this);
+    if (unit_group) unitView->PlaceUnder(unit_group->unitLayer.tryGet());
     unitView->SetDir(unit_dir);
     // These walk in on their figure's entrance, which makes the foes among them ready as it ends.
     switch (unit_info->m_unitType) {

@@ -10,6 +10,7 @@
 
 namespace engine {
 class AnimationState;
+class GameObject;
 class SkeletonData;
 }  // namespace engine
 
@@ -58,6 +59,16 @@ public:
     virtual void LoadCaptainSkeleton(const CombatUnitInfo& info, const std::string& key) {}
     /// Gives the figure the role of its unit again (the skill a captain plays follows it).
     virtual void ApplyUnitRole() {}
+    /// Puts the figure under its side's layer, in that layer's render layer; from then on it goes where the layer
+    /// goes. A figure that is not drawn stands nowhere but its place.
+    virtual void PlaceUnder(engine::GameObject* layer) {}
+    /// Stands the figure at that place of the world, also when it already stood there and its layer has moved since.
+    void StandAt(engine::Vec2 at) {
+        position = at;
+        ++standings;
+    }
+    /// How often the figure was stood at a place.
+    int standings = 0;
     CombatUnit* unit() const { return _unit; }
     /// Moves the figure's time by the frame's scaled seconds; swings run at the unit's attack speed.
     virtual void Advance(float dt);

@@ -528,7 +528,7 @@ engine::Routine CombatIslandsState::CreateCaptainDisplayUnit(UnitInfoRef info, C
     co_await engine::nextFrame();
     if (unit->unitView) {
         auto p = group->groupCellList[0]->GetCellPos(*unit);
-        unit->unitView->position = {p.x, p.y};
+        unit->unitView->StandAt({p.x, p.y});
         unit->unitView->SetDir(group == &combatMain->m_playerGroup ? CombatUnitDir::right : CombatUnitDir::left);
     }
     unit->ChangeState(CombatUnit::UnitState::idle);
