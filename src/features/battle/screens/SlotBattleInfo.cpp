@@ -165,6 +165,8 @@ void SlotBattleInfo::SetTargetUnit(std::shared_ptr<CombatUnit> unit, float playT
             if (m_levelText) m_levelText->setText(level);
             showGrade(info.m_captainGrade, info.m_awake);
             if (m_bossAttributeBg) m_bossAttributeBg.setActive(m_type == SlotType::EnemyCaptain && attribute);
+            // A captain shows its role as a hero does: the slot's role image has no picture of its own, and left
+            // alone it would stand over the captain as an empty white square.
             if (m_roleImage) m_roleImage->setSprite(foundation::CommonEnumUtil::getRoleSprite(info.m_unitRole).name);
             break;
         }
