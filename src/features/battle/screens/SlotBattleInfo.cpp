@@ -225,9 +225,7 @@ void SlotBattleInfo::SetCaptainPortrait(const Ref<CaptainView>& captainView, boo
 void SlotBattleInfo::UpdateBossBuff() {
     auto unit = m_targetUnit.lock();
     if (m_buffObjList.empty() || !unit || !unit->stat) return;
-    std::vector<int> running;
-    for (const auto& [typeId, buff] : unit->stat->typeIdDict)
-        if (buff && buff->IsAvailableBuff()) running.push_back(buff->typeId);
+    auto running = unit->stat->GetRunningBDCTypeIdList();
     auto icons = m_buffObjList.all();
     size_t n = std::min(running.size(), icons.size());
     for (size_t i = 0; i < n; ++i) icons[i]->UpdateView(running[i]);

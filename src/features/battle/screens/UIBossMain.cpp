@@ -115,11 +115,8 @@ void UIBossMain::FillBuffIcons(const engine::ViewList<SlotBattleBuffView>& icons
     auto slots = icons.all();
     for (auto* b : slots) b->UpdateView(0);
     if (!unit || !unit->stat) return;
-    size_t i = 0;
-    for (const auto& [typeId, buff] : unit->stat->typeIdDict) {
-        if (i >= slots.size()) break;
-        if (buff && buff->IsAvailableBuff()) slots[i++]->UpdateView(buff->typeId);
-    }
+    auto running = unit->stat->GetRunningBDCTypeIdList();
+    for (size_t i = 0; i < running.size() && i < slots.size(); ++i) slots[i]->UpdateView(running[i]);
 }
 
 void UIBossMain::UpdateBossBuff() { FillBuffIcons(m_buffList, m_targetBoss.get()); }

@@ -83,10 +83,7 @@ void CombatUI::lateUpdate() {
     // The running buffs, debuffs and controls in the order the unit took them. The unit's list also keeps those
     // that have ended; their icons would stay over the unit after the effect is gone, so they are left out, as the
     // boss's bar leaves them out.
-    std::vector<int> running;
-    if (unit->stat)
-        for (const auto& [typeId, buff] : unit->stat->typeIdDict)
-            if (buff && buff->IsAvailableBuff()) running.push_back(buff->typeId);
+    auto running = unit->stat ? unit->stat->GetRunningBDCTypeIdList() : std::vector<int>{};
     for (size_t i = 0; i < m_buffViewList.size(); ++i)
         if (auto* slot = m_buffViewList[i].tryGet()) slot->UpdateView(i < running.size() ? running[i] : 0);
     if (m_imgCurHp) m_imgCurHp->setFillAmount(unit->GetCurHpBarRatio());

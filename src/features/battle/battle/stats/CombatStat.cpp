@@ -352,6 +352,13 @@ std::vector<BuffRef> CombatStat::GetBuffInfoList() const {
     return out;
 }
 
+std::vector<int> CombatStat::GetRunningBDCTypeIdList() const {
+    std::vector<int> out;
+    for (auto& [id, b] : typeIdDict)
+        if (b && b->IsAvailableBuff()) out.push_back(b->typeId);
+    return out;
+}
+
 void CombatStat::endAll(BuffType type) {
     forgetHeld();
     for (auto& [id, b] : typeIdDict)

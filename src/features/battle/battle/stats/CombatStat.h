@@ -99,6 +99,9 @@ public:
     std::vector<BuffRef> GetBuffInfoList() const;
     /// Every buff the unit holds, live or ended, for its overhead icons.
     std::vector<BuffRef> GetTotalBDCTypeIdList() const { return GetBuffInfoList(); }
+    /// The type ids of the buffs, debuffs and controls still running, in the order the unit took them: what every
+    /// row of buff icons shows (an ended one's icon would stay over the unit).
+    std::vector<int> GetRunningBDCTypeIdList() const;
     const std::map<StatType, std::vector<BuffRef>>& GetBuffDict() const { return statBuffDict; }
     void EndStealthState() { endAll(BuffType::Stealth); }
     void EndSleepState() { endAll(BuffType::Sleep); }
