@@ -564,6 +564,7 @@ TEST_F(DrawnBattleTest, ASidesFiguresStandUnderItsLayerAndGoWhereItGoes) {
     auto* slime = FigureProvider::ViewOf(root.m_enemyGroup.m_unitList.at(0)->unitView.get());
     ASSERT_TRUE(view && slime);
     EXPECT_EQ(view->gameObject().parent(), crew.get());
+    EXPECT_EQ(view->gameObject().name(), "swordsman") << "a bound figure is named after its unit";
     EXPECT_EQ(slime->gameObject().parent(), foes.get());
     EXPECT_EQ(view->gameObject().layer(), crew->layer()) << "the layer's render layer";
     EXPECT_EQ(view->m_spineObj->layer(), crew->layer());

@@ -41,6 +41,8 @@ void DrawnUnitFigure::Bind(CombatUnit* unit) {
     auto* v = view();
     if (!v || !unit || !unit->unit_info) return;
     const auto& info = unit->info();
+    // A bound figure goes by its unit's name (its pool knows it by its key).
+    v->gameObject().setName(info.m_unitName);
     auto target = std::make_shared<CombatUnitViewTarget>();
     target->unitType = info.m_unitType;
     target->role = info.m_unitRole;
