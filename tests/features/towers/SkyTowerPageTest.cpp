@@ -1,4 +1,4 @@
-// The sky tower's page: the boss's name line is placed as the page comes up, not at the next drawing.
+// The tower pages: the boss's name line is placed as the page comes up, not at the next drawing.
 #include <gtest/gtest.h>
 
 #include "engine/layout/Layouts.h"
@@ -6,6 +6,7 @@
 #include "engine/text/Label.h"
 #include "features/contents/towers/TowersInstall.h"
 #include "features/contents/towers/screens/PageTower.h"
+#include "features/contents/towers/screens/PageTowerInfinite.h"
 #include "features/events/EventScreens.h"
 #include "features/stage/StageInstall.h"
 #include "support/EngineFixture.h"
@@ -32,13 +33,16 @@ protected:
     std::shared_ptr<engine::GameObject> ui;
 };
 
-TEST_F(SkyTowerPageTest, TheBossNameLineFitsTheNewNameOnceThePageIsUp) {
-    expectErrors();  // the page's pictures are not packed here
-    auto* page = engine::Layouts::open<PageTower>("towers/Page-Worldmap_Tower", ui.get());
+/// Opens a tower page, gives its boss a longer name and brings the page up: the name's line is placed for the new
+/// name at once, and the next layout pass leaves it where it is.
+template <class Page>
+void expectNameLinePlacedOnActivate(const char* layout, engine::GameObject* ui) {
+    SCOPED_TRACE(layout);
+    auto* page = engine::Layouts::open<Page>(layout, ui);
     ASSERT_NE(page, nullptr);
-    auto* name = page->_bossNameText->gameObject().getComponent<engine::RectTransform>();
+    auto* name = page->_bossNameText->gameObject().template getComponent<engine::RectTransform>();
     ASSERT_NE(name, nullptr);
-    ASSERT_TRUE(page->_bossNameTransform->getComponent<engine::RectTransform>());
+    ASSERT_TRUE(page->_bossNameTransform->template getComponent<engine::RectTransform>());
     page->_bossNameText->setText("Ox");
     engine::Layout::flush();
     float shortWidth = name->rect().w;
@@ -49,6 +53,12 @@ TEST_F(SkyTowerPageTest, TheBossNameLineFitsTheNewNameOnceThePageIsUp) {
     EXPECT_GT(placed, shortWidth) << "the line was placed for the new name before any drawing";
     engine::Layout::flush();
     EXPECT_EQ(name->rect().w, placed);
+}
+
+TEST_F(SkyTowerPageTest, TheBossNameLineFitsTheNewNameOnceThePageIsUp) {
+    expectErrors();  // the pages' pictures are not packed here
+    expectNameLinePlacedOnActivate<PageTower>("towers/Page-Worldmap_Tower", ui.get());
+    expectNameLinePlacedOnActivate<PageTowerInfinite>("towers/Page-Worldmap_Tower_Infinite", ui.get());
 }
 
 }  // namespace sky_tower_page_test

@@ -232,6 +232,8 @@ protected:
     void BuildToken() override;
     std::vector<ParamRef> MakeScrollParamList() override;
     int64_t SeasonEnd() const override { return 0; }
+    /// A change of the level essence redraws the rows as well as the counters: a purchase whose reply failed is
+    /// redrawn by it once the shop's page has been asked again, and rows of unchanged goods draw the same.
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::ChangeLevelEssence; }
     void Load() override;
 };

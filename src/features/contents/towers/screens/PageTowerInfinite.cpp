@@ -148,6 +148,11 @@ void PageTowerInfinite::onDeactivate() {
     MM::unsub(MMKey::PartyEditClose, this, &PageTowerInfinite::BuildPartyInfo);
 }
 
+void PageTowerInfinite::AfterActivate() {
+    PageWorldmapContents::AfterActivate();
+    PlaceNow(*_bossNameTransform);
+}
+
 void PageTowerInfinite::RefreshTowerInfinite() {
     auto tower = TowerDataSet::getPlayerTowerInfinite();
     _currentFloor = tower ? tower->floor : 1;

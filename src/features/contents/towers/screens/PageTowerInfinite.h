@@ -63,6 +63,8 @@ public:
     VIEW(engine::Image, _bossAttributeImage);
     VIEW(engine::Label, _bossFloorText);
     VIEW(engine::Label, _bossNameText);
+    /// The line of the boss's name, as wide as the name.
+    VIEW(engine::GameObject, _bossNameTransform);
     VIEW(SlotResultRewardBtn, _rewardSlot);
     VIEW_LIST(engine::GameObject, _bossEffectObjList);
     VIEW(engine::Label, _progressFloorText);
@@ -87,6 +89,7 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
+    void AfterActivate() override;
     void OnClickStartBtn() override;
     void AfterStartFail() override;
     /// After the roll-back claim: the player's floors again, and everything built anew.
