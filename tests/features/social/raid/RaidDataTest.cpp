@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -12,6 +13,7 @@
 #include "features/social/raid/screens/RaidBattleViews.h"
 #include "features/social/raid/screens/RaidPopups.h"
 #include "foundation/core/CommonEnum.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 
@@ -203,6 +205,26 @@ TEST_F(RaidDataTest, TheSummaryShowsTheShareLeftAndTheHeartsOfTheBoss) {
     std::vector<H> looks;
     for (int i = 0; i < 5; ++i) looks.push_back(SlotRaidBossHeart::TypeOf(*r, i));
     EXPECT_EQ(looks, (std::vector<H>{H::Active, H::Break, H::Break, H::NotEnable, H::NotEnable}));
+}
+
+// Every raid screen writes a tier with its level the same way: the summary, the boss bar, the page's records and
+// the assist list's sweep line all read the one text, the level's digits grouped.
+TEST_F(RaidDataTest, TierAndLevelReadAsOneTextWithTheLevelGrouped) {
+    foundation::Locale::clear();
+    foundation::Locale::localeDataSet("RAID.TIER||Tier {0}\nCOMMON.LEVEL||Lv.{0}");
+    EXPECT_EQ(D::GetTierLevelStr(2, 1234), "Tier 2 / Lv.1,234");
+    auto root = engine::GameObject::create("summary");
+    auto label = engine::GameObject::create("_tierLevelText", root.get());
+    auto& text = label->addComponent<engine::Label>();
+    UIRaidBattleInfo info;
+    info.Bind(*root);
+    info.Init(nullptr);
+    auto r = raid(50);
+    r.replace(r.find(R"("tier":1,"level":1)"), 18, R"("tier":3,"level":1500)");
+    info.OnActivate(Bean::makeBean<RaidBattleInfo>(Json::parse(r)));
+    EXPECT_EQ(text.text(), "Tier 3 / Lv.1,500");
+    info.OnDeactivate();
+    foundation::Locale::clear();
 }
 
 // The summary's element is the boss row's; a raid whose boss has no row shows none rather than another element's.

@@ -229,6 +229,10 @@ Ref<RaidBattleInfo> RaidDataSet::GetMyLastBattleInfo() {
 
 std::string RaidDataSet::GetTierStr(int tier) { return Locale::getValue("RAID.TIER", ZUtil::commaNotation(tier)); }
 
+std::string RaidDataSet::GetTierLevelStr(int tier, int level) {
+    return GetTierStr(tier) + " / " + Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level));
+}
+
 std::string RaidDataSet::GetBossName(int bossId) {
     auto boss = GetBossModel(bossId);
     return boss ? boss->GetName() : std::string();

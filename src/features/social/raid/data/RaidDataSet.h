@@ -67,6 +67,8 @@ public:
     /// The player's current raid: the first own raid, in order, that has not ended and is not open to assists.
     static Ref<RaidBattleInfo> GetMyLastBattleInfo();
     static std::string GetTierStr(int tier);
+    /// A raid's tier and level as every raid screen writes them together: the tier text, " / ", the level text.
+    static std::string GetTierLevelStr(int tier, int level);
     static std::string GetBossName(int bossId);
     /// The boss of a raid as the battle takes it in, at the raid's level and with its health left.
     static std::vector<std::shared_ptr<CombatUnitInfo>> MakeRaidBossInfo(const RaidBattleInfo& raid);

@@ -111,20 +111,14 @@ void PageRaid::BuildAll() {
     if (_familiarBtn) _familiarBtn->Build(PartyType::Raid);
 }
 
-namespace {
-std::string record(int tier, int level) {
-    return RaidDataSet::GetTierStr(tier) + " / " + Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level));
-}
-}  // namespace
-
 void PageRaid::BuildSeason() {
     auto s = RaidDataSet::RaidSeason;
     auto p = PlayerRaid();
     _seasonText->setText(fmt::format("{} {}", Locale::get("RAID.SEASON"), s ? s->id : 0));
     _raidPointText->setText(ResultItemUtil::getAmountStr(
         ResultItem::Target::RaidPoint, static_cast<int64_t>(p ? p->accumulate_raid_point : 0), false));
-    _bestRecordText->setText(record(p ? p->tier : 0, p ? p->level : 0));
-    _sweepRecordText->setText(record(p ? p->sweep_tier : 0, p ? p->sweep_level : 0));
+    _bestRecordText->setText(RaidDataSet::GetTierLevelStr(p ? p->tier : 0, p ? p->level : 0));
+    _sweepRecordText->setText(RaidDataSet::GetTierLevelStr(p ? p->sweep_tier : 0, p ? p->sweep_level : 0));
     int64_t now = TimeControl::getCurrentServerTime();
     if (!s || now <= s->start_at || now > s->close_at) {
         _seasonTimer.tickOff();

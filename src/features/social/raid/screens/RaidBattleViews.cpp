@@ -117,7 +117,7 @@ void UIRaidBattleInfo::OnActivate(const Ref<RaidBattleInfo>& raid) {
     std::string level = Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(raid->level));
     if (auto* t = tierText.tryGet()) t->setText(tier);
     if (auto* t = levelText.tryGet()) t->setText(level);
-    if (auto* t = tierLevelText.tryGet()) t->setText(tier + " / " + level);
+    if (auto* t = tierLevelText.tryGet()) t->setText(RaidDataSet::GetTierLevelStr(raid->tier, raid->level));
     if (auto* t = bossNameText.tryGet()) t->setText(RaidDataSet::GetBossName(raid->boss_id));
     if (auto* img = bossThumb.tryGet()) {
         auto res = boss ? boss->GetResourceModel() : nullptr;
@@ -173,8 +173,7 @@ void UIBossMain_Raid::onActivate(const ParamRef& param) {
     // Without a boss the bar shows nothing of the raid either.
     if (!param || !param->getOr<engine::Ref<CombatUnit>>("boss_unit", {})) raid = nullptr;
     if (raid) {
-        m_bossLevelTxt->setText(RaidDataSet::GetTierStr(raid->tier) + " / " +
-                                Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(raid->level)));
+        m_bossLevelTxt->setText(RaidDataSet::GetTierLevelStr(raid->tier, raid->level));
         SlotRaidBossHeart::BuildAll(m_heartList.all(), *raid);
     }
     UIBossMain::onActivate(param);

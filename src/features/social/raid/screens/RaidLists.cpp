@@ -450,8 +450,7 @@ void PopupRaidAssist::OnTickEnterTimer() {
 
 void PopupRaidAssist::BuildSweep() {
     auto p = RaidDataSet::PlayerRaid;
-    _sweepText->setText(RaidDataSet::GetTierStr(p ? p->sweep_tier : 0) + " / " +
-                        Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(p ? p->sweep_level : 0)));
+    _sweepText->setText(RaidDataSet::GetTierLevelStr(p ? p->sweep_tier : 0, p ? p->sweep_level : 0));
 }
 
 void PopupRaidAssist::BuildSortText() {
