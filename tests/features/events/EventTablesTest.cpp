@@ -134,6 +134,7 @@ TEST_F(EventTablesTest, AHotTimeClaimIsRefusedOnlyAfterItsEndOrWhenThisEventWasT
         int64_t start, end;
         const char* state;  // the stored hot-time state, or none
         const char* refusal;
+        int64_t viewEnd = 0;  // a view window that outlasts the hot time, when not 0
     };
     const Case cases[] = {
         {"no hot time", 0, 0, nullptr, "EVENT.END_DESC"},
@@ -143,10 +144,17 @@ TEST_F(EventTablesTest, AHotTimeClaimIsRefusedOnlyAfterItsEndOrWhenThisEventWasT
          "SERVER_already_get_reward"},
         {"taken for an earlier event", kNow - 10, kNow + 90, R"({"event_id":7,"is_reward":true})", ""},
         {"this event, not taken", kNow - 10, kNow + 90, R"({"event_id":8,"is_reward":false})", ""},
+        {"at the very second of its end", kNow - 10, kNow, nullptr, "", kNow + 90},
+        {"a second after its end, still in view", kNow - 10, kNow - 1, nullptr, "EVENT.END_DESC", kNow + 90},
     };
     for (const auto& c : cases) {
         EventDataSet::clear();
-        calendar(c.end ? event(8, "HotTime", 1, c.start, c.end) : "");
+        std::string row = c.end ? event(8, "HotTime", 1, c.start, c.end) : "";
+        if (c.viewEnd) {
+            std::string from = "\"view_end_at\":" + std::to_string(c.end);
+            row.replace(row.find(from), from.size(), "\"view_end_at\":" + std::to_string(c.viewEnd));
+        }
+        calendar(row);
         if (c.state) EventDataSet::SetPlayerHotTime(Json::parse(c.state));
         EXPECT_EQ(EventDataSet::HotTimeClaimRefusal(), c.refusal) << c.name;
     }

@@ -7,6 +7,8 @@
 #include "engine/core/Clock.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
+#include "features/battle/view/FigureProvider.h"
+#include "features/captain/screens/SDManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/story/cutscene/CutsceneManager.h"
@@ -357,6 +359,40 @@ TEST_F(StoryTest, TheCaptainCheckWearsTheHairTheCostumeAndTheFaceTogether) {
         ASSERT_TRUE(s && s->attachment) << slot;
         EXPECT_EQ(s->attachment->region, region) << slot;
     }
+}
+
+TEST_F(StoryTest, OnlyACutscenePlayedBeforeAnyoneSignsInDressesTheStandInCaptain) {
+    auto data = engine::SkeletonData::parse(R"({"name": "captain", "bones": [{"name": "root"}],
+      "animations": {"idle": {}}})",
+                                            "captain.json");
+    struct Restore {
+        decltype(FigureProvider::skeletonSource) figures = FigureProvider::skeletonSource;
+        ~Restore() {
+            FigureProvider::skeletonSource = figures;
+            SDManager::testLoad = false;
+            PlayerDataSet::reset();
+        }
+    } restore;
+    FigureProvider::skeletonSource = [data](const std::string&) { return data; };
+    struct Case {
+        const char* player;  // the signed-in player, or none
+        bool standIn;
+    } cases[] = {
+        {nullptr, true},
+        // A new account watches the prologue before it makes its captain: it is not a developer scene.
+        {R"({"player":{"id":7,"name":""}})", false},
+    };
+    expectErrors();  // the test has no asset package: the looks' pictures are not found
+    for (const auto& c : cases) {
+        PlayerDataSet::reset();
+        SDManager::testLoad = false;
+        if (c.player) PlayerDataSet::setPlayer(Json::parse(c.player));
+        auto figure = engine::GameObject::create(CAPTAIN_OBJ_NAME);
+        figure->addComponent<CutsceneSkeletonObject>();
+        EXPECT_EQ(SDManager::testLoad, c.standIn) << (c.player ? "signed in" : "no one signed in");
+        figure->destroy();
+    }
+    takeErrors();
 }
 
 }  // namespace story_test

@@ -291,12 +291,19 @@ void CutsceneSkeletonObject::awake() {
     skel->animationName = data->findAnimation(*startAnimation) ? *startAnimation : std::string();
     skel->initialize(true);
     if (!captain) return;
-    if (PlayerDataSet::GetPlayerCaptain()) {
-        SDManager::loadCutsceneCaptainAsset(skel);
+    if (PlayerDataSet::getPlayer()) {
+        // A signed-in player wears their own look; one who has not made the captain yet (the prologue) the default
+        // look that the captain creation starts from. The stand-in below is for the developer scenes alone.
+        try {
+            SDManager::loadCutsceneCaptainAsset(skel);
+        } catch (const std::exception& e) {
+            Log::e("Captain SD is test character", e.what());
+        }
     } else if (!SDManager::testLoad) {
         // A cutscene played before anyone signed in (the developer scenes) dresses a stand-in captain once a run.
         CaptainDataSet::initTestCutscene();
         SDManager::setTestCutsceneCpatain(skel);
+        Log::i("[CutsceneSkeletonObject] the captain wears the stand-in look");
         SDManager::testLoad = true;
     }
 }

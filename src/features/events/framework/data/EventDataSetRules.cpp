@@ -203,10 +203,11 @@ std::string EventDataSet::getDungeonEventBuffLocale(int buffId, const std::strin
 // ---- hot time ----
 
 std::string EventDataSet::HotTimeClaimRefusal() {
-    // Only the end is tested: a current hot time that has not begun yet is not refused here (the openers show the
-    // popup only while it runs). A state left from an earlier hot-time event does not block the claim.
+    // Only the end is tested, and only once it has passed: a current hot time that has not begun yet is not refused
+    // here (the openers show the popup only while it runs), nor one at the very second of its end. A state left from
+    // an earlier hot-time event does not block the claim.
     auto event = GetEventByType(GameEventType::HotTime);
-    if (!event || !TimeControl::nowIsBefore(event->end_at)) return "EVENT.END_DESC";
+    if (!event || TimeControl::nowIsAfter(event->end_at)) return "EVENT.END_DESC";
     auto state = _playerEventHotTime;
     if (state && state->event_id == event->id && state->is_reward) return "SERVER_already_get_reward";
     return {};
