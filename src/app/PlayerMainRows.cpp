@@ -36,6 +36,7 @@
 #include "features/missions/period/PeriodMissionDataSet.h"
 #include "features/platform/AmbriskManager.h"
 #include "features/platform/account/data/PlatformDataSet.h"
+#include "features/platform/notify/PushDataSet.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/data/GachaDataSet.h"
@@ -381,6 +382,7 @@ void installPlayerMainRows() {
                         platform::AmbriskManager::SetEventTracking(
                             StartFlowLogin::onlyObject(r, "ambrisk_event_tracking"));
                     }});
+    rows.push_back({"none", [](J) { engine::Routines::start(nullptr, platform::PushLogic::Update()); }});
     rows.push_back({"player_attendance_newbie", [](J r) {
                         // A login starts the attendance afresh: asked for again at the first home check.
                         features::AttendanceDataSet::ResetPlayer();
