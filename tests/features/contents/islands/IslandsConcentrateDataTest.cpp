@@ -291,6 +291,23 @@ TEST_F(IslandsConcentrateDataTest, MarksReachTheirTargetsInAnIslandsBattle) {
     EXPECT_NEAR(IslandsDataSet::GetConcentrateTotalEffectBonus(5, 1, 1), 0.1f, 1e-6);
 }
 
+// A star's effect value counts unless it is about zero: below eight times the smallest float there is, a tiny value
+// that a table writes out still counts.
+TEST_F(IslandsConcentrateDataTest, OnlyAnEffectValueOfAboutZeroIsLeftOut) {
+    struct Case {
+        const char* value;
+        bool counts;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"1e-45", false}, Case{"1e-40", true}, Case{"0.05", true}}) {
+        SCOPED_TRACE(c.value);
+        auto row = foundation::Bean::makeBean<HeroConcentrateStarModel>(
+            Json::parse(std::string(R"({"star_id":100031,"belong_stage_id":101,"star_index":1,"max_level":1,)") +
+                        R"("data":"Aura|StatType:Atk Value:)" + c.value + R"( TargetKey:AllyAll"})"));
+        auto bonus = row->GetStatBonusByTarget(1, StatType::Atk);
+        EXPECT_EQ(bonus.count("AllyAll"), c.counts ? 1u : 0u);
+    }
+}
+
 TEST(ConcentrateRequestQueueTest, OneRequestRunsAtATimeAndAnOldSessionChangesNothing) {
     ConcentrateRequestQueue queue;
     std::vector<int> started;

@@ -19,9 +19,10 @@ using Rules = IslandsConcentrateRules;
 
 namespace {
 
+/// About zero: below a millionth of itself or eight times the smallest float there is (a subnormal one).
 bool nearlyZero(float v) {
     float a = std::fabs(v);
-    return a < std::max(a * 1e-6f, std::numeric_limits<float>::min() * 8);
+    return a < std::max(a * 1e-6f, std::numeric_limits<float>::denorm_min() * 8);
 }
 
 int stageKeyOf(int belongStageId) { return std::max(1, IslandsDataSet::GetConcentrateStageIndex(belongStageId)); }
