@@ -1,6 +1,6 @@
 // The scrolled lists of the news page and of the first days' calendar keep their slots ready: each makes its batch
 // of slots under its list as it is made, before it has a row to show. And the outside links of the news, the banner
-// list and the chat notice open in the machine's own browser, not in a store's.
+// list, the chat notice and two of the community pages open in the machine's own browser, not in a store's.
 #include <gtest/gtest.h>
 
 #include "engine/device/PlatformServices.h"
@@ -8,11 +8,13 @@
 #include "engine/layout/Layouts.h"
 #include "features/events/EventScreens.h"
 #include "features/events/daily/DailyInstall.h"
+#include "features/events/daily/data/VersionHotNewsDataSet.h"
 #include "features/events/daily/screens/attendance/AttendancePopups.h"
 #include "features/events/daily/screens/banner/PopupBannerList.h"
 #include "features/events/daily/screens/news/PageVersionHotNews.h"
 #include "features/social/chat/data/ChatDataSet.h"
 #include "features/social/chat/screens/PageChat.h"
+#include "features/social/referral/screens/PopupCommunityFollow.h"
 #include "foundation/core/Bean.h"
 #include "foundation/ui/SlotPool.h"
 #include "support/EngineFixture.h"
@@ -62,8 +64,8 @@ TEST_F(DailyListsTest, TheNewsPageAndTheFirstDaysCalendarMakeTheirSlotsAhead) {
     EXPECT_EQ(slotsUnder<SlotAttendanceNewbie>(*days->_scroll), 20);
 }
 
-// A store with a browser of its own takes the news' inside links only: an outside link, the banner list's community
-// link and the chat notice's link go to the machine's browser.
+// A store with a browser of its own takes the news' inside links and the TapTap page only: an outside link, the banner
+// list's community link, the chat notice's link and the Douyin and WeChat pages go to the machine's browser.
 TEST_F(DailyListsTest, OutsideLinksOpenInTheMachinesBrowserWhereTheStoreHasOne) {
     struct StoreBrowser : engine::StandInPublisherSdk {
         bool showsPage(std::string_view) const override { return true; }
@@ -105,10 +107,25 @@ TEST_F(DailyListsTest, OutsideLinksOpenInTheMachinesBrowserWhereTheStoreHasOne) 
     chatHolder->addComponent<PageChat>().onClickCommunity();
     ChatDataSet::clear();
 
-    EXPECT_EQ(handedToStore(), (std::vector<std::string>{"https://news.example/inside"}));
-    // The stand-in store's browser is the machine's too, so the inside link shows there, after the outside one.
-    EXPECT_EQ(device->opened, (std::vector<std::string>{"https://news.example/outside", "https://news.example/inside",
-                                                        "https://notice.example/community", "https://chat.example/x"}));
+    // Every follow reward granted already, so the taps only open the pages.
+    VersionHotNewsDataSet::SetPlayerCommunityFollow(
+        engine::Json::parse(R"([{"community_id":1,"is_rewarded":true},{"community_id":2,"is_rewarded":true},)"
+                            R"({"community_id":3,"is_rewarded":true}])"));
+    auto followHolder = engine::GameObject::create("Follow");
+    auto& follow = followHolder->addComponent<PopupCommunityFollow>();
+    follow.onClickTaptapBtn();
+    follow.onClickTiktokBtn();
+    follow.onClickWechatBtn();
+    VersionHotNewsDataSet::clear();
+    auto taptap = PopupCommunityFollow::PageAddress(PopupCommunityFollow::kTaptap);
+
+    EXPECT_EQ(handedToStore(), (std::vector<std::string>{"https://news.example/inside", taptap}));
+    // The stand-in store's browser is the machine's too, so what it is handed shows there as well, in turn.
+    EXPECT_EQ(device->opened,
+              (std::vector<std::string>{"https://news.example/outside", "https://news.example/inside",
+                                        "https://notice.example/community", "https://chat.example/x", taptap,
+                                        PopupCommunityFollow::PageAddress(PopupCommunityFollow::kTiktok),
+                                        PopupCommunityFollow::PageAddress(PopupCommunityFollow::kWechat)}));
     engine::PlatformServices::reset();
     engine::Device::install(nullptr);
 }
