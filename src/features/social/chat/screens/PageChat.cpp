@@ -6,10 +6,10 @@
 
 #include "engine/animation/Tween.h"
 #include "engine/layout/RectTransform.h"
+#include "features/platform/web/RewardPageManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/chat/logic/ChatLogic.h"
 #include "features/social/guild/data/GuildDataSet.h"
-#include "features/stage/screens/UIStageMain.h"
 #include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -652,8 +652,8 @@ void PageChat::clearNotice() {
 
 void PageChat::onClickCommunity() {
     auto notice = ChatDataSet::getChatNoticeMessage();
-    // Only web addresses open, as every outside link of the game.
-    if (notice && !notice->getLink().empty()) UIStageMain::OpenWebAddress(notice->getLink());
+    // Only web addresses open, as every outside link of the game, and in the machine's own browser.
+    if (notice && !notice->getLink().empty()) platform::OpenUrlManager::OpenPage(notice->getLink(), true);
 }
 
 void PageChat::onDeactivate() {

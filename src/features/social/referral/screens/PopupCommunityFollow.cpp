@@ -2,7 +2,7 @@
 
 #include "features/events/daily/logic/VersionHotNewsLogic.h"
 #include "features/platform/sdk/SdkInterface.h"
-#include "features/stage/screens/UIStageMain.h"
+#include "features/platform/web/RewardPageManager.h"
 #include "foundation/core/BuildConfig.h"
 
 namespace features {
@@ -32,7 +32,8 @@ std::string PopupCommunityFollow::PageAddress(int communityId) {
     }
 }
 
-// Each asks for the reward (nothing when it was granted) and opens the page without waiting for the answer.
+// Each asks for the reward (nothing when it was granted) and opens the page without waiting for the answer: TapTap's
+// in the store's browser, the other two in the machine's own.
 
 void PopupCommunityFollow::onClickTaptapBtn() {
     VersionHotNewsLogic::CheckCommunityFollowReward(kTaptap);
@@ -41,12 +42,12 @@ void PopupCommunityFollow::onClickTaptapBtn() {
 
 void PopupCommunityFollow::onClickTiktokBtn() {
     VersionHotNewsLogic::CheckCommunityFollowReward(kTiktok);
-    UIStageMain::OpenWebAddress(PageAddress(kTiktok));
+    platform::OpenUrlManager::OpenPage(PageAddress(kTiktok), true);
 }
 
 void PopupCommunityFollow::onClickWechatBtn() {
     VersionHotNewsLogic::CheckCommunityFollowReward(kWechat);
-    UIStageMain::OpenWebAddress(PageAddress(kWechat));
+    platform::OpenUrlManager::OpenPage(PageAddress(kWechat), true);
 }
 
 }  // namespace features

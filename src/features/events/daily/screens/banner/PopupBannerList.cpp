@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "features/stage/screens/UIStageMain.h"
+#include "features/platform/web/RewardPageManager.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -156,7 +156,8 @@ void PopupBannerList::clickCallback(const BannerRef& banner) {
 }
 
 void PopupBannerList::OnClickCommunity() {
-    if (_selectSlot && !_selectSlot->link.empty()) UIStageMain::OpenWebAddress(_selectSlot->link);
+    // The machine's own browser, and only for a plain web address.
+    if (_selectSlot && !_selectSlot->link.empty()) platform::OpenUrlManager::OpenPage(_selectSlot->link, true);
 }
 
 void PopupBannerList::OnClickCloseContent() {

@@ -6,10 +6,10 @@
 #include "features/events/daily/screens/attendance/AttendancePopups.h"
 #include "features/platform/sdk/AmbriskManager.h"
 #include "features/platform/sdk/SdkInterface.h"
+#include "features/platform/web/RewardPageManager.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
-#include "features/stage/screens/UIStageMain.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
@@ -63,7 +63,8 @@ void SlotVersionHotNews::OnClickThis() {
     if (!_model) return;
     switch (_model->callbackType) {
         case CallbackType::ExternalLink:
-            UIStageMain::OpenWebAddress(_model->data);
+            // The machine's own browser, even where the store has one: that one is the inside link's.
+            platform::OpenUrlManager::OpenPage(_model->data, true);
             return;
         case CallbackType::InternalLink:
             platform::SdkInterface::gotoBrowser(_model->data);
