@@ -288,8 +288,10 @@ TEST(StoryJourney, ATutorialPlaysOnceAndSurvivesARefusedReport) {
     driver.wait(1);
     EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Transparent))
         << "the veil over the touches goes with the refusal";
+    EXPECT_TRUE(UIManager::isActive(UI::Type::SystemPopup)) << "the refusal is told as any refused request is";
     EXPECT_FALSE(features::UITutorial::isPlaying());
     EXPECT_FALSE(ContentsDataSet::IsTutorialAlreadyView(9));
+    dismissSystemPopups(driver);
     UIManager::HideAllPopup();
     driver.wait(0.5);
 

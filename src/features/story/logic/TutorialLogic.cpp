@@ -39,11 +39,20 @@ int TutorialManager::GetTutorialMeta(UI::Type type) {
 
 void TutorialLogic::ViewTutorial(int tutorialId, Callback cb) {
     tutoCb = std::move(cb);
-    // A refused or lost report plays nothing and leaves the tutorial unseen; the veil over the touches goes with
-    // the transport's error popup, so the screen stays usable and tries again at its next opening.
-    Comm::request(foundation::CommType::main, "contents/view_tutorial", &TutorialLogic::AfterViewTutorial,
-                  [](Response&) { LoadingManager::endLoading(LoadingType::Transparent); },
-                  {{"tutorial_id", std::to_string(tutorialId)}});
+    // A refused or lost report plays nothing and leaves the tutorial unseen; the veil over the touches goes, and
+    // the transport's common handling tells the player of the failure as for any refused request, so the screen
+    // stays usable and tries again at its next opening.
+    auto veilOff = [](Response&) { LoadingManager::endLoading(LoadingType::Transparent); };
+    auto builder = Comm::newBuilder(foundation::CommType::main);
+    if (!builder) {
+        LoadingManager::endLoading(LoadingType::Transparent);
+        return;
+    }
+    builder->setAction("contents/view_tutorial")
+        .setSuccessCallback(&TutorialLogic::AfterViewTutorial)
+        .setFailCallback(veilOff)
+        .addParams({{"tutorial_id", std::to_string(tutorialId)}});
+    Comm::call(*builder);
 }
 
 void TutorialLogic::AfterViewTutorial(Response& res) {
