@@ -810,4 +810,216 @@ TEST(PageWaysRefusals, TheFarmFromACollectionLookWithItsAtlasRefusedLeavesNoCove
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+namespace {
+
+/// A content page's ways out: its back button, the back key and its home button, and what each leaves shown.
+struct WayOut {
+    const char* name;
+    std::vector<Step> in;
+    const char* page;
+    const char* backBtn;
+    const char* homeBtn;
+    /// What back leaves up: the world map with the menu and the holdings bar, or (the abyss) the stage itself.
+    std::vector<UI::Type> afterBack = {UI::Type::Worldmap, UI::Type::BottomMenu, UI::Type::EnumInfo};
+};
+
+const std::vector<WayOut>& waysOut() {
+    static const std::vector<WayOut> all = {
+        {"soul dungeon", {kMap, kSoulDungeon}, "SoulDungeon", "_backBtn", "_homeBtn"},
+        {"fly island", {kMap, kFlyIslands, kFlyIsland}, "FlyIsland", "_closeBtn", "_homeBtn"},
+        {"magicite mine", {kMap, kMine}, "MagiciteMine", "_backBtn", "_homeBtn"},
+        {"wasteland", {kMap, kWastelands, kWasteland}, "Wasteland", "_closeBtn", "_homeBtn"},
+        {"pet dungeon", {kMap, kWastelands, kPetDungeon}, "PetDungeon", "_closeBtn", "_homeBtn"},
+        {"tower", {kMap, kTowers, kTower}, "Tower", "_closeBtn", "_homeBtn"},
+        {"level tower", {kMap, kTowers, kLevelTower}, "PageLevelTower", "_closeBtn", "_homeBtn"},
+        {"event dungeon", {kMap, kEventDungeon}, "EventDungeon", "_backBtn", "_homeBtn"},
+        {"arena", {kMap, kArena}, "Arena", "_backBtn", "_homeBtn"},
+        {"guild war", {kMap, kGuildWar}, "GVG", "_closeBtn", "_homeBtn"},
+        {"raid", {kMap, kRaid}, "Raid", "_closeBtn", "_homeBtn"},
+        {"sanctuary", {kMap, kSanctuary}, "CaptainAwakenBattle", "_closeBtn", "_homeBtn"},
+        {"starry coast", {kMap, kStarryCoast}, "StarryCoast", "_closeBtn", "_homeBtn"},
+        {"farm", {kMap, kFarm}, "PageWorldmapFarm", "_closeBtn", "_homeBtn"},
+        {"islands", {kMap, kIslands}, "PageWorldmapIsland", "Btn_Close", "Btn_Home"},
+        {"guild boss",
+         {kMap, kGuildBosses, {"PopupWorldmapChoiceGuild", "guildBossBtn/_thisBtn", "GuildBoss"}},
+         "GuildBoss",
+         "_backBtn",
+         "_homeBtn"},
+        {"abyss",
+         {kAbyss},
+         "PageAbyssInfinit",
+         "tBtn_Back",
+         nullptr,
+         {UI::Type::StageMain, UI::Type::Home, UI::Type::BottomMenu, UI::Type::EnumInfo}},
+    };
+    return all;
+}
+
+/// Once the covers have lifted: every screen of `up` is shown, the page left is not, and no cover stays.
+void expectShown(Driver& driver, const std::vector<UI::Type>& up, UI::Type gone, const std::string& how) {
+    for (int i = 0; i < 20 * Driver::kFrameRate && foundation::LoadingManager::GetNowLoading(); ++i) driver.frames(1);
+    driver.wait(1.5);
+    std::string open;
+    for (auto& screen : driver.screens()) open += " " + screen;
+    for (auto type : up)
+        EXPECT_TRUE(UIManager::isActive(type)) << how << ": " << engine::enumName(type) << " is not up;" << open;
+    EXPECT_FALSE(UIManager::isActive(gone)) << how << ": the page stays;" << open;
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << how << ": a cover stays over the game";
+}
+
+class PageWaysOut : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(PageWaysOut, BackShowsTheWorldMapAndHomeTheStageEachWithTheMenuAndTheHoldings) {
+    const auto& row = waysOut()[GetParam()];
+    SCOPED_TRACE(row.name);
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto page = *engine::enumTryParse<UI::Type>(row.page);
+    std::vector<std::pair<std::string, const char*>> ways = {{"back button", row.backBtn}, {"back key", nullptr}};
+    if (row.homeBtn) ways.push_back({"home button", row.homeBtn});
+    for (const auto& [how, button] : ways) {
+        auto home = driver.home();
+        ASSERT_TRUE(home.ok) << home.output;
+        std::set<UI::Type> opened;
+        for (const auto& step : row.in) ASSERT_NO_FATAL_FAILURE(play(driver, step, opened));
+        if (button) {
+            auto r = driver.tap(button);
+            ASSERT_TRUE(r.ok) << how << ": " << r.output;
+        } else {
+            auto r = driver.back();
+            ASSERT_TRUE(r.ok) << how << ": " << r.output;
+        }
+        bool toHome = how == "home button";
+        expectShown(driver,
+                    toHome ? std::vector<UI::Type>{UI::Type::StageMain, UI::Type::BottomMenu, UI::Type::EnumInfo}
+                           : row.afterBack,
+                    page, how);
+        if (toHome) EXPECT_FALSE(UIManager::isActive(UI::Type::Worldmap)) << "home leaves the world map up";
+    }
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+/// A page opened over another: its back (button or key) hands back what lay below, and what that screen keeps hidden
+/// (a content page keeps the menu away) stays hidden.
+struct WayBack {
+    const char* name;
+    std::vector<Step> in;
+    const char* page;
+    /// The page's back button; none for the back key.
+    const char* button;
+    std::vector<UI::Type> up;
+    std::vector<UI::Type> down = {};
+};
+
+const std::vector<WayBack>& waysBack() {
+    static const Step arenaParty{"Arena", "_formationBtn", "PartyEdit"};
+    static const Step raidPass{"Raid", "_passBtn", "Pass"};
+    static const Step mileage{"ShopInApp", "_mileageShopBtn", "ShopInAppMileage"};
+    static const Step heroes{"HeroList", "_expansionBtn", "HeroListPage"};
+    static const Step sanctuaryCaptain{"CaptainAwakenBattle", "_captainBtn", "CaptainInfo"};
+    static const Step farmFriends{"PageWorldmapFarm", "tBtn_Buddy", "Friend"};
+    static const std::vector<WayBack> all = {
+        {"the arena from its party",
+         {kMap, kArena, arenaParty},
+         "PartyEdit",
+         "_closeBtn",
+         {UI::Type::Arena},
+         {UI::Type::BottomMenu, UI::Type::EnumInfo}},
+        {"the arena from its party by the key",
+         {kMap, kArena, arenaParty},
+         "PartyEdit",
+         nullptr,
+         {UI::Type::Arena},
+         {UI::Type::BottomMenu, UI::Type::EnumInfo}},
+        {"the raid from its pass",
+         {kMap, kRaid, raidPass},
+         "Pass",
+         "_backBtn",
+         {UI::Type::Raid},
+         {UI::Type::BottomMenu, UI::Type::EnumInfo}},
+        {"the raid from its pass by the key",
+         {kMap, kRaid, raidPass},
+         "Pass",
+         nullptr,
+         {UI::Type::Raid},
+         {UI::Type::BottomMenu, UI::Type::EnumInfo}},
+        {"the sanctuary from the captain",
+         {kMap, kSanctuary, sanctuaryCaptain},
+         "CaptainInfo",
+         "_closeBtn",
+         {UI::Type::CaptainAwakenBattle},
+         {UI::Type::BottomMenu}},
+        {"the farm from the friends",
+         {kMap, kFarm, farmFriends},
+         "Friend",
+         "_backBtn",
+         {UI::Type::PageWorldmapFarm},
+         {UI::Type::BottomMenu}},
+        {"the shop from the mileage shop",
+         {{nullptr, "_inappBtn", "ShopInApp"}, mileage},
+         "ShopInAppMileage",
+         "_backBtn",
+         {UI::Type::ShopInApp, UI::Type::BottomMenu}},
+        {"the heroes from a hero", {kCrew, heroes, kHeroPage}, "HeroInfo", "_closeBtn", {UI::Type::HeroListPage}},
+        {"the crew strip from the heroes",
+         {kCrew, heroes},
+         "HeroListPage",
+         "_closeBtn",
+         {UI::Type::HeroList, UI::Type::BottomMenu}},
+        {"the profile from the collection",
+         {kShip, kProfile, kCollectionBook},
+         "PageCollect",
+         "exitBtn",
+         {UI::Type::UserInfoPopup, UI::Type::Home}},
+        {"the ship from the missions",
+         {kShip, {"Home", "_missionBtn", "Mission"}},
+         "Mission",
+         "_backBtn",
+         {UI::Type::Home, UI::Type::BottomMenu}},
+        {"the stage from the menu's missions",
+         {kMenu, {"QuickMenu", "_missionBtn", "Mission"}},
+         "Mission",
+         nullptr,
+         {UI::Type::StageMain, UI::Type::BottomMenu},
+         {UI::Type::QuickMenu}},
+        {"the stage from the recruitment",
+         {{nullptr, "_recruitBtn", "Gacha"}},
+         "Gacha",
+         "_closeBtn",
+         {UI::Type::StageMain, UI::Type::BottomMenu}},
+        {"the pass from its missions",
+         {kSeasonPass, {"Pass", "_missionBtn", "Mission"}},
+         "Mission",
+         "_backBtn",
+         {UI::Type::Pass}},
+    };
+    return all;
+}
+
+class PageWaysBack : public ::testing::TestWithParam<int> {};
+
+TEST_P(PageWaysBack, BackHandsBackThePageBelow) {
+    const auto& row = waysBack()[GetParam()];
+    SCOPED_TRACE(row.name);
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    auto home = driver.home();
+    ASSERT_TRUE(home.ok) << home.output;
+    std::set<UI::Type> opened;
+    for (const auto& step : row.in) ASSERT_NO_FATAL_FAILURE(play(driver, step, opened));
+    auto r = row.button ? driver.tap(row.button) : driver.back();
+    ASSERT_TRUE(r.ok) << r.output;
+    expectShown(driver, row.up, *engine::enumTryParse<UI::Type>(row.page), row.button ? row.button : "the back key");
+    for (auto type : row.down) EXPECT_FALSE(UIManager::isActive(type)) << engine::enumName(type) << " comes up";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageWaysBack, ::testing::Range(0, static_cast<int>(waysBack().size())));
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageWaysOut, ::testing::Range(0, static_cast<int>(waysOut().size())));
+
 }  // namespace page_ways_journey
