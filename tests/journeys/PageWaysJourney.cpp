@@ -4,6 +4,8 @@
 // buttons off the screen is a fault of the way in, whichever button it was. The pages whose buttons only another player
 // sees (one without a guild, a captain before his last grade, a crew that loses to its next boss, a guide not yet
 // done) are reached from that player's stage.
+// The ways out are played as well: each content page's back button, back key and home button, and the pages that
+// hand back the page below them.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -821,6 +823,7 @@ struct WayOut {
     const char* homeBtn;
     /// What back leaves up: the world map with the menu and the holdings bar, or (the abyss) the stage itself.
     std::vector<UI::Type> afterBack = {UI::Type::Worldmap, UI::Type::BottomMenu, UI::Type::EnumInfo};
+    DriverOptions (*player)() = veteranOnStage;
 };
 
 const std::vector<WayOut>& waysOut() {
@@ -845,6 +848,29 @@ const std::vector<WayOut>& waysOut() {
          "GuildBoss",
          "_backBtn",
          "_homeBtn"},
+        {"endless tower",
+         {kMap, kTowers, {"TowerChoice", "Popup-Worldmap_Choice_Tower/_thisBtn", "TowerInfinite", 1}},
+         "TowerInfinite",
+         "_closeBtn",
+         "_homeBtn"},
+        {"crystal giant",
+         {kShip, kGuild, {"GuildMain", "tBtn_CashBoss", "GuildBossMasonry"}},
+         "GuildBossMasonry",
+         "_backBtn",
+         "tBtn_Home"},
+        {"farm boss",
+         {kMap, kFarm, kFarmBoss},
+         "PageWorldmapFarmBattle",
+         "_closeBtn",
+         "_homeBtn",
+         {UI::Type::PageWorldmapFarm}},
+        {"trials",
+         {kMap, kTrials},
+         "CaptainPromoteBattle",
+         "_closeBtn",
+         "_homeBtn",
+         {UI::Type::Worldmap, UI::Type::BottomMenu, UI::Type::EnumInfo},
+         veteranBeforeTheSanctuary},
         {"abyss",
          {kAbyss},
          "PageAbyssInfinit",
@@ -874,7 +900,7 @@ class PageWaysOut : public ::testing::TestWithParam<int> {};
 TEST_P(PageWaysOut, BackShowsTheWorldMapAndHomeTheStageEachWithTheMenuAndTheHoldings) {
     const auto& row = waysOut()[GetParam()];
     SCOPED_TRACE(row.name);
-    Driver driver(veteranOnStage());
+    Driver driver(row.player());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     auto page = *engine::enumTryParse<UI::Type>(row.page);
@@ -912,6 +938,7 @@ struct WayBack {
     const char* button;
     std::vector<UI::Type> up;
     std::vector<UI::Type> down = {};
+    DriverOptions (*player)() = veteranOnStage;
 };
 
 const std::vector<WayBack>& waysBack() {
@@ -921,6 +948,7 @@ const std::vector<WayBack>& waysBack() {
     static const Step heroes{"HeroList", "_expansionBtn", "HeroListPage"};
     static const Step sanctuaryCaptain{"CaptainAwakenBattle", "_captainBtn", "CaptainInfo"};
     static const Step farmFriends{"PageWorldmapFarm", "tBtn_Buddy", "Friend"};
+    static const Step guildEntry{"Home", "_guildBtn", "GuildBefore"};
     static const std::vector<WayBack> all = {
         {"the arena from its party",
          {kMap, kArena, arenaParty},
@@ -995,6 +1023,27 @@ const std::vector<WayBack>& waysBack() {
          "Mission",
          "_backBtn",
          {UI::Type::Pass}},
+        {"the ship from the guild's entry",
+         {kShip, guildEntry},
+         "GuildBefore",
+         "_closeBtn",
+         {UI::Type::Home, UI::Type::BottomMenu},
+         {},
+         returningOnStage},
+        {"the guild's entry from its founding",
+         {kShip, guildEntry, {"GuildBefore", "createBtn", "GuildCreate"}},
+         "GuildCreate",
+         "_exitBtn",
+         {UI::Type::GuildBefore},
+         {},
+         returningOnStage},
+        {"the stage from the guild's entry that took the world map's place",
+         {kMap, {"Worldmap", "_guildBoss/_btn", "CommonPopup"}, {"CommonPopup", "_yesBtn", "GuildBefore"}},
+         "GuildBefore",
+         nullptr,
+         {UI::Type::BottomMenu},
+         {UI::Type::Worldmap},
+         returningOnStage},
     };
     return all;
 }
@@ -1004,7 +1053,7 @@ class PageWaysBack : public ::testing::TestWithParam<int> {};
 TEST_P(PageWaysBack, BackHandsBackThePageBelow) {
     const auto& row = waysBack()[GetParam()];
     SCOPED_TRACE(row.name);
-    Driver driver(veteranOnStage());
+    Driver driver(row.player());
     std::string why;
     ASSERT_TRUE(driver.start(&why)) << why;
     auto home = driver.home();
