@@ -5,12 +5,16 @@
 #include "engine/animation/SkeletonData.h"
 #include "engine/animation/Timeline.h"
 #include "engine/core/Clock.h"
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
+#include "engine/text/Markup.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/story/StoryInstall.h"
 #include "features/story/cutscene/CutsceneManager.h"
 #include "features/story/cutscene/CutsceneTracks.h"
 #include "features/story/data/MemoirTables.h"
@@ -393,6 +397,27 @@ TEST_F(StoryTest, OnlyACutscenePlayedBeforeAnyoneSignsInDressesTheStandInCaptain
         figure->destroy();
     }
     takeErrors();
+}
+
+// The card's owner is a player: the name and the guild are what the player typed, shown as typed.
+TEST_F(StoryTest, TheMemoirCardShowsItsOwnersWordsAsTyped) {
+    installKit();
+    features::installStory();
+    auto ui = engine::GameObject::create("UI");
+    ui->addComponent<engine::RectTransform>().stretch();
+    ui->addComponent<engine::Canvas>();
+    MemoirDataSet::ApplyPage(Json::parse(R"({"memoir_page":{"player":{"name":"<b>Bo</b>","guild_name":"<i>Crew</i>",
+        "level":7},"player_memoir":{"level":7},"dims":[{"id":1,"title":"One","content":"x"}]}})"));
+    auto* page = engine::Layouts::open<PageMemoir>("story/Page-Memoir", ui.get());
+    ASSERT_NE(page, nullptr);
+    expectErrors();  // the test has no asset package: the captain's pictures are not found
+    page->onCreate();
+    page->onActivate(nullptr);
+    takeErrors();
+    EXPECT_EQ(page->player_Name->text(), engine::markup::escapeLine("<b>Bo</b>"));
+    EXPECT_EQ(page->guild_Name->text(), engine::markup::escapeLine("<i>Crew</i>"));
+    ui.reset();
+    MemoirDataSet::Clear();
 }
 
 }  // namespace story_test

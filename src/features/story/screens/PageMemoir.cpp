@@ -119,8 +119,8 @@ void PageMemoir::RefreshCaptainAndLevel() {
     auto& page = *_pageModel;
     int level = page.player ? page.player->level : page.player_memoir ? page.player_memoir->level : 0;
     Text_LevelValue->setText(Locale::getValue("COMMON.LEVEL", bbtext::grouped(level)));
-    player_Name->setText(page.player ? page.player->name : std::string());
-    // The guild's name is its master's words, shown as typed.
+    // The owner's name and the guild's are words players typed, shown as typed.
+    player_Name->setText(engine::markup::escapeLine(page.player ? page.player->name : std::string()));
     guild_Name->setText(engine::markup::escapeLine(
         GuildDataSet::GetGuildNameStr(page.player ? std::optional(page.player->guild_name) : std::nullopt)));
     int tag = page.player && page.player->tag_id != 0 ? page.player->tag_id : 0;
