@@ -229,6 +229,11 @@ TEST(GuildBossJourney, WithoutAGuildTheButtonLeadsToTheGuildSearch) {
     auto* noGuild = driver.find("_guildBoss/_noGuildText");
     ASSERT_NE(noGuild, nullptr) << "the map's guild button tells the player has no guild";
     EXPECT_TRUE(noGuild->activeInHierarchy());
+    // The cash boss ticket is shown with or without a guild: the day's one ticket is still there.
+    auto* cashTicket = driver.find("_guildBoss/_ticketText2");
+    ASSERT_NE(cashTicket, nullptr) << "the map's guild button shows the cash boss ticket";
+    EXPECT_TRUE(cashTicket->activeInHierarchy());
+    EXPECT_EQ(textOf(driver, "_guildBoss/_ticketText2"), "1 / 1");
     ASSERT_TRUE(driver.tap("_guildBoss/_btn").ok);
     ASSERT_TRUE(confirmYes(driver));
     ASSERT_TRUE(driver.until("GuildBefore").ok);
