@@ -211,6 +211,13 @@ TEST_F(MiniGameScreensTest, AnAutomaticSpinLandsTheDrawnCellUnderThePointerAndHo
     EXPECT_TRUE(wheel->gameObject().activeSelf());
     EXPECT_EQ(tab->_slotMiniGameMission->_countText->text(), "0/3");
     EXPECT_EQ(tab->_slotMiniGameMission->_descText->text(), "spin 3");
+    // Each cell holds the reward of its slot and writes its amount.
+    auto& built = wheel->_rewardSlotList;
+    ASSERT_EQ(built.size(), 8u);
+    EXPECT_EQ(built[4].RewardId, 0);
+    EXPECT_EQ(built[4].RewardValue, BBNumber(5));
+    EXPECT_EQ(built[4]._rewardValueText->text(),
+              foundation::ResultItemUtil::getAmountStr(foundation::ResultItemTarget::Cash, BBNumber(5), false));
 
     // The last ticket: one automatic spin, onto the fourth cell.
     replies["event/roulette"] = {200, played(1, 0, 0, 1, R"(,"roulette_slot_id":4)")};

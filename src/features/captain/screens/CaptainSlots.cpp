@@ -248,8 +248,9 @@ void SlotCaptainInfoTrait::OnActivate() {
     int id = _traitModel->id, level = _traitData->GetTraitLevel(id);
     _selectType->active(_traitData->currentTraitId == id ? 1 : 0);
     _haveType->active(level > 0 ? CaptainDataSet::GetTraitTierUIType(_traitModel->tier) : 0);
-    _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level)) + "/" +
-                        ZUtil::commaNotation(CaptainDataSet::GetTraitMaxLevel(id)));
+    // Levels are written as bare figures; only the tier's star count takes separators.
+    _levelText->setText(Locale::getValue("COMMON.LEVEL", std::to_string(level)) + "/" +
+                        std::to_string(CaptainDataSet::GetTraitMaxLevel(id)));
 }
 
 void SlotCaptainInfoTraitList::OnCreate(PopupCaptainInfoTraitData* data, int tier) {
@@ -271,7 +272,7 @@ void SlotCaptainInfoTraitList::OnActivate(int presetId) {
     if (!_traitData) return;
     int stars = _traitData->GetPureStar(_tier);
     int need = _tierModel ? _tierModel->next_tier_pure_star : 0;
-    _pureStarText->setText(ZUtil::commaNotation(stars) + (need ? "/" + ZUtil::commaNotation(need) : ""));
+    _pureStarText->setText(ZUtil::commaNotation(stars) + (need ? "/" + std::to_string(need) : ""));
     bool locked = _beforeTierModel && _traitData->GetPureStar(_tier - 1) < _beforeTierModel->next_tier_pure_star;
     _checkConditionType->active(locked ? 1 : 0);
     for (auto* slot : _traitSlotList.all()) slot->OnActivate();

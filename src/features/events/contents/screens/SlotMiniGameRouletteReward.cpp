@@ -4,13 +4,18 @@
 
 namespace features {
 
+void showRewardCell(engine::Image& icon, engine::Label& amount, foundation::ResultItemTarget target, int id,
+                    const BBNumber& value) {
+    showSprite(icon, foundation::ResultItemUtil::getResultItemSprite(target, id).name);
+    amount.setText(foundation::ResultItemUtil::getAmountStr(target, value, false));
+}
+
 void SlotMiniGameRouletteReward::OnActivate(foundation::ResultItemTarget target, int id, const BBNumber& amount) {
     RewardType = target;
     RewardId = id;
     RewardValue = amount;
     gameObject().setActive(true);
-    showSprite(*_iconImage, foundation::ResultItemUtil::getResultItemSprite(target, id).name);
-    _amountText->setText(foundation::ResultItemUtil::getAmountStr(target, amount, false));
+    showRewardCell(*_rewardImage, *_rewardValueText, target, id, amount);
 }
 
 }  // namespace features

@@ -7,12 +7,17 @@
 
 namespace features {
 
+/// A reward's icon and its amount (without the emoji form) in a cell's two views: the wheels' cells and the
+/// board's share it.
+void showRewardCell(engine::Image& icon, engine::Label& amount, foundation::ResultItemTarget target, int id,
+                    const BBNumber& value);
+
 /// One reward cell of a prize wheel: the reward's icon and its amount, and the reward it stands for.
 class SlotMiniGameRouletteReward : public engine::Component {
     COMPONENT(SlotMiniGameRouletteReward)
 public:
-    VIEW(engine::Image, _iconImage);
-    VIEW(engine::Label, _amountText);
+    VIEW(engine::Image, _rewardImage);
+    VIEW(engine::Label, _rewardValueText);
     foundation::ResultItemTarget RewardType = foundation::ResultItemTarget::None;
     int RewardId = 0;
     BBNumber RewardValue;

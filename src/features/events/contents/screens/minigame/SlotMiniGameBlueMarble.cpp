@@ -30,6 +30,11 @@ int randomFace() {
 
 // ---- a cell ----
 
+void SlotMiniGameBlueMarbleSpace::OnActivate(foundation::ResultItemTarget target, int id, const BBNumber& amount) {
+    gameObject().setActive(true);
+    showRewardCell(*_iconImage, *_amountText, target, id, amount);
+}
+
 void SlotMiniGameBlueMarbleSpace::BuildType(int look) {
     _look = look;
     _uiTypeSetting->active(look);

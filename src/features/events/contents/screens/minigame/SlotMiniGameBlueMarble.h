@@ -13,13 +13,16 @@
 
 namespace features {
 
-/// One cell of the board: a reward cell that also shows whether the piece passes or stands on it.
-class SlotMiniGameBlueMarbleSpace : public SlotMiniGameRouletteReward {
+/// One cell of the board: its reward, and whether the piece passes or stands on it.
+class SlotMiniGameBlueMarbleSpace : public engine::Component {
     COMPONENT(SlotMiniGameBlueMarbleSpace)
 public:
     enum Look { Plain = 0, Passing = 1, Standing = 2 };
     VIEW(UITypeSetting, _uiTypeSetting);
+    VIEW(engine::Image, _iconImage);
+    VIEW(engine::Label, _amountText);
 
+    void OnActivate(foundation::ResultItemTarget target, int id, const BBNumber& amount);
     void BuildType(int look);
     int look() const { return _look; }
 
