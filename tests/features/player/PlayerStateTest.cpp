@@ -21,6 +21,7 @@
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/missions/passes/PassDataSet.h"
 #include "features/player/PlayerFeature.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
@@ -148,6 +149,23 @@ TEST_F(PlayerStateTest, AStateLineAnnouncesItsChangeOnce) {
     EXPECT_EQ(seen,
               (std::vector<std::string>{"ChangeMagiciteMineTicket", "TowerInfiniteShopBuy", "ChangeSummonStone",
                                         "CorvaneComponentBoxChange", "CollectionEquipmentLevelUp", "AlchemyFinish"}));
+}
+
+// A season pass score or experience line carries the pass's new state, which is stored, and the line takes the pass as
+// its reward id, whatever id the line came with.
+TEST_F(PlayerStateTest, APassScoreLineStoresThePassAndNamesIt) {
+    auto gained = ResultItemUtil::setResultItemAndGetAcquireList(Json::parse(R"({"result":[
+      {"type":"Acquire","target":"PassSeasonScore","amount":40,"bean":{"pass_id":3,"content_id":7,"score":140}},
+      {"type":"Acquire","target":"PassSeasonExp","reward_id":9,"amount":5,"bean":{"pass_id":5,"content_id":2,"score":5}}
+    ]})"));
+    ASSERT_TRUE(gained);
+    ASSERT_EQ(gained->size(), 2u);
+    EXPECT_EQ((*gained)[0]->reward_id, 3);
+    EXPECT_EQ((*gained)[1]->reward_id, 5);
+    ASSERT_TRUE(PassDataSet::GetPlayerPassSeason(3));
+    EXPECT_EQ(PassDataSet::GetPlayerPassSeason(3)->score, 140);
+    ASSERT_TRUE(PassDataSet::GetPlayerPassSeason(5));
+    PassDataSet::InitModel(Json::parse("{}"));
 }
 
 // A captain line's bean is the piece as it stands after the change, whether the line was a gain or a cost; the

@@ -154,6 +154,36 @@ TEST_F(RewardSlotsTest, AGiftGoodsBalanceShowsItsCurrencysPlainIcon) {
     GiftShopDataSet::clear();
 }
 
+// The count goes from 1 to the row's maximum, one step a tap and no further at either end, and the price follows it;
+// a close blanks the count and the price but leaves what was sold until the next opening names its own.
+TEST_F(RewardSlotsTest, TheBuyCountStepsWithinItsRangeAndACloseBlanksIt) {
+    auto* popup = engine::Layouts::open<PopupMultiPayItem>("rewards/Popup-MultiPay_Item", ui.get());
+    ASSERT_TRUE(popup);
+    popup->onCreate();
+    popup->onActivate(PopupMultiPayItemCommonState::MakeParam(
+        "Mana", T::Mana, 0, 10, T::Cash, 0, 7, 25, [] { return int64_t(1000); }, nullptr, 0));
+    EXPECT_EQ(popup->_countText->plainText(), "1/25");
+    popup->OnClickDownBtn();
+    EXPECT_EQ(popup->_countText->plainText(), "1/25") << "down at one";
+    popup->OnClickUpBtn();
+    popup->OnClickUpBtn();
+    EXPECT_EQ(popup->_countText->plainText(), "3/25");
+    auto price = [&] {
+        auto* cost = popup->_buyBtn->gameObject().find("Cost");
+        auto* label = cost ? cost->getComponent<engine::Label>() : nullptr;
+        return label ? label->plainText() : std::string("no cost label");
+    };
+    EXPECT_NE(price().find("21"), std::string::npos) << price();
+    for (int i = 0; i < 30; ++i) popup->OnClickUpBtn();
+    EXPECT_EQ(popup->_countText->plainText(), "25/25") << "up stops at the maximum";
+    std::string sold = popup->_rewardName->plainText();
+    EXPECT_FALSE(sold.empty());
+    popup->onDeactivate();
+    EXPECT_EQ(popup->currentCount(), 0);
+    EXPECT_EQ(price(), "");
+    EXPECT_EQ(popup->_rewardName->plainText(), sold) << "the closed state leaves the reward as it was";
+}
+
 /// A content shop's buy-several state whose purchase only notes the entry it would send.
 template <class State>
 struct ShopProbe : State {

@@ -231,6 +231,7 @@ std::vector<int> CombatCaptainAwakeBattleState::Survivors() const {
 
 void CombatCaptainAwakeBattleState::report(bool isWin) {
     auto state = CaptainDataSet::GetPlayerAwakenBattle();
+    // A result the servers did not take shows no result: the fight goes back to the awakening page as it was.
     auto back = [] { PageCaptainAwakenBattle::EnterLobby(); };
     CaptainLogic::AwakenBattleEnd(
         state ? state->battle_id : 0, isWin, Survivors(),

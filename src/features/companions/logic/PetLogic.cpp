@@ -78,7 +78,9 @@ void PetLogic::AfterDungeonPage(Response& res) {
 void PetLogic::DungeonBattleStart(Action done, Action fail, Action redraw) {
     _dungeonBattleStartCb = std::move(done);
     _dungeonBattleFailCb = std::move(fail);
-    // The page waits for the fight of the latest start: an earlier start's reply overtaken by it is dropped.
+    // The start takes a ticket, so it waits under the overlay as the other paid starts do: a second tap cannot send a
+    // second start, and a reply lost after the servers took the ticket asks the holdings and the page again. The
+    // page waits for the fight of the latest start: an earlier start's reply overtaken by it is dropped.
     foundation::Comm::WhenOvertaken latestStart(nullptr, true);
     PlayerLogic::SendPaid("pet/dungeon_battle_start", &PetLogic::AfterDungeonBattleStart,
                           &PetLogic::AfterDungeonBattleFail, [redraw = std::move(redraw)] { DungeonPage(redraw); });

@@ -50,7 +50,8 @@ namespace {
 class InitState : public PopupMultiPayItemState {
 public:
     explicit InitState(PopupMultiPayItem& o) : PopupMultiPayItemState(o, 0) {}
-    void BuildResultItem() override { outer.ShowReward(T::None, 0, BBNumber(0), ""); }
+    // The reward is left as it was: the next opening's state names its own before anything reads it.
+    void BuildResultItem() override {}
     void BuildSlider() override {
         outer._slider->setRange(0, 0);
         outer._slider->setValueSilently(0);
