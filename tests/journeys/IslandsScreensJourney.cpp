@@ -396,14 +396,14 @@ TEST(IslandsScreensJourney, AStationedSlotIsWithdrawnFromItsRowAfterTheQuestion)
     int island = D::GetStationSmallIslandsIdBySlot(1);
     ASSERT_GT(island, 0) << "the veteran's first slot holds an island";
     int sent = driver.sent("game/islands/withdraw").count;
-    // The party slots ask the islands' one question, whose own words stand where the texts have none.
+    // The party slots ask the islands' one question, in words of their own where the texts have none.
     std::string question = foundation::Locale::get("ISLANDS.WITHDRAW_CONFIRM");
     foundation::Locale::localeDataSet("ISLANDS.WITHDRAW_CONFIRM||");
     ASSERT_TRUE(tapIn(driver, "_withdrawBtn", "PopupPartyEditIsland").ok);
     ASSERT_NO_FATAL_FAILURE(untilQuestion(driver));
     std::string asked = textOf(driver, "_messageText");
     foundation::Locale::localeDataSet("ISLANDS.WITHDRAW_CONFIRM||" + question);
-    EXPECT_EQ(asked, "撤离后驻守编队返回，该岛屿停止产出收益，编队可重新编辑。确定撤离吗？");
+    EXPECT_EQ(asked, "确认撤离该岛屿的驻扎编队？");
     ASSERT_NO_FATAL_FAILURE(sayYes(driver));
     driver.wait(1);
     EXPECT_EQ(driver.sent("game/islands/withdraw").count, sent + 1);

@@ -9,6 +9,7 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Toggle.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -430,9 +431,7 @@ void PopupCommonChangeText::onCreate() {
 void PopupCommonChangeText::onActivate(const ParamRef& param) {
     if (!param) engine::fail("the text popup needs its parameters");
     auto initial = param->nullable<std::string>("input_msg");
-    bool blank = true;
-    for (unsigned char c : initial) blank = blank && std::isspace(c);
-    _inputField->setText(blank ? std::string() : initial);
+    _inputField->setText(foundation::ZUtil::isBlank(initial) ? std::string() : initial);
     name = _inputField->text();
     _descMsg->setText(param->text("msg"));
     _confirmCb = param->nullable<ConfirmAction>("confirm_action");

@@ -328,6 +328,12 @@ TEST_F(CommonPopupsTest, TheTextPopupHandsOverWhatWasTypedAndStaysOpen) {
     ASSERT_TRUE(tap("_closeBtn"));
     pass();
     EXPECT_FALSE(UIManager::isActive(Type::CommonPopupChangeText));
+    // Wide and no-break spaces are white space as well, as a name's refusal counts them.
+    ASSERT_TRUE(
+        open(Type::CommonPopupChangeText,
+             PopupCommonChangeText::MakeParam(
+                 "Name your party", [&](const std::string& t) { offered.push_back(t); }, "\u3000\u00a0 \u3000")));
+    EXPECT_EQ(popup._inputField->text(), "") << "wide spaces empty the field";
 }
 
 }  // namespace common_popups_test

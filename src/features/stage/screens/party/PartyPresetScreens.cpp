@@ -285,7 +285,8 @@ void SlotPartyEditPreset::OnClickWithdrawBtn() {
         },
         [self] {
             if (auto* row = self.tryGet()) row->AfterWithdraw();
-        });
+        },
+        features::WITHDRAW_WORDS_OF_A_SLOT);
 }
 
 void SlotPartyEditPreset::AfterWithdraw() {
