@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/layout/RectTransform.h"
+#include "features/battle/screens/BattlePopups.h"
 #include "features/gear/data/EquipmentDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -147,6 +148,14 @@ TEST(CollectionBookJourney, AGradeRewardIsClaimedTheHeroPageBrowsesAndGearLevels
         for (auto* effect : hero->_levelPanel->_objGradeEffectList.all())
             EXPECT_TRUE(effect->isLit()) << "every grade effect is had in the awakened look";
         shot(driver, "hero-collection-awakened");
+        // The skill card is told only whether the look is awakened.
+        ASSERT_TRUE(tapOnScreen(driver, "HeroCollection", "_skillBtn").ok);
+        ASSERT_TRUE(driver.until("ToastInfoSkill").ok);
+        auto* skill = UIManager::get<PopupToastInfoSkill>(UI::Type::ToastInfoSkill);
+        ASSERT_NE(skill, nullptr);
+        EXPECT_EQ(skill->_awaken, 1);
+        ASSERT_TRUE(driver.back().ok);
+        driver.wait(0.3);
         ASSERT_TRUE(tapOnScreen(driver, "HeroCollection", "_awakenToggle").ok);
         driver.wait(0.3);
         const auto& fire = page->_collectionBase->CurrentHeroModelList();

@@ -192,7 +192,7 @@ void PopupToastInfoSkill::onCreate() {
 void PopupToastInfoSkill::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _combatSkillId = param ? param->getOr<int>("combat_skill_id", 0) : 0;
-    int awaken = param ? param->getOr<int>("awaken", 0) : 0;
+    int awaken = _awaken = param ? param->getOr<int>("awaken", 0) : 0;
     if (_combatSkillId == 0) {
         // Nothing to explain: an empty card rather than the texts' keys.
         engine::Log::w("[PopupToastInfoSkill] opened without a skill");

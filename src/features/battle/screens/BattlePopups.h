@@ -86,6 +86,8 @@ public:
     VIEW(engine::Button, _dimBtn);
 
     int _combatSkillId = 0;
+    /// The awakening the card explains (0 for the normal skill), as its opener gave it.
+    int _awaken = 0;
 
     static ParamRef MakeParam(int combatSkillId, int awaken);
     void onCreate() override;

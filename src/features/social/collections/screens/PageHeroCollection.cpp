@@ -47,7 +47,7 @@ void PanelHeroCollection::OnCreate(PageHeroCollection& page) {
         auto model = _pageHeroCollection->heroModel();
         if (!model) return;
         UIManager::show(UI::Type::ToastInfoSkill,
-                        PopupToastInfoSkill::MakeParam(model->combat_skill_id, isAwaken() ? kFullGrade : 0));
+                        PopupToastInfoSkill::MakeParam(model->combat_skill_id, isAwaken() ? 1 : 0));
     });
     _awakenToggle = page._awakenToggle.get();
     _awakenToggle->onValueChanged.add(*this, [this](bool on) { OnChangeAwaken(on); });
