@@ -32,6 +32,8 @@
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/companions/battle/CombatFamiliar.h"
+#include "features/companions/battle/CombatPet.h"
 #include "features/corvane/data/EngineDataSet.h"
 #include "features/corvane/logic/EngineLogic.h"
 #include "features/gear/logic/EnchantLogic.h"
@@ -558,6 +560,27 @@ TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesO
     auto held = PlayerDataSet::getPlayerStageInfo();
     ASSERT_TRUE(held);
     BBNumber manaBefore = held->getMana(), metalBefore = held->getMetal();
+    // The familiar and the pet stand beside the ship and fly home on it, as far as it goes.
+    auto companions = [] {
+        auto* root = CombatMain::instance();
+        std::vector<features::CombatUnitView*> views;
+        for (features::CombatUnit* c : {static_cast<features::CombatUnit*>(root ? root->m_familiar.get() : nullptr),
+                                        static_cast<features::CombatUnit*>(root ? root->m_pet.get() : nullptr)})
+            if (auto* view = c ? features::FigureProvider::ViewOf(c->unitView.get()) : nullptr) views.push_back(view);
+        return views;
+    };
+    auto shipX = [] {
+        auto* root = CombatMain::instance();
+        auto* field = root && root->m_combatField ? root->m_combatField->combatFieldObj.tryGet() : nullptr;
+        return field ? field->gameObject().position().x : 0.f;
+    };
+    auto beside = companions();
+    ASSERT_EQ(beside.size(), 2u) << "the veteran's familiar and pet stand beside the ship";
+    std::vector<float> companionsFrom;
+    for (auto* view : beside) companionsFrom.push_back(view->gameObject().position().x);
+    float shipFrom = shipX(), shipFlown = 0;
+    std::vector<float> companionsFlown(beside.size(), 0.f);
+    bool flightShot = false;
     ASSERT_TRUE(driver.tap("_yesBtn").ok);
     bool flewOff = false, crewFlewOff = false, white = false;
     for (int i = 0; i < 20 * Driver::kFrameRate && !UIManager::isActive(UI::Type::ReturnResult); ++i) {
@@ -565,6 +588,15 @@ TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesO
         auto* root = CombatMain::instance();
         auto* field = root && root->m_combatField ? root->m_combatField->combatFieldObj.tryGet() : nullptr;
         flewOff = flewOff || (field && field->gameObject().localPosition().x > 400);
+        if (auto now = companions(); now.size() == beside.size() && shipX() - shipFrom > shipFlown) {
+            shipFlown = shipX() - shipFrom;
+            for (size_t k = 0; k < now.size(); ++k)
+                companionsFlown[k] = now[k]->gameObject().position().x - companionsFrom[k];
+        }
+        if (const char* out = std::getenv("CORVANE_SHOTS"); out && !flightShot && shipX() - shipFrom > 300) {
+            driver.shot(std::string(out) + "/return-flight.png");
+            flightShot = true;
+        }
         // The crew stands on the ship: the captain's figure flies with it, as far as the ship goes and no further.
         features::CombatUnitView* captain = nullptr;
         if (root && !root->m_playerGroup.m_unitList.empty())
@@ -578,6 +610,10 @@ TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesO
     ASSERT_TRUE(UIManager::isActive(UI::Type::ReturnResult));
     EXPECT_TRUE(flewOff) << "the ship flies off";
     EXPECT_TRUE(crewFlewOff) << "with its crew aboard";
+    EXPECT_GT(shipFlown, 400);
+    for (size_t k = 0; k < companionsFlown.size(); ++k)
+        EXPECT_NEAR(companionsFlown[k], shipFlown, 1)
+            << (k == 0 ? "the familiar" : "the pet") << " flies with the ship";
     EXPECT_TRUE(white) << "behind a white fade";
     auto log = driver.requests();
     EXPECT_TRUE(has(log, "game captain/return_base stage=")) << log;

@@ -22,6 +22,7 @@
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/BattleWorld.h"
+#include "features/battle/view/CombatField.h"
 #include "features/battle/view/CombatTextObjects.h"
 #include "features/battle/view/CombatUI.h"
 #include "features/battle/view/CombatUnitView.h"
@@ -32,6 +33,10 @@
 #include "features/battle/view/TarrantAnimController.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/logic/CaptainLogic.h"
+#include "features/companions/battle/CombatFamiliar.h"
+#include "features/companions/battle/CombatPet.h"
+#include "features/companions/data/FamiliarDataSet.h"
+#include "features/companions/data/PetDataSet.h"
 #include "foundation/core/TextResources.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
@@ -579,6 +584,92 @@ TEST_F(DrawnBattleTest, ASidesFiguresStandUnderItsLayerAndGoWhereItGoes) {
     play(1.0 / 60);
     EXPECT_FLOAT_EQ(view->gameObject().position().x, cell.x) << "deployed again, it stands on its cell";
     EXPECT_FLOAT_EQ(view->gameObject().position().y, cell.y);
+}
+
+namespace {
+/// Familiar 7 wears skin 70; pet 1 at level 1 is of evolution stage 1, whose figure is skin 1.
+const char* kCompanionTables[] = {
+    R"({"familiar_model_set":{"familiar_effect_model":[],"familiar_aura_model":[],"familiar_group_effect_model":[],
+  "familiar_combat_effect_model":[],"familiar_grade_model":[],"familiar_level_model":[],"familiar_transcend_model":[],
+  "familiar_transcend_effect_model":[],"familiar_transcend_effect_level_model":[],
+  "familiar_model":[{"id":7,"grade":1,"tier":2,"idx":701,"base_skin":70,"damage_rate":"2","atk_spd":200,
+                     "atk_cooltime":3}],
+  "familiar_skin_model":[{"id":70,"prefab_key":"familiar/F7","skeleton_key":"f7"}]}})",
+    R"({"pet_model_set":{"pet_const":{"max_ticket":3,"boss_id":1,"boss_level_up_factor":"1.5","shop_id":4},
+  "pet_dungeon_model":[],"pet_model":[{"id":1,"pet_effect_list":""}],"pet_effect_model":[],"pet_shop_model":[],
+  "pet_dungeon_reward_model":[],"pet_dungeon_boss_model":[],
+  "pet_level_model":[{"level":1,"level_up_cost":5,"evolution_level":1}],
+  "pet_skin_model":[{"id":1,"skin_id":1,"prefab_key":"pet/P1","skeleton_key":"p1"}]}})"};
+}  // namespace
+
+// The familiar and the pet stand on their cells of the ship under the foes' layer, which rides the ship's anchor as
+// the crew's does: they stand there before the fight begins, the ship flying home carries them, and moved onto a
+// place they stand on it, also on a place where they stood before the ship moved.
+TEST_F(DrawnBattleTest, TheFamiliarAndThePetStandOnTheirCellsAndFlyHomeWithTheShip) {
+    FamiliarDataSet::initModel(engine::Json::parse(kCompanionTables[0]));
+    PetDataSet::InitModel(engine::Json::parse(kCompanionTables[1]));
+    auto ship = engine::GameObject::create("ship");
+    auto& deck = ship->addComponent<CombatFieldObject>();
+    deck.playerUnitLayer = engine::GameObject::create("player_anchor", ship.get())->handle();
+    deck.enemyUnitLayer = engine::GameObject::create("enemy_anchor", ship.get())->handle();
+    auto familiarCell = engine::GameObject::create("familiar_cell", ship.get());
+    familiarCell->setPosition({-420, 180, 0});
+    auto petCell = engine::GameObject::create("pet_cell", ship.get());
+    petCell->setPosition({-520, 60, 0});
+    deck.familiarCell = familiarCell->handle();
+    deck.petCell = petCell->handle();
+    auto fields = engine::GameObject::create("fields");
+    auto& manager = fields->addComponent<CombatFieldManager>();
+    manager.combatFieldObj = deck.handle<CombatFieldObject>();
+    auto crew = engine::GameObject::create("crew_layer");
+    auto foes = engine::GameObject::create("foe_layer");
+    deck.LoadSuccessCallback(crew.get(), foes.get());
+    auto& root = *battle.root;
+    root.m_combatField = manager.handle<CombatFieldManager>();
+    root.m_playerUnitLayer = crew->handle();
+    root.m_enemyUnitLayer = foes->handle();
+    std::vector<StageCell*> p, e;
+    for (size_t k = 0; k < battle.cells.size(); ++k) (k < 7 ? p : e).push_back(battle.cells[k].get());
+    root.SetFieldCells(p, e);
+    root.m_playerGroup.SetFamiliarCell(deck.familiarCell);
+    root.changeFSMState(GameMode::StageBoss);
+    auto hero = battle.record("swordsman", CombatUnitType::hero, 0, 10, 1e6);
+    hero->m_skeletonKey = "hero";
+    root.UpdateHeroGroup({hero}, true);
+    Familiar familiar(7, 1, 0);
+    PlayerPet pet;
+    pet.pet_id = pet.level = 1;
+    root.UpdateFamiliar(&familiar);
+    root.UpdatePet(&pet);
+    ASSERT_TRUE(root.m_familiar && root.m_familiar->unitView && root.m_pet && root.m_pet->unitView);
+    struct Companion {
+        const char* name;
+        CombatUnit& unit;
+        engine::GameObject& cell;
+    } companions[] = {{"familiar_view", *root.m_familiar, *familiarCell}, {"pet_view", *root.m_pet, *petCell}};
+    auto standsAt = [](CombatUnit& unit, engine::Vec3 at, const char* when) {
+        auto& object = FigureProvider::ViewOf(unit.unitView.get())->gameObject();
+        EXPECT_FLOAT_EQ(object.position().x, at.x) << object.name() << " " << when;
+        EXPECT_FLOAT_EQ(object.position().y, at.y) << object.name() << " " << when;
+    };
+    play(1.0 / 60);
+    for (auto& c : companions) {
+        auto* view = FigureProvider::ViewOf(c.unit.unitView.get());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->gameObject().name(), c.name);
+        EXPECT_EQ(view->gameObject().parent(), foes.get()) << c.name;
+        standsAt(c.unit, c.cell.position(), "on its cell before the fight");
+    }
+    ship->setPosition({600, 40, 0});
+    play(1.0 / 60);
+    for (auto& c : companions) standsAt(c.unit, {c.cell.position().x, c.cell.position().y, 0}, "flown with the ship");
+    root.m_familiar->UpdatePosition(-420, 180, 0);
+    root.m_pet->UpdatePosition(-520, 60, 0);
+    play(1.0 / 60);
+    standsAt(*root.m_familiar, {-420, 180, 0}, "moved back onto its place");
+    standsAt(*root.m_pet, {-520, 60, 0}, "moved back onto its place");
+    FamiliarDataSet::clear();
+    PetDataSet::clear();
 }
 
 }  // namespace drawn_battle_test

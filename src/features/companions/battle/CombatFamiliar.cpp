@@ -81,13 +81,11 @@ void CombatFamiliar::initView(const std::string& key) {
     auto figure = UnitFigure::forKey(key);
     // Without a figure the familiar stays idle until the next setup tries again.
     if (!figure) return;
-    // On the field's familiar cell; the battle root moves it with the cell afterwards.
-    figure->position = cellPosition;
-    if (auto* cell = unit_group ? unit_group->m_familiarCell.tryGet() : nullptr)
-        figure->position = {cell->position().x, cell->position().y};
-    figure->SetDir(CombatUnitDir::right);
     unitView = std::move(figure);
     unitView->Bind(this);
+    // On the field's familiar cell; the battle root moves it with the cell afterwards.
+    CompanionCells::StandOnCell(*this, "familiar_view", unit_group ? unit_group->m_familiarCell.tryGet() : nullptr,
+                                cellPosition);
     // The familiar's template swings as a hero does: its attack trigger plays on the animator's hero layer, whose
     // attack reaches "atk_eff". A unit of no kind would weigh no layer and never swing.
     if (auto* view = FigureProvider::ViewOf(unitView.get()))
@@ -100,10 +98,7 @@ void CombatFamiliar::initView(const std::string& key) {
         }
 }
 
-void CombatFamiliar::Update(float delta) {
-    UpdateAttack(delta);
-    if (unitView && unitView->advancedByBattle) unitView->Advance(delta);
-}
+void CombatFamiliar::Update(float delta) { UpdateAttack(delta); }
 
 void CombatFamiliar::UpdateAttack(float delta) {
     if (curAtkCooltime > 0) {
@@ -143,7 +138,7 @@ void CombatFamiliar::ResetView() {
 }
 
 void CombatFamiliar::UpdatePosition(float x, float y, float) {
-    if (unitView) unitView->position = {x, y};
+    if (unitView) unitView->StandAt({x, y});
 }
 
 BBNumber CombatFamiliar::GetStat(StatType t) { return t == StatType::Atk ? familiarAtk : BBNumber::Zero; }

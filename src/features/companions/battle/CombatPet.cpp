@@ -34,13 +34,11 @@ void CombatPet::CheckUpdate(const PlayerPet& pet) {
     CompanionCells::PetAlarm(false);
     if (!figure) return;
     figure->isDummy = true;  // it stands; its events make nothing happen
-    // On the field's pet cell; the battle root moves it with the cell afterwards.
-    figure->position = cellPosition;
-    if (auto* field = CompanionCells::CurrentField(); field && field->petCell)
-        figure->position = {field->petCell->position().x, field->petCell->position().y};
-    figure->SetDir(CombatUnitDir::right);
     unitView = std::move(figure);
     unitView->Bind(this);
+    // On the field's pet cell; the battle root moves it with the cell afterwards.
+    auto* field = CompanionCells::CurrentField();
+    CompanionCells::StandOnCell(*this, "pet_view", field ? field->petCell.tryGet() : nullptr, cellPosition);
 }
 
 void CombatPet::ResetView() {
@@ -53,11 +51,7 @@ void CombatPet::ResetView() {
 }
 
 void CombatPet::UpdatePosition(float x, float y, float) {
-    if (unitView) unitView->position = {x, y};
-}
-
-void CombatPet::Update(float delta) {
-    if (unitView && unitView->advancedByBattle) unitView->Advance(delta);
+    if (unitView) unitView->StandAt({x, y});
 }
 
 }  // namespace features

@@ -20,7 +20,6 @@ public:
     void CheckUpdate(const PlayerPet& pet);
     void ResetView();
     void UpdatePosition(float x, float y, float z);
-    void Update(float delta);
     bool hasFigure() const { return unitView != nullptr; }
 
     static inline engine::Vec2 cellPosition{-520.f, 60.f};

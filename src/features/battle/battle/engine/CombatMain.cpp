@@ -128,6 +128,9 @@ void CombatMain::advanceFigures(float dt) {
         for (auto& u : units)
             if (auto f = u->unitView) f->Advance(dt);
     }
+    // The familiar and the pet stand beside the ship before the fight and while it flies home, as the crew does.
+    for (CombatUnit* companion : {static_cast<CombatUnit*>(m_familiar.get()), static_cast<CombatUnit*>(m_pet.get())})
+        if (auto f = companion ? companion->unitView : nullptr; f && f->advancedByBattle) f->Advance(dt);
 }
 
 bool CombatMain::CombatUpdate(float frameTime) {
@@ -155,7 +158,6 @@ void CombatMain::UpdateGroup() {
     m_playerGroup.Update(m_gameDeltaTime);
     m_enemyGroup.Update(m_gameDeltaTime);
     if (m_familiar) m_familiar->Update(m_gameDeltaTime);
-    if (m_pet) m_pet->Update(m_gameDeltaTime);
 }
 
 void CombatMain::UpdateStageOnlyFunc() {
