@@ -28,6 +28,7 @@
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/data/CombatValue.h"
 #include "features/battle/view/CombatBackground.h"
+#include "features/battle/view/CombatCameraManager.h"
 #include "features/battle/view/CombatField.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
@@ -507,6 +508,23 @@ TEST(StageJourney, TheVoyageLogPaysThreeCurrenciesAndAReturnHomeStartsTheStagesO
     ASSERT_TRUE(driver.start(&why)) << why;
     driver.clock(2 * 3600);
     driver.wait(1);
+    if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/stage-companions.png");
+    {
+        // The familiar and the pet stand beside the ship where the stage's view shows them: what is under a
+        // finger at each one's middle is its own figure, not the side columns nor the sky past the screen's edge.
+        auto* rig = features::CombatCameraManager::battleRig.tryGet();
+        auto* camera = rig ? rig->m_mainCam.tryGet() : nullptr;
+        auto* root = CombatMain::instance();
+        ASSERT_TRUE(camera && root);
+        for (features::CombatUnit* c : {static_cast<features::CombatUnit*>(root->m_familiar.get()),
+                                        static_cast<features::CombatUnit*>(root->m_pet.get())}) {
+            auto* view = c ? features::FigureProvider::ViewOf(c->unitView.get()) : nullptr;
+            ASSERT_NE(view, nullptr) << "the veteran's familiar and pet stand beside the ship";
+            auto* hit = engine::EventSystem::hit(camera->worldToScreen(view->GetCenterPos()));
+            EXPECT_TRUE(hit && hit->isChildOf(view->gameObject()))
+                << view->gameObject().name() << " is covered by " << (hit ? hit->name() : std::string("nothing"));
+        }
+    }
     auto before = purse();
     ASSERT_TRUE(driver.tap("_voyageLogBtn").ok);
     ASSERT_TRUE(driver.until("PopupIdleRewardBase").ok);

@@ -39,7 +39,7 @@ public:
     bool hasFigure() const { return unitView != nullptr; }
 
     /// Where the familiar stands on a field without a familiar cell of its own.
-    static inline engine::Vec2 cellPosition{-430.f, 170.f};
+    static inline engine::Vec2 cellPosition{-40.f, 115.f};
 
 private:
     void PlayFamiliarAttack();

@@ -22,7 +22,7 @@ public:
     void UpdatePosition(float x, float y, float z);
     bool hasFigure() const { return unitView != nullptr; }
 
-    static inline engine::Vec2 cellPosition{-520.f, 60.f};
+    static inline engine::Vec2 cellPosition{-5.f, 12.f};
 };
 
 }  // namespace features

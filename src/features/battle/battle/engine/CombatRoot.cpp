@@ -38,7 +38,8 @@ constexpr Vec3 kPlayerCells[] = {{-250, 40, 0},  {-70, 70, 0},  {-95, 10, 0},  {
                                  {-170, 100, 0}, {-190, 30, 0}, {-210, -40, 0}};
 constexpr Vec3 kEnemyCells[] = {{115, 60, 0},  {166, 110, 0}, {174, 10, 0}, {216, 60, 0},
                                 {225, 140, 0}, {233, -20, 0}, {250, 90, 0}};
-constexpr Vec3 kFamiliarCell{-420, 180, 0}, kPetCell{-520, 60, 0};
+// The familiar and the pet stand where the stage's close view holds them, clear of the screen's side columns.
+constexpr Vec3 kFamiliarCell{-40, 115, 0}, kPetCell{-5, 12, 0};
 
 /// The ship that carries the crew when the package has no template of its own for it: the cells and, when the
 /// package has its figure, the ship itself.
@@ -63,7 +64,7 @@ std::shared_ptr<GameObject> plainShip(const std::string& key) {
         m->setPosition(p);
         ship.enemyCellMarkers.push_back(m->handle());
     }
-    // The familiar flies above the stern behind the captain; the pet waits on the deck behind it.
+    // The familiar flies over the bow ahead of the sail; the pet waits on the deck at the bow.
     auto familiarCell = GameObject::create("familiar_cell", root.get());
     familiarCell->setPosition(kFamiliarCell);
     familiarCell->addComponent<StageFamiliarCell>();
