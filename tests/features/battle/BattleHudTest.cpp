@@ -18,6 +18,7 @@
 #include "features/battle/battle/stats/CombatStat.h"
 #include "features/battle/battle/units/LevelingBossUnit.h"
 #include "features/battle/data/SkillDataSet.h"
+#include "features/battle/screens/BattleBars.h"
 #include "features/battle/screens/BattlePopups.h"
 #include "features/battle/screens/UIBattleInfo.h"
 #include "features/battle/screens/UIBattleInfoEnemy.h"
@@ -523,6 +524,11 @@ TEST_F(BattleHudTest, ThePlainBossBarShowsTheBossesBuffsAndOnTheGroundTheCrewsSu
     hero.ChangeState(CombatUnitState::die);
     frames(1);
     EXPECT_EQ(bar->m_playerHpTxt->text(), (sum - heroHp).toDmgString(0, 2));
+    // The live frames take the crew's bar over from its own opening fill, even one still running: the bar shows the
+    // units' summed health, not the fill's progress.
+    bar->m_playerHpSlider->InitHpRatio(GroupBarSource(&battle.root->m_playerGroup), 5, 0);
+    frames(3);
+    EXPECT_FLOAT_EQ(bar->m_playerHpSlider->mainValue(), battle.root->m_playerGroup.GetUnitTotalHpRatio());
 }
 
 // A raid boss comes into its fight with the health its earlier fights left: the bar's opening count still runs to

@@ -155,9 +155,11 @@ void UIBossMain::update() {
         return;
     }
     m_hpSlider->SetHpRatio(bossSource());
+    // The crew's bar follows the group in every battle, which also ends its own opening fill; on the ground the
+    // units' health then drives its two fills instead.
+    m_playerHpSlider->SetHpRatio(groupSource());
     BBNumber player = BBNumber::Zero;
     if (CombatMain::IsCorvaneBattle()) {
-        m_playerHpSlider->SetHpRatio(groupSource());
         if (auto* root = CombatMain::instance()) player = root->m_playerGroup.GetGroupCurHp();
     } else {
         player = UpdateGroundBattlePlayerHp();
