@@ -20,8 +20,10 @@
 #include "features/rewards/screens/recruit/PageGacha.h"
 #include "features/rewards/screens/recruit/PageGachaResult.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -276,6 +278,11 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         shot(driver, "recruit-mileage.png");
         ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItem_HeroSelect_Gacha")).ok);
         ASSERT_TRUE(driver.tap("_selectBtn").ok);
+        ASSERT_TRUE(driver.until("CommonPopup").ok);
+        auto* question = UIManager::get<PopupCommon>(UI::Type::CommonPopup);
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->_messageText->text(), foundation::Locale::get("GACHA.RECRUIT_NOTICE_MILEAGE_PICKUP"))
+            << "the question's own text, as it stands";
         ASSERT_TRUE(confirmYes(driver));
         ASSERT_TRUE(driver.until("RewardListHero").ok);
         driver.wait(2);

@@ -74,11 +74,10 @@ void PopupGachaMileageHeroSelect::OnClickSelectBtn() {
     int heroId = _currentHeroId;
     auto cb = _selectCb;
     engine::Handle<PopupGachaMileageHeroSelect> self = handle<PopupGachaMileageHeroSelect>();
-    UIManager::showYesnoPopup(Locale::getValue("GACHA.RECRUIT_NOTICE_MILEAGE_PICKUP", {HeroDataSet::GetName(heroId)}),
-                              [self, cb, heroId] {
-                                  if (cb) cb(heroId);
-                                  if (auto* popup = self.tryGet()) popup->onBack();
-                              });
+    UIManager::showYesnoPopup(Locale::get("GACHA.RECRUIT_NOTICE_MILEAGE_PICKUP"), [self, cb, heroId] {
+        if (cb) cb(heroId);
+        if (auto* popup = self.tryGet()) popup->onBack();
+    });
 }
 
 }  // namespace features
