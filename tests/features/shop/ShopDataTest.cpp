@@ -14,6 +14,7 @@
 #include "features/shop/data/ShopDataSet.h"
 #include "features/shop/logic/ShopLogic.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
+#include "features/social/collections/data/CollectionDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
@@ -181,6 +182,23 @@ TEST_F(ShopDataTest, ListingSuggestingAndRemainingPurchasesFollowTheirOwnRules) 
     EXPECT_EQ(at(2)->getGroupPrevShopModel()->id, 1);
     EXPECT_EQ(at(1)->getGroupLastShopModel()->id, 2);
     EXPECT_EQ(InAppDataSet::getShowIconInappModel()->id, 5);
+}
+
+// A relationship pass is sold by the entry the purchase offer names for its content, whichever content that is;
+// without one, by the content's own entry.
+TEST_F(ShopDataTest, ARelationshipPassIsSoldByTheEntryItsOfferNames) {
+    loadCatalogue();
+    CollectionDataSet::SetRelationshipPassPurchaseState(
+        Json::parse(R"({"stages":[{"content_id":1,"shop_id":2},{"content_id":4,"shop_id":3}]})"));
+    auto sold = [](int content) {
+        auto e = InAppDataSet::GetRelationshipPassInAppModel(content);
+        return e ? e->id : 0;
+    };
+    EXPECT_EQ(sold(1), 2);
+    EXPECT_EQ(sold(4), 3) << "a content past the first three still has its offer's entry";
+    EXPECT_EQ(sold(2), 0) << "no offer and no entry of its own";
+    EXPECT_EQ(sold(5), 0);
+    CollectionDataSet::SetRelationshipPassPurchaseState(Json());
 }
 
 int shopRefreshes = 0;

@@ -367,8 +367,8 @@ int InAppDataSet::GetRelationshipPassContentIdByShopId(int shopId) {
 }
 
 Ref<ShopInAppModel> InAppDataSet::GetRelationshipPassInAppModel(int contentId) {
-    if (contentId < 1 || contentId > 3) return nullptr;
-    // The offer may name its own shop entry for the content; otherwise the content's default entry sells it.
+    // The offer may name its own shop entry for the content; otherwise the content's default entry sells it (none
+    // past the first three contents).
     if (auto state = CollectionDataSet::GetRelationshipPassPurchaseState())
         if (auto stage = state->GetStage(contentId); stage && stage->shop_id > 0) return GetInAppModel(stage->shop_id);
     return GetInAppModel(CollectionDataSet::GetRelationshipPassShopId(contentId));
