@@ -141,6 +141,28 @@ TEST(GuildLobbyRules, AStatePlaysItsOwnEmotionAndOneBeyondTheListCountsAsNone) {
     EXPECT_EQ(order[2]->player_id, 3);
 }
 
+TEST(GuildLobbyRules, ATapReachesTheLobbyOnlyAwayFromTheInterfaceAndFromALiftingFirstFinger) {
+    using Phase = engine::Touch::Phase;
+    // The interface covers the left half of the screen.
+    auto overInterface = [](engine::Vec2 p) { return p.x < 0; };
+    engine::Vec2 ground{100, 0}, button{-100, 0};
+    struct Case {
+        engine::Vec2 pointer;
+        std::vector<engine::Touch> touches;
+        bool reaches;
+    } cases[] = {
+        {ground, {}, true},
+        {button, {}, false},
+        {ground, {{0, button, {}, Phase::Ended}}, false},
+        {ground, {{0, ground, {}, Phase::Ended}}, true},
+        {ground, {{0, button, {}, Phase::Moved}}, true},
+        {ground, {{0, ground, {}, Phase::Began}, {1, button, {}, Phase::Ended}}, true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(GuildLobbyMain::TapReachesLobby(cases[i].pointer, cases[i].touches, overInterface), cases[i].reaches)
+            << "case " << i;
+}
+
 }  // namespace
 
 }  // namespace guild_logic_test

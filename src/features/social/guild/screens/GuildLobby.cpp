@@ -564,7 +564,17 @@ bool GuildLobbyMain::IsPointerOverUIObject(Vec2 point) const {
     return engine::EventSystem::hit(point) != nullptr;
 }
 
-bool GuildLobbyMain::CheckLobbyTouchable() const { return !IsPointerOverUIObject(engine::Input::pointerPosition()); }
+bool GuildLobbyMain::TapReachesLobby(Vec2 pointer, const std::vector<engine::Touch>& touches,
+                                     const std::function<bool(Vec2)>& overInterface) {
+    if (overInterface(pointer)) return false;
+    return touches.empty() || touches.front().phase != engine::Touch::Phase::Ended ||
+           !overInterface(touches.front().position);
+}
+
+bool GuildLobbyMain::CheckLobbyTouchable() const {
+    return TapReachesLobby(engine::Input::pointerPosition(), engine::Input::touches(),
+                           [this](Vec2 p) { return IsPointerOverUIObject(p); });
+}
 
 Vec2 GuildLobbyMain::ScreenToLobby(Vec2 design) const {
     auto* cam = m_mainCam.tryGet();

@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -163,6 +165,10 @@ public:
     void UpdatePlayerInput();
     void CheckObjectCollider(bool isRun);
     bool CheckLobbyTouchable() const;
+    /// Whether a tap reaches the lobby: the pointer is over no interface element and, while a first finger is
+    /// lifting, neither is that finger.
+    static bool TapReachesLobby(engine::Vec2 pointer, const std::vector<engine::Touch>& touches,
+                                const std::function<bool(engine::Vec2)>& overInterface);
     bool IsPointerOverUIObject(engine::Vec2 point) const;
     /// A design point on the screen as lobby units.
     engine::Vec2 ScreenToLobby(engine::Vec2 design) const;
