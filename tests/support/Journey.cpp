@@ -627,7 +627,8 @@ bool TestPanel::open(const std::string& button, std::string* why) {
 
 UnknownNames::UnknownNames() {
     _listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
+        // A name the game cannot read; an empty one (a table's optional name left out) is no unknown name.
+        if (level == engine::LogLevel::Warning && line.find("[StringToEnum] Parse failed") != std::string_view::npos)
             _lines.emplace_back(line);
     });
 }

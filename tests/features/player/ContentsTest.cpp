@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/contents/dungeons/data/SoulDungeonDataSet.h"
 #include "features/corvane/data/CorvaneDataSet.h"
@@ -77,6 +78,26 @@ TEST_F(ContentsTest, OnlyTheServersListOpensContents) {
     EXPECT_EQ(ContentsDataSet::GetContentsModel(C::Tower)->unlock_objective, MissionObjective::GachaCount);
     EXPECT_EQ(ContentsDataSet::GetContentsModel(C::Raid)->unlock_objective, MissionObjective::GuideCount);
     EXPECT_EQ(ContentsDataSet::GetContentsModel(C::Arena)->unlock_objective, MissionObjective::GuideCount);
+}
+
+// An objective left empty or out, as every row but a guide's comes, reads as the guide count with the enumeration
+// reader's warning, as an unknown name does.
+TEST_F(ContentsTest, AnEmptyOrAbsentObjectiveIsTheGuideCountWithTheReadersWarning) {
+    std::vector<std::string> warnings;
+    int id = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
+            warnings.emplace_back(line);
+    });
+    ContentsDataSet::initModel(Json::parse(tables(R"([
+      {"id":1,"contents_type":"Arena","unlock_type":"Stage","unlock_value":1,"is_active":true,"unlock_objective":""},
+      {"id":2,"contents_type":"Raid","unlock_type":"Level","unlock_value":1,"is_active":true},
+      {"id":3,"contents_type":"Tower","unlock_type":"Guide","unlock_value":0,"is_active":true,"unlock_objective":"GachaCount"}])")));
+    engine::Log::unlisten(id);
+    EXPECT_EQ(ContentsDataSet::GetContentsModel(C::Arena)->unlock_objective, MissionObjective::GuideCount);
+    EXPECT_EQ(ContentsDataSet::GetContentsModel(C::Raid)->unlock_objective, MissionObjective::GuideCount);
+    EXPECT_EQ(ContentsDataSet::GetContentsModel(C::Tower)->unlock_objective, MissionObjective::GachaCount);
+    ASSERT_EQ(warnings.size(), 2u);
+    for (auto& w : warnings) EXPECT_NE(w.find("String is null"), std::string::npos) << w;
 }
 
 int padlockNews = 0;

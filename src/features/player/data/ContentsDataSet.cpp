@@ -48,13 +48,14 @@ std::string grouped(int v) { return ZUtil::commaNotation(v); }
 
 void ContentsModel::setdata(const Json& json) {
     Bean::setdata(json);
-    // Every unlock but the guide's comes with an empty objective: that reads as the guide count without a word, and
-    // only a name the game does not know is told.
-    std::string objective = json.isObject() && json.contains("unlock_objective") && json["unlock_objective"].isText()
-                                ? json["unlock_objective"].asText()
-                                : std::string();
-    unlock_objective = objective.empty() ? MissionObjective::GuideCount
-                                         : foundation::ZUtil::stringToEnum(objective, MissionObjective::GuideCount);
+    // The objective matters to guide unlocks only; on any other row it comes empty and reads as the guide count,
+    // with the enumeration reader's warning as for any name it cannot read.
+    std::optional<std::string> objective;
+    if (json.isObject() && json.contains("unlock_objective") && json["unlock_objective"].isText())
+        objective = json["unlock_objective"].asText();
+    unlock_objective =
+        objective ? foundation::ZUtil::stringToEnum(*objective, MissionObjective::GuideCount)
+                  : foundation::ZUtil::stringToEnum<MissionObjective>(std::nullopt, MissionObjective::GuideCount);
     is_active = isActive();
 }
 
