@@ -158,16 +158,45 @@ TEST(IslandsScreensJourney, AGoodOfThreeASeasonIsBoughtAndItsStockStaysAfterARes
         driver.wait(1);
         EXPECT_EQ(D::Wallet()->isl_lg_coin, coins - 50);
         EXPECT_EQ(stockOf(1), "2/3") << "the row is redrawn in place";
+        // Sold out, the good shows so by its stock, and its button stays lit and tappable: the tap says why.
+        auto closeRewards = [&driver] {
+            for (int i = 0; i < 3 && UIManager::isActive(UI::Type::RewardList); ++i) {
+                driver.back();
+                driver.wait(0.5);
+            }
+        };
+        for (int i = 0; i < 2; ++i) {
+            closeRewards();
+            ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_buyBtnText"));
+            ASSERT_TRUE(driver.until("MultiPayItem").ok);
+            driver.wait(0.5);
+            ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_buyBtn"));
+            ASSERT_TRUE(waitUntil(driver, [] { return !UIManager::isActive(UI::Type::MultiPayItem); }, 5));
+            driver.wait(1);
+        }
+        EXPECT_EQ(stockOf(1), "0/3");
+        closeRewards();
+        auto isPills = [](SlotIslandShop& s) { return s.model() && s.model()->id == 1; };
+        auto* pills = componentWhere<SlotIslandShop>(driver, "_buyBtnText", isPills);
+        ASSERT_NE(pills, nullptr);
+        EXPECT_EQ(pills->StockLook(), ContentShop::SoldOut);
+        EXPECT_TRUE(pills->_buyBtnText->interactable);
+        EXPECT_TRUE(pills->_buyBtnText->usableLook()) << "a sold-out good's button is not greyed";
+        driver.requests();
+        ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_buyBtnText"));
+        driver.wait(0.3);
+        EXPECT_NE(toastsShown().find(Locale::get("SERVER_lack_count")), std::string::npos) << toastsShown();
+        EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPayItem));
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
     }
     {
         Driver driver(options);
         ASSERT_NO_FATAL_FAILURE(signInToIslands(driver));
-        EXPECT_EQ(D::Wallet()->isl_lg_coin, coins - 50);
+        EXPECT_EQ(D::Wallet()->isl_lg_coin, coins - 150);
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_shopBtn"));
         ASSERT_TRUE(driver.until("PopupIslandShop").ok);
         driver.wait(1);
-        EXPECT_EQ(stockOf(1), "2/3");
+        EXPECT_EQ(stockOf(1), "0/3");
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();
     }
 }

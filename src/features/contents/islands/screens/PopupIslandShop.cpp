@@ -100,8 +100,10 @@ void SlotIslandShop::OnActivate(const UIParam& param) {
     SlotContentShop::OnActivate(param);
     if (!_hasGood) return;
     if (_refreshTypeSetting) _refreshTypeSetting->active(static_cast<int>(_shopModel->RefreshType()));
-    // A locked or owned good cannot be tapped; a sold-out one can, and its tap says why it refuses.
+    // A locked or owned good cannot be tapped and its button greys; a sold-out one stays lit and tappable, and its
+    // tap says why it refuses (the stock's look says it is sold out).
     _buyBtnText->interactable = !_objectiveLocked && !skinSoldOut;
+    _buyBtnText->setUsableLook(_buyBtnText->interactable);
 }
 
 // The islands shop reads the captain's own lists: a captain skin counts only when listed.
