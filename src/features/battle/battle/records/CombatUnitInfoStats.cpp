@@ -345,7 +345,9 @@ BBNumber CombatUnitInfo::GetCaptainEquipWearBonus(const CombatUnitInfo& info, St
         return sum;
     }
     if (!info.ShouldUsePlayerCombatData()) return Z;
-    // The captain of the party last sent into a fight; before any fight, the main stage's.
+    // The captain of the party last sent into a fight. Before the first fight there is none yet, and an empty list
+    // would show a hero's resists without the captain's gear until the stage starts; the main stage's captain
+    // stands in, as the stage fight will use it.
     auto captain = PlayerDataSet::captainCombatData;
     if (!captain) captain = CaptainCombatData::ForPlayer(PartyDataSet::GetPartyPresetId(PartyType::Basic));
     BBNumber sum = Z;

@@ -72,23 +72,20 @@ void SlotTowerInfiniteShop::Buy(int pickId, int count, RewardLinesCallback done,
 }
 
 void SlotTowerInfiniteShop::OpenConfirm() {
-    // The purchase popup names the endless tower by its id.
-    ShopPurchaseGoods goods{_good.rewardType,     _good.rewardId, _good.rewardAmount,
-                            T::TowerInfiniteStar, _good.cost,     _towerInfiniteShopModel->tower_id};
     auto handle = gameObject().handle();
-    UIManager::show(UI::Type::ShopPurchase,
-                    PopupShopPurchase::MakeParamTowerInfinite(
-                        goods,
-                        [this, handle] {
-                            if (!handle.tryGet()) return;
-                            Buy(
-                                1, 1,
-                                [this, handle](const std::vector<foundation::ResultItemRef>& lines) {
-                                    if (handle.tryGet()) AfterBuy(lines);
-                                },
-                                AfterFailedBuy());
-                        }),
-                    false);
+    UIManager::show(
+        UI::Type::ShopPurchase,
+        PopupShopPurchase::MakeParam(_towerInfiniteShopModel,
+                                     [this, handle] {
+                                         if (!handle.tryGet()) return;
+                                         Buy(
+                                             1, 1,
+                                             [this, handle](const std::vector<foundation::ResultItemRef>& lines) {
+                                                 if (handle.tryGet()) AfterBuy(lines);
+                                             },
+                                             AfterFailedBuy());
+                                     }),
+        false);
 }
 
 void SlotTowerInfiniteShop::OpenSeveral() {

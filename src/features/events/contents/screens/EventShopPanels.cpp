@@ -178,9 +178,8 @@ std::string SlotEventShopToken::ObjectiveText() const {
 }
 
 void SlotEventShopToken::OpenConfirm() {
-    ShopPurchaseGoods goods{_good.rewardType, _good.rewardId, _good.rewardAmount, _good.costType, _good.cost, _eventId};
     auto handle = gameObject().handle();
-    UIManager::show(UI::Type::ShopPurchase, ConfirmParam(goods, [this, handle] {
+    UIManager::show(UI::Type::ShopPurchase, ConfirmParam([this, handle] {
                         if (handle.tryGet()) OnClickBuyItem();
                     }));
 }
@@ -216,8 +215,8 @@ BBNumber SlotSeasonalEventShopToken::owned() const {
     return BBNumber(_playerEventSeasonal ? _playerEventSeasonal->token : 0);
 }
 
-ParamRef SlotSeasonalEventShopToken::ConfirmParam(const ShopPurchaseGoods& goods, std::function<void()> buy) const {
-    return PopupShopPurchase::MakeParamEventSeasonal(goods, std::move(buy));
+ParamRef SlotSeasonalEventShopToken::ConfirmParam(std::function<void()> buy) const {
+    return PopupShopPurchase::MakeParam(_shopModel, std::move(buy));
 }
 
 void SlotSeasonalEventShopToken::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
@@ -256,8 +255,8 @@ bool SlotDungeonEventShopToken::ReadGood(const UIParam& param, ContentShopGood& 
     return true;
 }
 
-ParamRef SlotDungeonEventShopToken::ConfirmParam(const ShopPurchaseGoods& goods, std::function<void()> buy) const {
-    return PopupShopPurchase::MakeParamEventDungeon(goods, std::move(buy));
+ParamRef SlotDungeonEventShopToken::ConfirmParam(std::function<void()> buy) const {
+    return PopupShopPurchase::MakeParam(_shopModel, std::move(buy));
 }
 
 void SlotDungeonEventShopToken::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
@@ -304,8 +303,8 @@ SlotContentShop::Route SlotShortEventShopToken::RouteOf() const {
     return Route::Several;
 }
 
-ParamRef SlotShortEventShopToken::ConfirmParam(const ShopPurchaseGoods& goods, std::function<void()> buy) const {
-    return PopupShopPurchase::MakeParamEventShort(goods, std::move(buy));
+ParamRef SlotShortEventShopToken::ConfirmParam(std::function<void()> buy) const {
+    return PopupShopPurchase::MakeParam(_shopModel, std::move(buy));
 }
 
 void SlotShortEventShopToken::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
@@ -509,9 +508,7 @@ void SlotShortEventShopTokenTrading::OnClickTradeBtn() {
         });
         return;
     }
-    ShopPurchaseGoods goods{row.reward_type,    row.reward_id, BBNumber(row.reward_value),
-                            T::ShortEventToken, row.cost,      eventId};
-    UIManager::show(UI::Type::ShopPurchase, PopupShopPurchase::MakeParamEventShortTrading(goods, [handle, trade] {
+    UIManager::show(UI::Type::ShopPurchase, PopupShopPurchase::MakeParam(_tradingModel, [handle, trade] {
                         if (handle.tryGet()) trade(1);
                     }));
 }

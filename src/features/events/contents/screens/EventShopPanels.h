@@ -109,8 +109,8 @@ protected:
     std::string ObjectiveText() const override;
     /// The locked text of an unmet objective; {0} is what it asks.
     virtual const char* ObjectiveKey() const { return "EVENT.SEASONAL_SHOP_LIMIT_LEVEL"; }
-    /// The kind's purchase confirmation for one good.
-    virtual ParamRef ConfirmParam(const ShopPurchaseGoods& goods, std::function<void()> buy) const = 0;
+    /// The kind's purchase confirmation for its row.
+    virtual ParamRef ConfirmParam(std::function<void()> buy) const = 0;
     void OpenConfirm() override;
     /// The confirmation's buy: one of the good, without a choice.
     void OnClickBuyItem();
@@ -128,7 +128,7 @@ public:
 protected:
     bool ReadGood(const UIParam& param, ContentShopGood& good) override;
     BBNumber owned() const override;
-    ParamRef ConfirmParam(const ShopPurchaseGoods& goods, std::function<void()> buy) const override;
+    ParamRef ConfirmParam(std::function<void()> buy) const override;
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::EventSeasonalShopBuy; }
@@ -149,7 +149,7 @@ public:
 protected:
     bool ReadGood(const UIParam& param, ContentShopGood& good) override;
     BBNumber owned() const override { return GetCostResource(_good.costType); }
-    ParamRef ConfirmParam(const ShopPurchaseGoods& goods, std::function<void()> buy) const override;
+    ParamRef ConfirmParam(std::function<void()> buy) const override;
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::EventDungeonShopBuy; }
@@ -170,7 +170,7 @@ protected:
     const char* ObjectiveKey() const override { return "EVENT.SHORT_SHOP_LIMIT_LEVEL"; }
     /// Every random box asks for a confirmation here.
     Route RouteOf() const override;
-    ParamRef ConfirmParam(const ShopPurchaseGoods& goods, std::function<void()> buy) const override;
+    ParamRef ConfirmParam(std::function<void()> buy) const override;
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::EventShortShopBuy; }

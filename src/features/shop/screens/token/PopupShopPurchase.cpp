@@ -1,5 +1,7 @@
 #include "features/shop/screens/token/PopupShopPurchase.h"
 
+#include "features/contents/towers/data/TowerDataSet.h"
+#include "features/events/framework/data/EventDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 
@@ -33,22 +35,22 @@ ParamRef PopupShopPurchase::MakeParam(const Ref<ShopTokenModel>& row, Action buy
 ParamRef PopupShopPurchase::MakeParam(const Ref<ShopSkinModel>& row, Action buyCb) {
     return form("shopSkinModel", row, std::move(buyCb));
 }
-ParamRef PopupShopPurchase::MakeParamEventSeasonal(const ShopPurchaseGoods& row, Action buyCb) {
+ParamRef PopupShopPurchase::MakeParam(const Ref<EventSeasonalShopModel>& row, Action buyCb) {
     return form("eventSeasonalShopModel", row, std::move(buyCb));
 }
-ParamRef PopupShopPurchase::MakeParamEventDungeon(const ShopPurchaseGoods& row, Action buyCb) {
+ParamRef PopupShopPurchase::MakeParam(const Ref<EventDungeonShopModel>& row, Action buyCb) {
     return form("eventDungeonShopModel", row, std::move(buyCb));
 }
-ParamRef PopupShopPurchase::MakeParamEventShort(const ShopPurchaseGoods& row, Action buyCb) {
+ParamRef PopupShopPurchase::MakeParam(const Ref<EventShortShopModel>& row, Action buyCb) {
     return form("eventShortShopModel", row, std::move(buyCb));
 }
-ParamRef PopupShopPurchase::MakeParamEventShortTrading(const ShopPurchaseGoods& row, Action buyCb) {
+ParamRef PopupShopPurchase::MakeParam(const Ref<EventShortMiniGameTradingModel>& row, Action buyCb) {
     return form("eventShortMiniGameTradingModel", row, std::move(buyCb));
 }
-ParamRef PopupShopPurchase::MakeParamTowerInfinite(const ShopPurchaseGoods& row, Action buyCb) {
+ParamRef PopupShopPurchase::MakeParam(const Ref<TowerInfiniteShopModel>& row, Action buyCb) {
     return form("towerInfiniteShopModel", row, std::move(buyCb));
 }
-ParamRef PopupShopPurchase::MakeParamIslands(const ShopPurchaseGoods& row, Action buyCb) {
+ParamRef PopupShopPurchase::MakeParam(const Ref<IslandsShopModel>& row, Action buyCb) {
     return form("islandsShopModel", row, std::move(buyCb));
 }
 
@@ -100,41 +102,65 @@ void PopupShopPurchase::onActivate(const ParamRef& param) {
                  ResultItemUtil::getAmountStr(row->costType, row->cost, false));
             return true;
         }
-        if (!param->has(key)) return false;
-        auto* goods = std::any_cast<ShopPurchaseGoods>(param->values().find(key));
-        if (!goods) return false;
-        auto& g = *goods;
-        if (key == "eventSeasonalShopModel")
-            face(idKey("EVENT.SEASONAL_TITLE_{0}", g.contentId), g.rewardType, g.rewardId, g.rewardAmount,
-                 ResultItemUtil::getAmountStr(T::SeasonalEventToken, g.contentId, g.cost, true),
-                 ResultItemUtil::GetName(T::SeasonalEventToken, g.contentId),
-                 ResultItemUtil::getAmountStr(T::SeasonalEventToken, g.cost, false));
-        else if (key == "eventDungeonShopModel")
-            face(idKey("EVENT.DUNGEON_TITLE_{0}", g.contentId), g.rewardType, g.rewardId, g.rewardAmount,
-                 ResultItemUtil::getAmountStr(g.costType, g.contentId, g.cost, true),
-                 ResultItemUtil::GetName(g.costType, g.contentId), foundation::ZUtil::commaNotation(g.cost));
-        else if (key == "eventShortShopModel") {
-            bool cash = g.costType == T::Cash;
-            face(idKey("EVENT.SHORT_TITLE_{0}", g.contentId), g.rewardType, g.rewardId, g.rewardAmount,
-                 cash ? ResultItemUtil::getAmountStr(T::Cash, g.cost, true)
-                      : ResultItemUtil::getAmountStr(T::ShortEventToken, g.contentId, g.cost, true),
-                 ResultItemUtil::GetName(g.costType, g.contentId),
-                 ResultItemUtil::getAmountStr(g.costType, g.cost, false));
-        } else if (key == "eventShortMiniGameTradingModel")
-            face(idKey("EVENT.SHORT_TITLE_{0}", g.contentId), g.rewardType, g.rewardId, g.rewardAmount,
-                 ResultItemUtil::getAmountStr(T::ShortEventToken, g.contentId, g.cost, true),
-                 ResultItemUtil::GetName(T::ShortEventToken, g.contentId),
-                 ResultItemUtil::getAmountStr(T::ShortEventToken, g.cost, false));
-        else if (key == "towerInfiniteShopModel")
-            face(idKey("TOWER.INFINITE_TITLE_{0}", g.contentId), g.rewardType, g.rewardId, g.rewardAmount,
-                 ResultItemUtil::getAmountStr(T::TowerInfiniteStar, g.contentId, g.cost, true),
-                 ResultItemUtil::GetName(T::TowerInfiniteStar, g.contentId),
-                 ResultItemUtil::getAmountStr(T::TowerInfiniteStar, g.cost, false));
-        else
-            face(plainTitle, g.rewardType, g.rewardId, g.rewardAmount,
-                 ResultItemUtil::getAmountStr(g.costType, g.cost, true),
-                 ResultItemUtil::GetName(g.costType, g.rewardId),
-                 ResultItemUtil::getAmountStr(g.costType, g.cost, false));
+        if (key == "eventSeasonalShopModel") {
+            auto row = param->getOr<Ref<EventSeasonalShopModel>>(key, nullptr);
+            if (!row) return false;
+            int id = row->seasonal_event_id;
+            face(idKey("EVENT.SEASONAL_TITLE_{0}", id), row->rewardType, row->reward_id, row->rewardAmount,
+                 ResultItemUtil::getAmountStr(T::SeasonalEventToken, id, row->cost, true),
+                 ResultItemUtil::GetName(T::SeasonalEventToken, id),
+                 ResultItemUtil::getAmountStr(T::SeasonalEventToken, row->cost, false));
+            return true;
+        }
+        if (key == "eventDungeonShopModel") {
+            auto row = param->getOr<Ref<EventDungeonShopModel>>(key, nullptr);
+            if (!row) return false;
+            int id = row->dungeon_event_id;
+            face(idKey("EVENT.DUNGEON_TITLE_{0}", id), row->rewardType, row->reward_id, row->rewardAmount,
+                 ResultItemUtil::getAmountStr(row->costType, id, row->cost, true),
+                 ResultItemUtil::GetName(row->costType, id), foundation::ZUtil::commaNotation(row->cost));
+            return true;
+        }
+        if (key == "eventShortShopModel") {
+            auto row = param->getOr<Ref<EventShortShopModel>>(key, nullptr);
+            if (!row) return false;
+            int id = row->short_event_id;
+            // A premium-currency price carries no event; every other price is the event's token.
+            face(idKey("EVENT.SHORT_TITLE_{0}", id), row->reward_type, row->reward_id, BBNumber(row->reward_amount),
+                 row->cost_type == T::Cash ? ResultItemUtil::getAmountStr(T::Cash, row->cost, true)
+                                           : ResultItemUtil::getAmountStr(T::ShortEventToken, id, row->cost, true),
+                 ResultItemUtil::GetName(row->cost_type, id),
+                 ResultItemUtil::getAmountStr(row->cost_type, row->cost, false));
+            return true;
+        }
+        if (key == "eventShortMiniGameTradingModel") {
+            auto row = param->getOr<Ref<EventShortMiniGameTradingModel>>(key, nullptr);
+            if (!row) return false;
+            auto running = EventDataSet::getNowShortModel();
+            int id = running ? running->id : 0;
+            face(idKey("EVENT.SHORT_TITLE_{0}", id), row->reward_type, row->reward_id, BBNumber(row->reward_value),
+                 ResultItemUtil::getAmountStr(T::ShortEventToken, id, row->cost, true),
+                 ResultItemUtil::GetName(T::ShortEventToken, id),
+                 ResultItemUtil::getAmountStr(T::ShortEventToken, row->cost, false));
+            return true;
+        }
+        if (key == "towerInfiniteShopModel") {
+            auto row = param->getOr<Ref<TowerInfiniteShopModel>>(key, nullptr);
+            if (!row) return false;
+            // The title and the stars name the running season's tower, not the row's.
+            int id = TowerDataSet::infiniteTowerId();
+            face(idKey("TOWER.INFINITE_TITLE_{0}", id), row->rewardType, row->reward_id, row->rewardAmount,
+                 ResultItemUtil::getAmountStr(T::TowerInfiniteStar, id, row->cost, true),
+                 ResultItemUtil::GetName(T::TowerInfiniteStar, id),
+                 ResultItemUtil::getAmountStr(T::TowerInfiniteStar, row->cost, false));
+            return true;
+        }
+        auto row = param->getOr<Ref<IslandsShopModel>>(key, nullptr);
+        if (!row) return false;
+        face(plainTitle, row->rewardType, row->reward_id, BBNumber(row->rewardValue),
+             ResultItemUtil::getAmountStr(row->costType, row->cost, true),
+             ResultItemUtil::GetName(row->costType, row->reward_id),
+             ResultItemUtil::getAmountStr(row->costType, row->cost, false));
         return true;
     };
     if (!build()) return;
