@@ -163,6 +163,31 @@ TEST_F(UnitStatesAndEffectsTest, AnAttackTurnsSkillStartAndDazePlayAtTheFiguresP
     EXPECT_EQ(*dazed, u.GetFxPos(EffectPos::None));
 }
 
+// A removal says its word whether or not it found anything to remove, once a frame however often it runs.
+TEST_F(UnitStatesAndEffectsTest, ARemovalSaysItsWordWhateverItRemoved) {
+    startBattle({record("a", CombatUnitType::enemy_hero, 1, 100, 1000)},
+                {record("t", CombatUnitType::enemy_hero, 1, 1, 1000)});
+    auto& u = player(0);
+    struct Case {
+        BuffCategory category;
+        const char* word;
+        StatusType type;
+    };
+    for (auto c : {Case{BuffCategory::Buff, "Dispel Buff!", StatusType::Debuff},
+                   Case{BuffCategory::Debuff, "Cleanse Debuff!", StatusType::Buff},
+                   Case{BuffCategory::CC, "Cleanse CC!", StatusType::Buff}}) {
+        SCOPED_TRACE(c.word);
+        u.reservedList.clear();
+        ASSERT_EQ(u.stat->GetAvailableBDCInfoList(c.category).size(), 0u);
+        u.DoRemoveBuff(c.category, 1);
+        u.DoRemoveBuff(c.category, -1);
+        ASSERT_EQ(u.reservedList.size(), 1u) << "nothing to remove still says it";
+        EXPECT_EQ(u.reservedList[0].text, c.word);
+        EXPECT_EQ(u.reservedList[0].type, c.type);
+        EXPECT_FALSE(u.reservedList[0].ignoreOrder);
+    }
+}
+
 TEST_F(UnitStatesAndEffectsTest, AnIslandsDuelTurnsAwayTheSameControlWithinItsWindow) {
     auto stun = SkillDataSet::GetCombatBuffModel(3001);
     ASSERT_TRUE(stun);

@@ -437,6 +437,8 @@ void CombatGroup::TestEffectPlay() {
 
 void CombatGroup::SetGroupUnitLayer(engine::Handle<engine::GameObject> layer, std::vector<StageCell*> cells) {
     unitLayer = std::move(layer);
+    // The old field's cells go with the old field: a unit still linked to one would empty a cell that no longer
+    // exists at the next rebuild.
     for (auto& u : m_unitList)
         if (u) u->unit_cell = nullptr;
     groupCellList = std::move(cells);

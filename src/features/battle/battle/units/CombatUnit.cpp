@@ -877,8 +877,9 @@ bool CombatUnit::CheckBuffExecutable(BuffCategory category, BuffType type) {
 }
 
 void CombatUnit::DoRemoveBuff(BuffCategory category, int count) {
-    // The word tells what went: a cleanse that found nothing to remove says nothing.
-    if (stat->DoRemoveBuff(category, count) == 0) return;
+    // The word announces the removal itself, so it shows also when there was nothing to remove; units standing in
+    // one place show one word at once (the status text's own rule).
+    stat->DoRemoveBuff(category, count);
     if (category == BuffCategory::Buff)
         ReserveStatusFont(Locale::get("SKILL.STATUS_BUFF_REMOVED", "Dispel Buff!"), StatusType::Debuff, false);
     else if (category == BuffCategory::Debuff)
