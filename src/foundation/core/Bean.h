@@ -108,7 +108,9 @@ public:
     /// holds no such number, an object into a text) is a GameError; the fields listed before it keep their new
     /// values, those listed after it are not touched.
     virtual void setdata(const engine::Json& json);
-    /// The listed fields; none unless the class uses BEAN_FIELDS.
+    /// The listed fields; none unless the class uses BEAN_FIELDS. A class derived from a bean that lists no fields of
+    /// its own inherits its base's list, so its base fields are still filled rather than silently left at their
+    /// defaults.
     virtual const std::vector<BeanField>& beanFields() const;
 
     template <class T>
