@@ -33,6 +33,7 @@
 #include "foundation/ui/ToastManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
+#include "support/GameServerFixture.h"
 #include "support/Journey.h"
 
 namespace familiar_screens_test {
@@ -217,6 +218,29 @@ TEST_F(FamiliarPageTest, TheEnchantHoldCountsTheGameTime) {
     ResourceManager::instantiator() = saved;
 }
 
+// A level the tables give no price (here level 3, which has no row) still opens the several-level popup on a
+// hold below the top level: only the button's look stays unusable, and the servers answer the enchant.
+TEST_F(FamiliarPageTest, AHoldOnALevelWithoutAPriceOpensTheSeveralLevelPopup) {
+    expectErrors();  // the familiars' pictures and the popup it opens are not built here
+    UIManager::init(toasts->addComponent<FamiliarScreensRoot>());
+    auto saved = ResourceManager::instantiator();
+    ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
+    own(R"([{"familiar_id":1,"grade":7,"level":3,"exp":3}])");
+    auto* page = open(1);
+    ASSERT_NE(page, nullptr);
+    takeErrors();
+    page->DownEnchantBtn();
+    frames(100);  // past the hold's second and a half
+    page->UpEnchantBtn();
+    auto errors = takeErrors();
+    bool asked = std::any_of(errors.begin(), errors.end(),
+                             [](const std::string& e) { return e.find("FamiliarEnchant") != std::string::npos; });
+    EXPECT_TRUE(asked) << "the several-level popup was not asked for";
+    page->onDeactivate();
+    UIManager::reset();
+    ResourceManager::instantiator() = saved;
+}
+
 // A transcendence row's cost takes the button's lack colour while the souls fall short, and its normal colour once
 // they reach it; at the highest level the cost goes and the button shows unusable.
 TEST_F(FamiliarScreensTest, ATranscendenceCostTakesTheLackColourWhileTheSoulsFallShort) {
@@ -369,6 +393,54 @@ TEST_F(FamiliarScreensTest, ThePetDungeonCountdownReadsZeroOnceTheRefreshIsPast)
     PetDataSet::clear();
     foundation::TimeControl::reset();
     engine::Clock::install(nullptr);
+}
+
+class FamiliarEnchantRequestTest : public testing_support::ScriptedServerTest {
+protected:
+    void SetUp() override {
+        ScriptedServerTest::SetUp();
+        installKit();
+        installCompanions();
+        FamiliarDataSet::initModel(Json::parse(kTables));
+        PlayerDataSet::SetPlayerResource(Json::parse(R"({"familiar_magicite":"100"})"));
+        ui = testing_support::makeScreenRoot();
+    }
+    void TearDown() override {
+        ui.reset();
+        frames(1);
+        PlayerDataSet::SetPlayerResource(Json::parse("{}"));
+        FamiliarDataSet::clear();
+        ScriptedServerTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+// A tap on the enchant button of a level without a price, below the top level, asks the servers; at the top level
+// it tells the player to evolve and sends nothing.
+TEST_F(FamiliarEnchantRequestTest, ATapBelowTheTopLevelAsksTheServersEvenForALevelWithoutAPrice) {
+    expectErrors();  // the familiars' pictures are not loaded here
+    const struct {
+        int grade, level;
+        bool sends;
+    } cases[] = {{7, 3, true}, {1, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "grade " << c.grade << " level " << c.level);
+        sent.clear();
+        FamiliarDataSet::setFamiliarList(Json::parse("[{\"familiar_id\":1,\"grade\":" + std::to_string(c.grade) +
+                                                     ",\"level\":" + std::to_string(c.level) + ",\"exp\":3}]"));
+        auto* root =
+            engine::Layouts::loadText("probe-info.xml", "<use layout=\"companions/Popup-Familiar_Info\"/>", ui.get());
+        auto* page = root ? root->getComponentInChildren<PopupFamiliarInfo>(true) : nullptr;
+        ASSERT_NE(page, nullptr);
+        page->onCreate();
+        page->isActive = true;
+        page->onActivate(PopupFamiliarInfo::MakeParam(1, PartyType::Basic));
+        page->OnClickEnchant();
+        settle();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "familiar/enchant"), c.sends ? 1 : 0);
+        page->onDeactivate();
+        root->destroy();
+    }
 }
 
 }  // namespace familiar_screens_test
