@@ -307,20 +307,14 @@ TEST(UIMetaTable, HasEveryRowWithItsLayerAndBackType) {
     for (auto& [type, row] : UIMeta::dictionary()) {
         ++layers[row->layer];
         ++backs[row->backButtonType];
-        // Only a page takes the stage away behind it; the two popups of the mark collection carry the flag off as
-        // well, where it changes nothing.
+        // Only a page takes the stage away behind it, so the flag is read for pages alone; every popup keeps it on
+        // as rows start, even one meant to show no stage, since on a popup it would change nothing.
         if (!row->isBackgroundOn) {
-            if (row->layer == UI::Layer::Page)
-                ++pagesOverNoStage;
-            else
-                EXPECT_TRUE(type == Type::PageIslandConcentrateCollect ||
-                            type == Type::PopupIslandConcentrateCollectFilter)
-                    << engine::enumName(type);
+            EXPECT_EQ(row->layer, UI::Layer::Page) << engine::enumName(type);
+            ++pagesOverNoStage;
         }
     }
     EXPECT_EQ(pagesOverNoStage, 34);
-    EXPECT_FALSE(UIMeta::find(Type::PageIslandConcentrateCollect)->isBackgroundOn);
-    EXPECT_FALSE(UIMeta::find(Type::PopupIslandConcentrateCollectFilter)->isBackgroundOn);
     EXPECT_EQ(static_cast<int>(Type::PageIslandConcentrateCollect), 392);
     EXPECT_EQ(layers[UI::Layer::Popup], 351);
     EXPECT_EQ(layers[UI::Layer::Page], 67);
