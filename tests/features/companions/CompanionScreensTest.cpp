@@ -218,9 +218,9 @@ TEST_F(FamiliarPageTest, TheEnchantHoldCountsTheGameTime) {
     ResourceManager::instantiator() = saved;
 }
 
-// A level the tables give no price (here level 3, which has no row) still opens the several-level popup on a
-// hold below the top level: only the button's look stays unusable, and the servers answer the enchant.
-TEST_F(FamiliarPageTest, AHoldOnALevelWithoutAPriceOpensTheSeveralLevelPopup) {
+// A level the tables give no price (here level 3, which has no row) has no next level: a hold opens no
+// several-level popup, which could buy nothing there.
+TEST_F(FamiliarPageTest, AHoldOnALevelWithoutAPriceOpensNothing) {
     expectErrors();  // the familiars' pictures and the popup it opens are not built here
     UIManager::init(toasts->addComponent<FamiliarScreensRoot>());
     auto saved = ResourceManager::instantiator();
@@ -235,7 +235,7 @@ TEST_F(FamiliarPageTest, AHoldOnALevelWithoutAPriceOpensTheSeveralLevelPopup) {
     auto errors = takeErrors();
     bool asked = std::any_of(errors.begin(), errors.end(),
                              [](const std::string& e) { return e.find("FamiliarEnchant") != std::string::npos; });
-    EXPECT_TRUE(asked) << "the several-level popup was not asked for";
+    EXPECT_FALSE(asked) << "the several-level popup was asked for";
     page->onDeactivate();
     UIManager::reset();
     ResourceManager::instantiator() = saved;
@@ -415,14 +415,15 @@ protected:
     std::shared_ptr<engine::GameObject> ui;
 };
 
-// A tap on the enchant button of a level without a price, below the top level, asks the servers; at the top level
-// it tells the player to evolve and sends nothing.
-TEST_F(FamiliarEnchantRequestTest, ATapBelowTheTopLevelAsksTheServersEvenForALevelWithoutAPrice) {
+// A tap on the enchant button asks the servers for a priced level below the top; at the top it tells the player to
+// evolve, and on a level the tables give no price it says there is no next level: neither sends a request the
+// servers could only refuse.
+TEST_F(FamiliarEnchantRequestTest, ATapAsksTheServersOnlyForAPricedLevelBelowTheTop) {
     expectErrors();  // the familiars' pictures are not loaded here
     const struct {
         int grade, level;
         bool sends;
-    } cases[] = {{7, 3, true}, {1, 2, false}};
+    } cases[] = {{1, 1, true}, {1, 2, false}, {7, 3, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "grade " << c.grade << " level " << c.level);
         sent.clear();

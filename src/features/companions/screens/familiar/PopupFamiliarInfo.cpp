@@ -302,8 +302,7 @@ void PopupFamiliarInfo::update() {
     if (!isActive) return;
     if (!foundation::MultiLevelPicker::HoldReached(isClick, clickTime, minClickTime)) return;
     auto bean = beanOf(_familiarId);
-    // A level without a price (-1) counts as payable here, as for the tap: the servers give the answer.
-    if (bean && levelCost() <= magicite() && bean->level < FamiliarDataSet::getMaxLevel(_familiarId)) {
+    if (bean && CanPayLevel(levelCost(), magicite()) && bean->level < FamiliarDataSet::getMaxLevel(_familiarId)) {
         // The release that follows must not also buy a level. A hold that opened nothing leaves the release its
         // tap, which tells the player why.
         _holdOpened = true;
@@ -322,6 +321,11 @@ void PopupFamiliarInfo::OnClickEnchant() {
     if (bean && cost <= magicite()) {
         if (bean->level >= FamiliarDataSet::getMaxLevel(_familiarId)) {
             toast("SERVER_need_evolution");
+            return;
+        }
+        // A level the tables give no price (-1) has no next level: asking the servers would only earn a refusal.
+        if (cost == BBNumber::MinusOne) {
+            toast("SERVER_max_level");
             return;
         }
         FamiliarLogic::Enchant(_familiarId, [this] { AfterEnchant(); });
