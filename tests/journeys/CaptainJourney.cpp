@@ -185,7 +185,7 @@ TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(page->_panelPromote->currentGrade(), 2);
             EXPECT_EQ(page->_panelPromote->_abilityNameText->plainText(), CaptainDataSet::GradeEffectTitle(2));
-            EXPECT_NE(page->_panelPromote->_attackSlot->_statValueText->plainText().find("(+"), std::string::npos);
+            EXPECT_NE(page->_panelPromote->_attackSlot->_valueText->plainText().find("(+"), std::string::npos);
         }
         auto attackNow = [] {
             auto* page = UIManager::get<features::PageCaptainInfo>(UI::Type::CaptainInfo);
@@ -197,7 +197,7 @@ TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
         };
         auto attackBefore = attackNow();
         std::string previewed = UIManager::get<features::PageCaptainInfo>(UI::Type::CaptainInfo)
-                                    ->_panelPromote->_attackSlot->_statValueText->plainText();
+                                    ->_panelPromote->_attackSlot->_valueText->plainText();
         ASSERT_TRUE(driver.tap("_promoteBtn").ok);
         ASSERT_TRUE(driver.until("CaptainPromoteResult").ok);
         {
@@ -424,8 +424,8 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
             auto model = CaptainDataSet::GetEquipmentModel(1);
             auto grade = CaptainDataSet::GetEquipGradeModel(1, c->grade);
             ASSERT_TRUE(model && grade);
-            auto* name = driver.find("_mainStatSlot/_statNameText");
-            auto* value = driver.find("_mainStatSlot/_statValueText");
+            auto* name = driver.find("_mainStatSlot/_nameText");
+            auto* value = driver.find("_mainStatSlot/_valueText");
             ASSERT_TRUE(name && value) << "the main stat is a stat line";
             EXPECT_EQ(name->getComponent<engine::Label>()->plainText(),
                       foundation::CommonEnumUtil::getStatTypeLocaleShort(model->statMain));

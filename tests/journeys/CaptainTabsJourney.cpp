@@ -124,8 +124,8 @@ TEST(CaptainTabsJourney, ChangesKeepTheFigureTheChosenPartAndThePickedHeroes) {
     shot(driver, "captain-awaken-tab");
     EXPECT_TRUE(awaken._carryingEffectObj->gameObject().activeInHierarchy()) << "the awakening effect has its icon";
     // Its gains read as the promotion's and a hero's: the figure, then the gain in the dark gold of gains.
-    EXPECT_NE(awaken._atkSlot->_statValueText->text().find(" <color=#AF6B00>(+"), std::string::npos)
-        << awaken._atkSlot->_statValueText->text();
+    EXPECT_NE(awaken._atkSlot->_valueText->text().find(" <color=#AF6B00>(+"), std::string::npos)
+        << awaken._atkSlot->_valueText->text();
     auto heroes = awaken._slotAwakenSelect1.heroSoulList();
     ASSERT_GE(heroes.size(), 2u);
     awaken._slotAwakenSelect1.SelectHero(heroes[0]->id);

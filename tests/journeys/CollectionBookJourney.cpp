@@ -208,7 +208,7 @@ TEST(CollectionBookJourney, AGradeRewardIsClaimedTheHeroPageBrowsesAndGearLevels
         EXPECT_EQ(fresh->_sliderText->plainText(), "0 / " + std::to_string(fresh->row()->count_per_level));
 
         auto bonus = EquipmentDataSet::GetCollectionBonusStatValue(StatType::Atk);
-        std::string atkLine = page->_collectionEquipment->_atkStatType->_statValueText->plainText();
+        std::string atkLine = page->_collectionEquipment->_atkStatType->_valueText->plainText();
         // The ready collection is of a higher tier, further down the list: the player scrolls to it.
         SlotCollectionEquipLevelUp* entry = nullptr;
         int level = 0;
@@ -232,7 +232,7 @@ TEST(CollectionBookJourney, AGradeRewardIsClaimedTheHeroPageBrowsesAndGearLevels
         driver.wait(0.3);
         gearLevel = level + 1;
         EXPECT_GT(EquipmentDataSet::GetCollectionBonusStatValue(StatType::Atk).toDouble(), bonus.toDouble());
-        EXPECT_NE(page->_collectionEquipment->_atkStatType->_statValueText->plainText(), atkLine)
+        EXPECT_NE(page->_collectionEquipment->_atkStatType->_valueText->plainText(), atkLine)
             << "the attack line follows";
         EXPECT_TRUE(entry->_fxObj->activeSelf());
         EXPECT_EQ(page->_equipmentReddot->activeSelf(), EquipmentDataSet::CanCollectionLevelUp());

@@ -42,8 +42,8 @@ SlotStat::Sources& SlotStat::sources() {
 }
 
 void SlotStat::set(const std::string& name, const std::string& value) {
-    _statNameText->setText(name);
-    _statValueText->setText(value);
+    _nameText->setText(name);
+    _valueText->setText(value);
 }
 
 void SlotStat::setIcon(StatType statType) {

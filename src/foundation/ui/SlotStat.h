@@ -16,8 +16,8 @@ class SlotStat : public engine::Component {
     COMPONENT(SlotStat)
 public:
     VIEW_OPTIONAL(engine::Image, _statIcon);
-    VIEW(engine::Label, _statNameText);
-    VIEW(engine::Label, _statValueText);
+    VIEW(engine::Label, _nameText);
+    VIEW(engine::Label, _valueText);
 
     void buildStat(foundation::StatType statType, const BBNumber& value);
     void BuildCrestStatStr(foundation::StatType statType, const BBNumber& value);

@@ -172,7 +172,7 @@ TEST_F(AbyssPageTest, TheRuneInformationWritesTheRunesValueAsItsPlainNumber) {
     };
     for (auto c : {Case{1, "0.125%"}, Case{2, "15%"}, Case{3, "12.3456"}}) {
         info->onActivate(PopupAbyssRuneInfo::MakeParam(c.rune, false, false, false));
-        EXPECT_EQ(info->tObjStatusRuneValue->_statValueText->text(), c.shown) << "rune " << c.rune;
+        EXPECT_EQ(info->tObjStatusRuneValue->_valueText->text(), c.shown) << "rune " << c.rune;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -157,6 +158,31 @@ TEST_F(PopupColorfulGamutTest, TheAlbumKeepsTwoBlocksReadyFromItsOpening) {
     album->onActivate(nullptr);
     EXPECT_EQ(album->Text_Degree->text(), "焕金皮肤总加成：0%");
     foundation::Locale::clear();
+}
+
+// The album filters by the relationship page's own three choices, its toggles keyed by their names in the layout:
+// confirm takes the earliest toggle that is on, and the close button hands nothing back.
+TEST_F(PopupColorfulGamutTest, TheAlbumFilterAnswersWithTheRelationshipPagesFilterChoices) {
+    static_assert(std::is_same_v<ColorfulFilterOption::FilterType, PageRelationship::FilterType>);
+    auto* album = engine::Layouts::open<PopupColorfulIllustration>("captain/Popup-ColorfulIllustration", host.get());
+    ASSERT_NE(album, nullptr);
+    album->onCreate();
+    auto& filter = *album->_filterOption;
+    using Type = PageRelationship::FilterType;
+    ASSERT_NE(filter._toggleDic.find(Type::All), nullptr);
+    ASSERT_NE(filter._toggleDic.find(Type::NotMax), nullptr);
+    std::vector<Type> answers;
+    filter.SetConfirmHandler([&](Type t) { answers.push_back(t); });
+    filter.PrepareAndShow(Type::NotMax);
+    EXPECT_FALSE(filter._toggleDic.find(Type::All)->isOn());
+    EXPECT_TRUE(filter._toggleDic.find(Type::NotMax)->isOn());
+    filter.Confirm();
+    filter.PrepareAndShow(Type::CanReceive);
+    filter.Confirm();
+    filter.PrepareAndShow(Type::All);
+    filter._closeBtn->onClick();
+    EXPECT_EQ(answers, (std::vector<Type>{Type::NotMax, Type::All}));
+    EXPECT_FALSE(filter.gameObject().activeSelf());
 }
 
 // A skin's block measures itself as its title, its variants and a margin, and says so on one line.

@@ -46,7 +46,7 @@ std::string statRows() {
     for (const char* n : {"_atkSlot", "_hpSlot", "_defSlot", "_penetrationSlot", "_atkSpeedSlot", "_threatSlot",
                           "_critProbSlot", "_critMagSlot", "_critResSlot", "_skillProbSlot"})
         rows += std::string(R"(<row name=")") + n +
-                R"(" class="SlotStat"><label name="_statNameText"/><label name="_statValueText"/></row>)";
+                R"(" class="SlotStat"><label name="_nameText"/><label name="_valueText"/></row>)";
     return rows;
 }
 
@@ -70,7 +70,7 @@ protected:
 };
 
 std::string valueOf(engine::GameObject& root, const char* row) {
-    return root.find(std::string(row) + "/_statValueText")->getComponent<engine::Label>()->text();
+    return root.find(std::string(row) + "/_valueText")->getComponent<engine::Label>()->text();
 }
 
 }  // namespace

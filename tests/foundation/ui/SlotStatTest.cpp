@@ -42,8 +42,8 @@ protected:
         Locale::clear();
         EngineTest::TearDown();
     }
-    std::string name() const { return line->_statNameText->text(); }
-    std::string value() const { return line->_statValueText->text(); }
+    std::string name() const { return line->_nameText->text(); }
+    std::string value() const { return line->_valueText->text(); }
     bool shown() const { return line->gameObject().activeSelf(); }
 };
 

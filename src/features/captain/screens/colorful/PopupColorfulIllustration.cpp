@@ -83,14 +83,14 @@ void ColorfulFilterOption::onCreate() {
 
 void ColorfulFilterOption::PrepareAndShow(FilterType current) {
     for (auto type : ToggleApplyOrder)
-        if (auto* t = _toggleDic.find(static_cast<int>(type))) t->setOnSilently(type == current);
+        if (auto* t = _toggleDic.find(type)) t->setOnSilently(type == current);
     gameObject().setActive(true);
 }
 
 void ColorfulFilterOption::Confirm() {
     FilterType result = FilterType::All;
     for (auto type : ToggleApplyOrder)
-        if (auto* t = _toggleDic.find(static_cast<int>(type)); t && t->isOn()) {
+        if (auto* t = _toggleDic.find(type); t && t->isOn()) {
             result = type;
             break;
         }

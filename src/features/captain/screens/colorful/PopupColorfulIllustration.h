@@ -16,6 +16,7 @@
 #include "engine/core/Dict.h"
 #include "engine/core/Ref.h"
 #include "features/captain/data/CaptainTables.h"
+#include "features/social/collections/screens/RelationshipScreens.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -66,9 +67,10 @@ private:
 class ColorfulFilterOption : public UIBase {
     COMPONENT(ColorfulFilterOption)
 public:
-    enum class FilterType { All = 0, CanReceive = 1, NotMax = 2 };
+    /// The relationship page's list filter: the album and the farm's atlas filter by the same three choices.
+    using FilterType = PageRelationship::FilterType;
     static constexpr FilterType ToggleApplyOrder[] = {FilterType::All, FilterType::CanReceive, FilterType::NotMax};
-    VIEW_MAP(int, engine::Toggle, _toggleDic);
+    VIEW_MAP(FilterType, engine::Toggle, _toggleDic);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _confirmBtn);
 
