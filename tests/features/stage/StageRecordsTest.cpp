@@ -16,6 +16,7 @@
 #include "engine/widgets/Kit.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/heroes/data/Hero.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "features/stage/screens/UIStageMain.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/stage/screens/party/PartyPresetScreens.h"
@@ -233,6 +234,21 @@ TEST_F(StageWidgetTest, TheReturnSummaryHasNoCloseMark) {
     ASSERT_NE(popup, nullptr);
     EXPECT_NE(popup->gameObject().findDeep("_btn"), nullptr);
     EXPECT_EQ(popup->gameObject().findDeep("_closeBtn"), nullptr) << "a close mark the summary has none of";
+}
+
+// The return's summary writes the level it reached as the bare figure the player has; the level-up popup is the
+// one that groups its levels.
+TEST_F(StageWidgetTest, TheReturnSummaryWritesTheLevelAsABareFigure) {
+    engine::ComponentRegistry::add<SlotReturnInfo>();
+    engine::ComponentRegistry::add<PopupReturnReward>();
+    auto* popup = engine::Layouts::open<PopupReturnReward>("stage/Popup-ReturnReward", host.get());
+    ASSERT_NE(popup, nullptr);
+    for (int level : {7, 1234, 20000}) {
+        features::PlayerDataSet::setPlayer(
+            engine::Json::parse(R"({"player":{"id":7,"level":)" + std::to_string(level) + R"(,"channel":1}})"));
+        popup->onActivate(nullptr);
+        EXPECT_EQ(popup->_levelText->text(), std::to_string(level));
+    }
 }
 
 }  // namespace stage_records_test

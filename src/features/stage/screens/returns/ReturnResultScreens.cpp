@@ -144,7 +144,8 @@ void PopupReturnReward::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     int level = playerLevel();
     _isLevelup = PlayerDataSet::beforeReturnLevel() < level;
-    _levelText->setText(ZUtil::commaNotation(level));
+    // The level reached stands as a bare figure here; the level-up popup is the one that groups its levels.
+    _levelText->setText(std::to_string(level));
     _specialContentsList.clear();
     for (auto c : ContentsDataSet::newOpenContentsList())
         if (ContentsDataSet::IsSpecialOpenContent(c)) _specialContentsList.push_back(c);
