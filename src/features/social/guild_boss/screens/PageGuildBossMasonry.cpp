@@ -298,6 +298,8 @@ void PopupCashBossReward::onCreate() {
         if (!slot->isInit) slot->OnCreate();
         slot->OnActivate(*_rows[static_cast<size_t>(i)]);
     };
+    // The hidden template is set up too, after its copies are made; each copy is built afresh and sets up its own.
+    _tempSlot->OnCreate();
 }
 
 void PopupCashBossReward::onActivate(const ParamRef& param) {
@@ -371,6 +373,8 @@ void PopupCashBossRanking::onCreate() {
         if (!slot->isInit) slot->OnCreate();
         slot->OnActivate(*_rows[static_cast<size_t>(i)]);
     };
+    // The hidden template is set up too, after its copies are made; each copy is built afresh and sets up its own.
+    _tempSlot->OnCreate();
 }
 
 void PopupCashBossRanking::onActivate(const ParamRef& param) {
