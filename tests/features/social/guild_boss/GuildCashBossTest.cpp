@@ -251,9 +251,9 @@ TEST_F(GuildCashBossPopupsTest, TheListPopupsSetUpTheirTemplateRowOnceTheyAreMad
     ASSERT_TRUE(reward && ranking);
     reward->onCreate();
     ranking->onCreate();
-    EXPECT_TRUE(reward->_tempSlot->isInit) << "the reward list's template row";
-    EXPECT_TRUE(reward->_tempSlot->tSlotResultRewardBtn->isInit) << "and the template row's own reward button";
-    EXPECT_TRUE(ranking->_tempSlot->isInit) << "the ranking list's template row";
+    EXPECT_TRUE(reward->_tempItem->isInit) << "the reward list's template row";
+    EXPECT_TRUE(reward->_tempItem->tSlotResultRewardBtn->isInit) << "and the template row's own reward button";
+    EXPECT_TRUE(ranking->tSlotCashBossRanking->isInit) << "the ranking list's template row";
 }
 
 }  // namespace

@@ -291,7 +291,7 @@ void PopupCashBossReward::onCreate() {
     UIBase::onCreate();
     tTouch->onClick.add(*this, [this] { onBack(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _slotPool.Init(*_scroll, *_tempSlot, 6);
+    _slotPool.Init(*_scroll, *_tempItem, 6);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<CashBossRewardItem>();
         if (!slot || static_cast<size_t>(i) >= _rows.size()) return;
@@ -299,7 +299,7 @@ void PopupCashBossReward::onCreate() {
         slot->OnActivate(*_rows[static_cast<size_t>(i)]);
     };
     // The hidden template is set up too, after its copies are made; each copy is built afresh and sets up its own.
-    _tempSlot->OnCreate();
+    _tempItem->OnCreate();
 }
 
 void PopupCashBossReward::onActivate(const ParamRef& param) {
@@ -366,7 +366,7 @@ void PopupCashBossRanking::onCreate() {
     UIBase::onCreate();
     tTouch->onClick.add(*this, [this] { onBack(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _slotPool.Init(*_scroll, *_tempSlot, 7);
+    _slotPool.Init(*_scroll, *tSlotCashBossRanking, 7);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotCashBossRanking>();
         if (!slot || static_cast<size_t>(i) >= _rows.size()) return;
@@ -374,7 +374,7 @@ void PopupCashBossRanking::onCreate() {
         slot->OnActivate(*_rows[static_cast<size_t>(i)]);
     };
     // The hidden template is set up too, after its copies are made; each copy is built afresh and sets up its own.
-    _tempSlot->OnCreate();
+    tSlotCashBossRanking->OnCreate();
 }
 
 void PopupCashBossRanking::onActivate(const ParamRef& param) {

@@ -115,7 +115,7 @@ public:
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Button, tTouch);
     VIEW(engine::RecyclingList, _scroll);
-    VIEW(CashBossRewardItem, _tempSlot);
+    VIEW(CashBossRewardItem, _tempItem);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void BuildScroll();
@@ -156,7 +156,7 @@ public:
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Button, tTouch);
     VIEW(engine::RecyclingList, _scroll);
-    VIEW(SlotCashBossRanking, _tempSlot);
+    VIEW(SlotCashBossRanking, tSlotCashBossRanking);
     VIEW(engine::GameObject, tText_remind);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
