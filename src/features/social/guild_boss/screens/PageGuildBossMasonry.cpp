@@ -84,7 +84,9 @@ void PageGuildBossMasonry::onCreate() {
 
 void PageGuildBossMasonry::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
-    BuildPage();
+    BuildSeason();
+    guild_boss_chat::FetchThenShow(*_uiChat, true);
+    BuildGuildAndBoss();
     // Opened without the page's reply (not through the world map or the guild): ask for it and build again.
     if (!GuildCashBossDataSet::GetGuildCashBossMonster() && GuildBossLogic::CanAsk()) {
         auto self = handle<PageGuildBossMasonry>();
@@ -92,7 +94,6 @@ void PageGuildBossMasonry::onActivate(const ParamRef& param) {
             if (auto* p = self.tryGet(); p && p->gameObject().activeSelf()) p->BuildPage();
         });
     }
-    guild_boss_chat::FetchThenShow(*_uiChat, true);
     if (!_subscribed) {
         _subscribed = true;
         MM::sub(MMKey::PartyFamiliarChange, this, &PageGuildBossMasonry::BuildPartyInfo);
@@ -102,6 +103,10 @@ void PageGuildBossMasonry::onActivate(const ParamRef& param) {
 
 void PageGuildBossMasonry::BuildPage() {
     BuildSeason();
+    BuildGuildAndBoss();
+}
+
+void PageGuildBossMasonry::BuildGuildAndBoss() {
     auto guild = GuildDataSet::getGuild();
     _emblemPool->Build(guild ? guild->frame_id : 0, guild ? guild->thumb_id : 0);
     _guildNameText->setText(guild ? GuildScreenUtil::Name(guild->name) : std::string());

@@ -61,8 +61,10 @@ public:
     void onBack() override;
     void AfterStartFail() override;
 
-    /// Everything the page shows, from the cash boss's data as it stands.
+    /// Everything the page shows, from the cash boss's data as it stands: the season, then the rest.
     void BuildPage();
+    /// The guild's banner and name, the party, the boss, the ticket and the fight reminder.
+    void BuildGuildAndBoss();
     void BuildSeason();
     void BuildBoss();
     void BuildTicket();
