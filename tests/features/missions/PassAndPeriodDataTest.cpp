@@ -23,7 +23,8 @@ constexpr const char* kPass = R"({"pass":{
   "model_contents_level":[{"pass_id":1,"level":1,"condition_value":10},{"pass_id":1,"level":2,"condition_value":20},
                           {"pass_id":3,"level":1,"condition_value":0}],
   "model_season":[{"id":1,"content_id":7,"level_score":100},{"id":2,"content_id":7,"level_score":0}],
-  "model_season_level":[{"pass_id":1,"content_id":7,"level":1},{"pass_id":1,"content_id":7,"level":2},
+  "model_season_level":[{"pass_id":1,"content_id":7,"level":1,"base_reward_type":"Cash","gold_reward_type":"GachaTicket"},
+                        {"pass_id":1,"content_id":7,"level":2,"base_reward_type":"NoSuchThing"},
                         {"pass_id":1,"content_id":7,"level":3},{"pass_id":2,"content_id":7,"level":1}]}})";
 
 class PassDataTest : public testing_support::EngineTest {
@@ -59,6 +60,16 @@ TEST_F(PassDataTest, AContentsLevelIsClaimableOnATrackWhenReachedAndAboveWhatWas
     PassDataSet::SetPlayerPassContents(Json::parse(R"({"pass_id":3,"base_level":0,"is_gold":false})"));
     EXPECT_TRUE(PassDataSet::GetPlayerPassContents(3)->CanGetReward());
     EXPECT_FALSE(PassDataSet::CanGetRewardContentsPass());
+}
+
+TEST_F(PassDataTest, ASeasonLevelReadsItsTwoRewardKindsByNameAndAnUnknownOrMissingOneIsNone) {
+    using T = foundation::ResultItem::Target;
+    auto first = PassDataSet::GetSeasonLevelModel(1, 7, 1), second = PassDataSet::GetSeasonLevelModel(1, 7, 2);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->baseRewardType, T::Cash);
+    EXPECT_EQ(first->goldRewardType, T::GachaTicket);
+    EXPECT_EQ(second->baseRewardType, T::None);
+    EXPECT_EQ(second->goldRewardType, T::None);
 }
 
 TEST_F(PassDataTest, ASeasonLevelComesFromScoreAndAStateOfNoEventClaimsNothing) {

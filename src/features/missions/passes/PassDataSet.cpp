@@ -26,6 +26,18 @@ std::string PassSeasonModel::getImgUrl() const {
     return std::string(WebBannerManager::BANNER_IMG_URL) + banner_url + ".png";
 }
 
+void PassSeasonLevelModel::setdata(const Json& json) {
+    Bean::setdata(json);
+    // A track without a reward kind reads as none, quietly, as the other fields of the row do.
+    auto target = [&json](std::string_view key) {
+        using T = foundation::ResultItem::Target;
+        auto text = GetJsonText(json, key);
+        return text ? foundation::ZUtil::stringToEnum(std::optional<std::string_view>(*text), T::None) : T::None;
+    };
+    baseRewardType = target("base_reward_type");
+    goldRewardType = target("gold_reward_type");
+}
+
 int64_t PassSeasonLevelModel::NeedScore() const {
     auto season = PassDataSet::GetSeasonModel(pass_id, content_id);
     return int64_t(level) * (season ? season->level_score : 0);

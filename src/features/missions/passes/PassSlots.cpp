@@ -92,8 +92,8 @@ void SlotPassSeason::OnActivate(const UIParam& param) {
     if (!_levelModel) return;
     auto& row = *_levelModel;
     _levelText->setText(ZUtil::commaNotation(row.level));
-    _baseRewardSlot->BuildInfo(row.base_reward_type, row.base_reward_id, BBNumber(row.base_reward_value));
-    _goldRewardSlot->BuildInfo(row.gold_reward_type, row.gold_reward_id, BBNumber(row.gold_reward_value));
+    _baseRewardSlot->BuildInfo(row.baseRewardType, row.base_reward_id, BBNumber(row.base_reward_value));
+    _goldRewardSlot->BuildInfo(row.goldRewardType, row.gold_reward_id, BBNumber(row.gold_reward_value));
     auto state = PassDataSet::GetPlayerPassSeason(passId);
     bool reached = state && state->Reached(row);
     _baseRewardType->active(

@@ -44,10 +44,11 @@ struct PassSeasonModel : Bean {
 struct PassSeasonLevelModel : Bean {
     int pass_id = 0, content_id = 0, level = 0, base_reward_id = 0, base_reward_value = 0, gold_reward_id = 0,
         gold_reward_value = 0;
-    foundation::ResultItem::Target base_reward_type = foundation::ResultItem::Target::None;
-    foundation::ResultItem::Target gold_reward_type = foundation::ResultItem::Target::None;
-    BEAN_FIELDS(pass_id, content_id, level, base_reward_id, base_reward_value, gold_reward_id, gold_reward_value,
-                base_reward_type, gold_reward_type)
+    /// The two tracks' reward kinds, read from "base_reward_type" and "gold_reward_type".
+    foundation::ResultItem::Target baseRewardType = foundation::ResultItem::Target::None;
+    foundation::ResultItem::Target goldRewardType = foundation::ResultItem::Target::None;
+    BEAN_FIELDS(pass_id, content_id, level, base_reward_id, base_reward_value, gold_reward_id, gold_reward_value)
+    void setdata(const engine::Json& json) override;
     /// The score this level is reached at.
     int64_t NeedScore() const;
 };

@@ -2,10 +2,19 @@
 // what each reply stores, what the requests send, and which failures reach the caller.
 #include <gtest/gtest.h>
 
+#include "engine/layout/Layouts.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "features/events/EventScreens.h"
+#include "features/home/screens/ObjSoul.h"
+#include "features/rewards/RewardsInstall.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/social/ScriptedGuildServer.h"
 #include "features/social/guild/data/GuildDataSet.h"
+#include "features/social/guild_boss/GuildBossInstall.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
 #include "features/social/guild_boss/logic/GuildBossLogic.h"
+#include "features/social/guild_boss/screens/PageGuildBossMasonry.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
@@ -214,6 +223,37 @@ TEST_F(GuildCashBossTest, ARefusedPageStillLetsTheFightLeave) {
     settle();
     EXPECT_EQ(done, 0);
     EXPECT_EQ(left, 1) << "a fight that waits on the page must not be stuck in the ended battle";
+}
+
+class GuildCashBossPopupsTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        installKit();
+        installRewards();
+        engine::ComponentRegistry::add<ObjSoul>();  // a reward icon's soul marker
+        installGuildBoss();
+        engine::Sprites::setResolver(testing_support::anySprite);
+        ui = testing_support::makeScreenRoot();
+    }
+    void TearDown() override {
+        ui.reset();
+        frames(1);
+        engine::Sprites::setResolver(nullptr);
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+TEST_F(GuildCashBossPopupsTest, TheListPopupsSetUpTheirTemplateRowOnceTheyAreMade) {
+    auto* reward = engine::Layouts::open<PopupCashBossReward>("guild_boss/Popup-CashBoss_Reward", ui.get());
+    auto* ranking = engine::Layouts::open<PopupCashBossRanking>("guild_boss/Popup-CashBoss_Ranking", ui.get());
+    ASSERT_TRUE(reward && ranking);
+    reward->onCreate();
+    ranking->onCreate();
+    EXPECT_TRUE(reward->_tempItem->isInit) << "the reward list's template row";
+    EXPECT_TRUE(reward->_tempItem->tSlotResultRewardBtn->isInit) << "and the template row's own reward button";
+    EXPECT_TRUE(ranking->tSlotCashBossRanking->isInit) << "the ranking list's template row";
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ std::vector<PopupShopInAppPurchasePackage::Line> PopupShopInAppPurchasePackage::
                 if (auto levels = PassDataSet::GetSeasonLevelModelList(season->pass_id, season->content_id))
                     for (auto& level : *levels)
                         out.push_back(
-                            {ShopInAppProductItemModel::makePassModel(level->level, level->gold_reward_type,
+                            {ShopInAppProductItemModel::makePassModel(level->level, level->goldRewardType,
                                                                       level->gold_reward_id, level->gold_reward_value),
                              2});
             }

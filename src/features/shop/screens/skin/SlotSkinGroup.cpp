@@ -32,6 +32,9 @@ void SlotShopSkinPackage::OnCreate() {
     CustomSlotInterface::OnCreate();
     _buyBtn->onClick.add(*this, [this] { OnClickBuyBtn(); });
     _illustBtn->onClick.add(*this, [this] { OnClickIllustBtn(); });
+    // Switched off and on once, so that what starts when the banner is switched on starts afresh.
+    gameObject().setActive(false);
+    gameObject().setActive(true);
 }
 
 void SlotShopSkinPackage::OnActivate(const UIParam& param) {

@@ -84,7 +84,9 @@ void PageGuildBossMasonry::onCreate() {
 
 void PageGuildBossMasonry::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
-    BuildPage();
+    BuildSeason();
+    guild_boss_chat::FetchThenShow(*_uiChat, true);
+    BuildGuildAndBoss();
     // Opened without the page's reply (not through the world map or the guild): ask for it and build again.
     if (!GuildCashBossDataSet::GetGuildCashBossMonster() && GuildBossLogic::CanAsk()) {
         auto self = handle<PageGuildBossMasonry>();
@@ -92,7 +94,6 @@ void PageGuildBossMasonry::onActivate(const ParamRef& param) {
             if (auto* p = self.tryGet(); p && p->gameObject().activeSelf()) p->BuildPage();
         });
     }
-    guild_boss_chat::FetchThenShow(*_uiChat, true);
     if (!_subscribed) {
         _subscribed = true;
         MM::sub(MMKey::PartyFamiliarChange, this, &PageGuildBossMasonry::BuildPartyInfo);
@@ -102,6 +103,10 @@ void PageGuildBossMasonry::onActivate(const ParamRef& param) {
 
 void PageGuildBossMasonry::BuildPage() {
     BuildSeason();
+    BuildGuildAndBoss();
+}
+
+void PageGuildBossMasonry::BuildGuildAndBoss() {
     auto guild = GuildDataSet::getGuild();
     _emblemPool->Build(guild ? guild->frame_id : 0, guild ? guild->thumb_id : 0);
     _guildNameText->setText(guild ? GuildScreenUtil::Name(guild->name) : std::string());
@@ -291,13 +296,15 @@ void PopupCashBossReward::onCreate() {
     UIBase::onCreate();
     tTouch->onClick.add(*this, [this] { onBack(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _slotPool.Init(*_scroll, *_tempSlot, 6);
+    _slotPool.Init(*_scroll, *_tempItem, 6);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<CashBossRewardItem>();
         if (!slot || static_cast<size_t>(i) >= _rows.size()) return;
         if (!slot->isInit) slot->OnCreate();
         slot->OnActivate(*_rows[static_cast<size_t>(i)]);
     };
+    // The hidden template is set up too, after its copies are made; each copy is built afresh and sets up its own.
+    _tempItem->OnCreate();
 }
 
 void PopupCashBossReward::onActivate(const ParamRef& param) {
@@ -364,13 +371,15 @@ void PopupCashBossRanking::onCreate() {
     UIBase::onCreate();
     tTouch->onClick.add(*this, [this] { onBack(); });
     if (_closeBtn) _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _slotPool.Init(*_scroll, *_tempSlot, 7);
+    _slotPool.Init(*_scroll, *tSlotCashBossRanking, 7);
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotCashBossRanking>();
         if (!slot || static_cast<size_t>(i) >= _rows.size()) return;
         if (!slot->isInit) slot->OnCreate();
         slot->OnActivate(*_rows[static_cast<size_t>(i)]);
     };
+    // The hidden template is set up too, after its copies are made; each copy is built afresh and sets up its own.
+    tSlotCashBossRanking->OnCreate();
 }
 
 void PopupCashBossRanking::onActivate(const ParamRef& param) {

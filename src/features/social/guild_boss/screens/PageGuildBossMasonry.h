@@ -61,8 +61,10 @@ public:
     void onBack() override;
     void AfterStartFail() override;
 
-    /// Everything the page shows, from the cash boss's data as it stands.
+    /// Everything the page shows, from the cash boss's data as it stands: the season, then the rest.
     void BuildPage();
+    /// The guild's banner and name, the party, the boss, the ticket and the fight reminder.
+    void BuildGuildAndBoss();
     void BuildSeason();
     void BuildBoss();
     void BuildTicket();
@@ -115,7 +117,7 @@ public:
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Button, tTouch);
     VIEW(engine::RecyclingList, _scroll);
-    VIEW(CashBossRewardItem, _tempSlot);
+    VIEW(CashBossRewardItem, _tempItem);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void BuildScroll();
@@ -156,7 +158,7 @@ public:
     VIEW_OPTIONAL(engine::Button, _closeBtn);
     VIEW(engine::Button, tTouch);
     VIEW(engine::RecyclingList, _scroll);
-    VIEW(SlotCashBossRanking, _tempSlot);
+    VIEW(SlotCashBossRanking, tSlotCashBossRanking);
     VIEW(engine::GameObject, tText_remind);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
