@@ -134,7 +134,7 @@ TEST(GVGJourney, TheVeteranShopsClaimsThePassAndClearsTheNextFloor) {
             return o ? o->getComponent<engine::CostButton>() : nullptr;
         };
         ASSERT_NE(buyButton(1), nullptr);
-        EXPECT_FALSE(buyButton(1)->usableLook()) << "a sold-out good's button is greyed";
+        EXPECT_TRUE(buyButton(1)->usableLook()) << "only the stock look says the good is sold out";
         ASSERT_NE(buyButton(3), nullptr);
         EXPECT_TRUE(buyButton(3)->usableLook());
         ASSERT_TRUE(tapOnScreen(driver, "GVGShop", "_buyBtnText", 1).ok) << "the sold-out good refuses";

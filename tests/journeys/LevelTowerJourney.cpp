@@ -4,6 +4,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
+#include "engine/widgets/Button.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatCameraManager.h"
@@ -207,7 +208,14 @@ TEST(LevelTowerJourney, IdleIncomeLaboratoryAndShop) {
         ASSERT_TRUE(driver.until("PopupLevelTowerShop").ok);
         driver.wait(1);
         essence = LevelTowerDataSet::getPlayerLevelTower()->level_essence;
-        // The fifth good asks for floor thirty: the tap only says so.
+        // The fifth good asks for floor thirty: its lock look says so, its button stays lit, and the tap only says so.
+        {
+            auto* locked = driver.find("_buyBtnText", 4);
+            auto* button = locked ? locked->getComponent<engine::Button>() : nullptr;
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->usableLook()) << "a locked good's button is not greyed";
+            EXPECT_TRUE(button->interactable);
+        }
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_buyBtnText", 4));
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(UI::Type::MultiPayItem));

@@ -278,6 +278,36 @@ TEST_F(EventShopTabsTest, ATokenShopGoodShowsItsStockAndRefusesInTheShopsOrder) 
         EXPECT_EQ(slot->_objectiveText->text(), c.lockText) << c.shopId;
         EXPECT_EQ(slot->Refusal(), c.refusal) << c.shopId;
         EXPECT_EQ(cost->getComponent<engine::Label>()->color == engine::Theme::color("lack"), c.lackColour) << c.shopId;
+        EXPECT_TRUE(slot->_buyBtnText->usableLook()) << "only the stock look tells it: " << c.shopId;
+        EXPECT_TRUE(slot->_buyBtnText->interactable) << c.shopId;
+    }
+}
+
+// A holiday good with no purchases allowed is sold out from the start; its button stays lit and the tap says so.
+TEST_F(EventShopTabsTest, AHolidayGoodSoldOutKeepsItsButtonLitAndItsTapSaysSo) {
+    auto* root = engine::Layouts::loadText(
+        "probe-holiday-slot.xml", R"(<use layout="shop/Slot-ContentShop" class="SlotHolidayEventShop"/>)", ui.get());
+    auto* slot = root ? root->getComponent<SlotHolidayEventShop>() : nullptr;
+    ASSERT_NE(slot, nullptr);
+    slot->OnCreate();
+    const struct {
+        int maxBuyCount;
+        ContentShop::Look look;
+        std::string stock;
+    } cases[] = {{0, ContentShop::SoldOut, "0/0"}, {2, ContentShop::OnSale, "2/2"}};
+    for (const auto& c : cases) {
+        auto row = engine::makeRef<HolidayEventShopModel>();
+        row->holiday_event_id = 1;
+        row->shop_id = 1;
+        row->rewardType = foundation::ResultItemTarget::Magicite;
+        row->reward_value = 100;
+        row->max_buy_count = c.maxBuyCount;
+        slot->OnActivate(*SlotHolidayEventShop::MakeParam(row));
+        ASSERT_TRUE(slot->hasGood());
+        EXPECT_EQ(slot->StockLook(), c.look) << c.maxBuyCount;
+        EXPECT_EQ(slot->_buyCountText->text(), c.stock) << c.maxBuyCount;
+        EXPECT_TRUE(slot->_buyBtnText->usableLook()) << "only the stock look tells it: " << c.maxBuyCount;
+        EXPECT_EQ(slot->Refusal(), c.maxBuyCount == 0 ? "SERVER_lack_count" : "") << c.maxBuyCount;
     }
 }
 

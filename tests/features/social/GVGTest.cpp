@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/layout/Theme.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Sprite.h"
 #include "features/companions/CompanionsInstall.h"
@@ -268,6 +269,48 @@ TEST_F(GVGTest, TheShopShowsADashOnceTheWarIsOverAndThePassKeepsItsPurchase) {
     EXPECT_TRUE(pass->_purchaseBtn->gameObject().activeSelf()) << "the purchase stays on offer";
     EXPECT_FALSE(pass->_purchaseCompleteObj->activeSelf()) << "the bought look is the layout's own";
     pass->onDeactivate();
+    ui.reset();
+    engine::Sprites::setResolver(nullptr);
+}
+
+// A good's row: the stock look alone says it is sold out; the button stays lit with its price in its own colour,
+// and the tap tests the tokens before the purchases left.
+TEST_F(GVGTest, AShopGoodSoldOutOrShortOfTokensKeepsItsButtonAndPriceLook) {
+    installKit();
+    installRewards();
+    installGuild();
+    engine::Sprites::setResolver([](std::string_view) { return std::make_shared<const engine::Sprite>(); });
+    auto ui = engine::GameObject::create("UI");
+    ui->addComponent<engine::RectTransform>().stretch();
+    ui->addComponent<engine::Canvas>();
+    auto* root = engine::Layouts::loadText("probe-gvg-slot.xml",
+                                           R"(<use layout="shop/Slot-ContentShop" class="SlotGVGShop"/>)", ui.get());
+    auto* slot = root ? root->getComponent<SlotGVGShop>() : nullptr;
+    ASSERT_NE(slot, nullptr);
+    slot->OnCreate();
+    auto* cost = slot->_buyBtnText->gameObject().find("Cost");
+    ASSERT_NE(cost, nullptr);
+    const struct {
+        int tokens, bought;
+        ContentShop::Look look;
+        const char* stock;
+        const char* refusal;
+    } cases[] = {
+        {40, 0, ContentShop::OnSale, "150/150", ""},
+        {40, 150, ContentShop::SoldOut, "0/150", "SERVER_lack_count"},
+        {5, 150, ContentShop::SoldOut, "0/150", "SERVER_lack_resource"},
+        {5, 0, ContentShop::OnSale, "150/150", "SERVER_lack_resource"},
+    };
+    for (const auto& c : cases) {
+        GVGDataSet::SetPlayerGVG(Json::parse(R"({"token":)" + std::to_string(c.tokens) + "}"));
+        GVGDataSet::SetPlayerShop(Json::parse(R"([{"shop_id":1,"buy_count":)" + std::to_string(c.bought) + "}]"));
+        slot->OnActivate(*SlotGVGShop::MakeParam(GVGDataSet::GetShopModel(1)));
+        EXPECT_EQ(slot->StockLook(), c.look) << c.tokens << " " << c.bought;
+        EXPECT_EQ(slot->_buyCountText->text(), c.stock) << c.tokens << " " << c.bought;
+        EXPECT_TRUE(slot->_buyBtnText->usableLook()) << "only the stock look tells it: " << c.bought;
+        EXPECT_NE(cost->getComponent<engine::Label>()->color, engine::Theme::color("lack")) << c.tokens;
+        EXPECT_EQ(slot->Refusal(), c.refusal) << c.tokens << " " << c.bought;
+    }
     ui.reset();
     engine::Sprites::setResolver(nullptr);
 }

@@ -62,8 +62,6 @@ protected:
     Route RouteOf() const override;
     /// Premium cash, black cash and abyss stones are checked; a good priced in anything else always passes.
     bool ChecksCost(foundation::ResultItemTarget cost) const override;
-    /// The sold-out look says a good is gone; its button keeps its look (only a short price colours it).
-    bool GreysUnbuyable() const override { return false; }
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::AbyssShopBuy; }

@@ -32,9 +32,6 @@ protected:
     bool ReadGood(const UIParam& param, ContentShopGood& good) override;
     /// Only a farm look the player owns is sold out by owning it; every other good goes by its limit.
     bool IsAlreadyOwned() const override;
-    /// The stock look alone says a good is sold out or locked; the button keeps its look (only a short balance
-    /// colours its price).
-    bool GreysUnbuyable() const override { return false; }
     std::vector<Check> Checks() const override { return FarmChecks(); }
     const char* ObjectiveRefusal() const override { return "SERVER_event_shop_lack_objective_count"; }
     ContentShopGood GoodAtTap() const override { return _row ? GoodAtTapOf(_good, *_row) : _good; }

@@ -123,8 +123,11 @@ void SlotLevelTowerShop::OnActivate(const UIParam& param) {
                                ? ZUtil::commaNotation(std::max(_shop->buy_count - _shop->bought_count, 0)) + "/" +
                                      ZUtil::commaNotation(_shop->buy_count)
                                : std::string());
+    // Only a sold-out good's button cannot be tapped, and it greys; a locked good's stays lit and its tap names the
+    // requirement.
     bool soldOut = D::IsShopSoldOut(_shop.get());
     _buyBtnText->interactable = !soldOut;
+    _buyBtnText->setUsableLook(!soldOut);
     if (_lockText) _lockText->setText(StockLookOf() == ContentShop::Locked ? MakeObjectiveText(*_shop) : "");
 }
 

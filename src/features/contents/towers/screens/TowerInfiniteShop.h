@@ -19,9 +19,6 @@ protected:
     BBNumber owned() const override;
     std::string ObjectiveText() const override;
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
-    /// The stock look alone says a good is sold out or wants a higher floor; the button keeps its look (only a
-    /// short price colours it).
-    bool GreysUnbuyable() const override { return false; }
     /// Random equipment asks first in the purchase popup; its confirm buys one.
     void OpenConfirm() override;
     void OpenSeveral() override;

@@ -35,8 +35,6 @@ protected:
     bool ChecksCost(foundation::ResultItemTarget cost) const override {
         return cost == foundation::ResultItemTarget::GiftToken;
     }
-    /// The sold-out cover says a good is gone; its button keeps its look (only a lack of tokens colours it).
-    bool GreysUnbuyable() const override { return false; }
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::GiftShopExchangeBuy; }

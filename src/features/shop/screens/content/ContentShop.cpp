@@ -134,15 +134,16 @@ void SlotContentShop::BuildInfo() {
     std::string price = ResultItemUtil::getAmountStr(_good.costType, _good.costId, _good.cost, true);
     _costText->setText(price);
     _buyBtnText->setCost(price);
-    _buyBtnText->setLack(!CheckHasEnoughCost());
+    _buyBtnText->setLack(TintsLack() && !CheckHasEnoughCost());
 }
 
 void SlotContentShop::BuildStock() {
     _buyCountText->setText(ContentShop::StockText(_good));
     auto look = StockLookOf();
     _stockType->active(look);
-    // A good that cannot be bought greys its button; a tap still says why.
-    _buyBtnText->setUsableLook(look == ContentShop::OnSale || !GreysUnbuyable());
+    // The stock's look alone says a good is sold out or locked: the button stays lit and its tap says why. A
+    // row refilled from the pool starts lit again; a shop whose button cannot be tapped greys it after this.
+    _buyBtnText->setUsableLook(true);
     if (_objectiveText) _objectiveText->setText(look == ContentShop::Locked ? ObjectiveText() : std::string());
 }
 

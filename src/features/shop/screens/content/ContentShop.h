@@ -162,8 +162,8 @@ protected:
     virtual BBNumber owned() const { return ContentShop::Holding(_good.costType); }
     /// Whether the shop checks the balance of a currency before it buys; most check every one.
     virtual bool ChecksCost(foundation::ResultItemTarget) const { return true; }
-    /// Whether a good that cannot be bought greys its button; a shop whose stock look alone says so leaves it lit.
-    virtual bool GreysUnbuyable() const { return true; }
+    /// Whether the buy button's price takes the lack colour when the balance is short; a shop may leave it plain.
+    virtual bool TintsLack() const { return true; }
     /// The toast of a refusal; a shop whose refusals name the requirement says it in full.
     virtual std::string RefusalText(const std::string& key) const;
     /// The text under a locked good; {0} is the requirement.

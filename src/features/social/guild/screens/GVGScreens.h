@@ -107,6 +107,8 @@ protected:
     std::vector<Check> Checks() const override { return {Check::Resource, Check::Count}; }
     bool IsAlreadyOwned() const override { return false; }
     ContentShop::Look StockLookOf() const override;
+    /// The price keeps its colour; a short balance is said by the tap.
+    bool TintsLack() const override { return false; }
     Route RouteOf() const override;
     BBNumber owned() const override;
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
