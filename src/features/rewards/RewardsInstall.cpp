@@ -7,6 +7,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/home/screens/ObjSoul.h"
 #include "features/rewards/screens/boxes/PopupHeroRate.h"
 #include "features/rewards/screens/boxes/PopupResultItemHeroSelect.h"
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
@@ -45,6 +46,8 @@ void installRewards() {
     if (!ComponentRegistry::has("TimelineDirector")) ComponentRegistry::add<engine::TimelineDirector>();
     if (!ComponentRegistry::has("CanvasGroup")) ComponentRegistry::add<engine::CanvasGroup>();
     if (!ComponentRegistry::has("SkeletonGraphic")) ComponentRegistry::add<engine::SkeletonGraphic>();
+    // A reward slot shows a hero's souls with the soul widget, so the slot's class brings the widget's with it.
+    if (!ComponentRegistry::has("ObjSoul")) ComponentRegistry::add<ObjSoul>();
     ComponentRegistry::add<SlotResultReward>();
     ComponentRegistry::add<SlotResultRewardBtn>();
     ComponentRegistry::add<SlotResultRewardAnim>();
