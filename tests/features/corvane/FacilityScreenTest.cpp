@@ -10,6 +10,7 @@
 #include "features/corvane/CorvaneInstall.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
+#include "features/corvane/screens/hub/PopupCorvaneFacilityLevelUp.h"
 #include "features/corvane/screens/hub/UICorvane.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -206,6 +207,41 @@ TEST_F(FacilityScreenTest, TheRoomsCanvasCarriesASecondExtraTextureCoordinate) {
     screen->onCreate();
     row->canvas.reset();
     EXPECT_EQ(canvas.shaderChannels, engine::Canvas::TexCoord1 | engine::Canvas::TexCoord2);
+}
+
+// A room's level is written as it stands on the room's own screen and in its level-up popup (the level now and the
+// one after); the room's information popup groups its digits.
+TEST_F(FacilityScreenTest, TheRoomAndItsLevelUpWriteTheLevelAsItStandsTheInformationGroupsIt) {
+    expectErrors();  // the rooms' pictures are not loaded here
+    FacilityDataSet::InitModel(Json::parse(R"({"facility_model_set":{"facility_model":[
+        {"facility_type":"Kitchen","stat_type_1":"IncStageMaxHp"}],
+        "facility_level_model":[{"facility_type":"Kitchen","level":1234,"level_up_cost":100,"stat_value_1":"1.1"},
+                                {"facility_type":"Kitchen","level":1235,"level_up_cost":0,"stat_value_1":"1.2"}]}})"));
+    FacilityDataSet::SetPlayerFacility(Json::parse(R"({"facility_type":"Kitchen","level":1234,"hero1":0,"hero2":0})"));
+    auto* screen = engine::Layouts::open<UICorvaneFacility>("corvane/UI-Corvane_Facility", ui.get());
+    auto* levelUp =
+        engine::Layouts::open<PopupCorvaneFacilityLevelUp>("corvane/Popup-Corvane_Facility_LevelUp", ui.get());
+    auto* info = engine::Layouts::open<PopupCorvaneFacilityInfo>("corvane/Popup-Corvane_Facility_Info", ui.get());
+    ASSERT_TRUE(screen && levelUp && info);
+    screen->onCreate();
+    screen->onActivate(UICorvaneFacility::MakeParam(FacilityType::Kitchen));
+    levelUp->onCreate();
+    levelUp->onActivate(PopupCorvaneFacilityLevelUp::MakeParam(FacilityType::Kitchen));
+    info->onCreate();
+    info->onActivate(PopupCorvaneFacilityInfo::makeParam(FacilityType::Kitchen));
+    struct Case {
+        const char* where;
+        engine::Label& label;
+        const char* text;
+    } cases[] = {
+        {"the room's screen", *screen->_levelText, "Lv.1234"},
+        {"the level-up popup, now", *levelUp->_currentLevelText, "Lv.1234"},
+        {"the level-up popup, after", *levelUp->_afterLevelText, "Lv.1235"},
+        {"the information popup", *info->_levelText, "Lv.1,234"},
+    };
+    for (auto& c : cases) EXPECT_EQ(c.label.text(), c.text) << c.where;
+    levelUp->onDeactivate();
+    screen->onDeactivate();
 }
 
 }  // namespace facility_screen_test

@@ -12,10 +12,12 @@
 #include "features/contents/dungeons/DungeonsInstall.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
 #include "features/contents/dungeons/screens/PageFlyIsland.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/home/HomeInstall.h"
 #include "features/rewards/RewardsInstall.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 
 namespace fly_island_screens_test {
@@ -26,6 +28,11 @@ using engine::Json;
 namespace {
 
 using testing_support::anySprite;
+
+/// Runs the screen manager's routines for a page that is opened here.
+class Runner : public engine::Component {
+    COMPONENT(Runner)
+};
 
 constexpr int64_t kNow = 1'700'000'000;
 
@@ -105,4 +112,31 @@ TEST_F(FlyIslandScreensTest, TheResultShowsAWinsMaterialAndALossNone) {
 }
 
 }  // namespace
+// The sweep button's bonus for the party recorded for the ladder is written as the figure stands, not grouped.
+TEST_F(FlyIslandScreensTest, TheSweepBonusIsWrittenAsItStands) {
+    expectErrors();  // the floor's boss and the pictures are not loaded here
+    HeroDataSet::initModel(Json::parse(R"({"hero_model_set":{"grade_effect_model":[],"hero_reveal_model":[],
+        "hero_model":[{"id":7,"role":"Tanker","attribute":"Fire","base_grade":1},
+                      {"id":8,"role":"Tanker","attribute":"Fire","base_grade":1}],
+        "hero_grade_model":[{"grade":1}],"hero_promote_model":[],"hero_promote_bonus_stat_model":[],
+        "hero_awake_bonus_stat_model":[],"hero_awake_model":[{"awake":0}],"hero_convert_model":[],
+        "hero_convert_awaken_stone_model":[],"hero_skin_model":[],"hero_manage_model":[],"hero_facility_model":[],"hero_reveal_prob":"10",
+        "soul_link_const":{"default_count":2,"add_member_count":3,"default_origin_count":3}}})"));
+    FlyIslandDataSet::initModel(Json::parse(R"({"fly_island_model_set":{
+        "fly_island_const_model":{"max_ticket":5,"ticket_tick":600,"attribute_bonus":6},
+        "fly_island_model":[{"id":1,"enter_day":"","bonus_type":"Fire","reward_type":"FireMaterial"}],
+        "fly_island_floor_model":[{"id":1,"floor":1,"reward_value":10,"level_adjust":1,"monster_id":1}]}})"));
+    setTickets(5, kNow);
+    FlyIslandDataSet::SetPlayerFlyIslandParty(
+        Json::parse(R"([{"party_type":"FlyIslandFire","floor":1,"hero_1":"7","hero_2":"8"}])"));
+    auto* page = engine::Layouts::open<PageFlyIsland>("dungeons/Page-Worldmap_FlyIsland", ui.get());
+    ASSERT_NE(page, nullptr);
+    UIManager::init(ui->addComponent<Runner>());
+    page->onCreate();
+    page->onActivate(PageFlyIsland::MakeParam(1));
+    EXPECT_EQ(page->_sweepBonusText->text(), "+1200%") << "two heroes of the ladder's element at 6 each";
+    page->onDeactivate();
+    UIManager::reset();
+}
+
 }  // namespace fly_island_screens_test

@@ -2,8 +2,17 @@
 // cells' text, the achievement steps' states, when a next board may be asked for, and when the home entry shows.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/layout/Layouts.h"
+#include "engine/widgets/Kit.h"
+#include "features/events/daily/DailyInstall.h"
 #include "features/events/daily/data/BingoDataSet.h"
+#include "features/events/daily/screens/bingo/PopupBingo.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "foundation/core/Locale.h"
+#include "foundation/ui/UIInstall.h"
+#include "support/EngineFixture.h"
 
 namespace bingo_test {
 
@@ -116,6 +125,45 @@ TEST_F(BingoTest, StepsNextBoardsAndTheHomeEntryFollowTheLinesAndTheClaims) {
     EXPECT_FALSE(D::HasReddot());
     MissionDataSet::CanClearBingo = true;
     EXPECT_TRUE(D::HasReddot()) << "a mission to claim";
+}
+
+// The achievement bar names the lines made and its last step as they stand, and the mission panel its count of
+// missions done; the step under the bar groups its digits.
+class BingoScreensTest : public testing_support::EngineTest {};
+
+TEST_F(BingoScreensTest, TheBarAndTheMissionCountWriteTheirFiguresAsTheyStand) {
+    expectErrors();  // the test draws no art
+    installKit();
+    ui::install();
+    installDaily();
+    foundation::Locale::localeDataSet("EVENT.BINGO_MISSIONCOUNT||done {0}");
+    D::InitModel(Json::parse(R"({"bingo_reward_model":[],
+        "bingo_achieve_reward_model":[{"difficulty":1,"id":0,"achieve_count":1500},
+                                      {"difficulty":1,"id":1,"achieve_count":2500}]})"));
+    D::SetPlayerBingo(Json::parse(R"({"difficulty":1,"total_bingo":1234})"));
+    std::string rows, states;
+    for (int id = 1; id <= 1001; ++id) {
+        rows += (id > 1 ? "," : "") + std::string(R"({"id":1,"mission_id":)") + std::to_string(id) + "}";
+        states += (id > 1 ? "," : "") + std::string(R"({"mission_id":)") + std::to_string(id) + R"(,"state":"Clear"})";
+    }
+    MissionDataSet::InitModel(Json::parse(R"({"mission_model_set":{"bingo_model":[)" + rows + "]}}"));
+    MissionDataSet::SetPlayerMissionBingo(Json::parse("[" + states + "]"));
+    auto canvas = testing_support::makeUiCanvas();
+    auto* popup = engine::Layouts::open<PopupBingo>("Common/Popup-Bingo", canvas.get());
+    ASSERT_NE(popup, nullptr);
+    auto* bar = popup->gameObject().getComponentInChildren<SlotBingoAchieveReward>(true);
+    ASSERT_NE(bar, nullptr);
+    bar->OnCreate();
+    bar->Build();
+    EXPECT_EQ(bar->_achieveText->text(), "1234/2500");
+    ASSERT_FALSE(bar->_points.all().empty());
+    EXPECT_EQ(bar->_points.all().front()->_countText->text(), "1,500") << "a step groups its digits";
+    popup->_missionPanel->OnCreate();
+    popup->_missionPanel->Build();
+    EXPECT_EQ(popup->_missionPanel->_clearCountText->text(), "done 1001");
+    MissionDataSet::InitModel(Json::parse("{}"));
+    D::clear();
+    foundation::Locale::clear();
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 
 #include <string>
 
+#include "engine/layout/Layouts.h"
+#include "engine/text/Label.h"
+#include "features/heroes/HeroesInstall.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/soul_link/ObjHeroListSoulLink.h"
 #include "features/heroes/screens/soul_link/PageSoulLink.h"
 #include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
+#include "support/EngineFixture.h"
 
 namespace soul_link_cells_test {
 
@@ -156,5 +161,27 @@ TEST_F(SoulLinkCellsTest, ThePickerListsOnlyOwnedHeroesAndNoOriginHeroesForMembe
 }
 
 }  // namespace
+
+class SoulLinkSlotTest : public testing_support::EngineTest {};
+
+// An origin slot of the soul link names its hero's level as the figure stands, not grouped.
+TEST_F(SoulLinkSlotTest, AnOriginSlotNamesItsHerosLevelAsItStands) {
+    expectErrors();  // the test draws no art
+    installKit();
+    installHeroes();
+    foundation::Locale::localeDataSet("COMMON.LEVEL||Lv.{0}");
+    HeroDataSet::initModel(Json::parse(kTables));
+    HeroDataSet::setHeroList(Json::parse("{\"hero\":[" + hero(31, 1234, 0) + "]}"));
+    HeroDataSet::SetPlayerSoulLink(Json::parse(R"({"add_member_count":0,"link_level":7,"origin_list":"31 0"})"));
+    auto canvas = testing_support::makeUiCanvas();
+    auto* root = engine::Layouts::loadText("probe-soul-link-slot.xml",
+                                           R"(<use layout="heroes/Slot-SoulLinkPartyEdit"/>)", canvas.get());
+    auto* slot = root ? root->getComponentInChildren<SlotSoulLinkPartyEdit>(true) : nullptr;
+    ASSERT_NE(slot, nullptr);
+    slot->OnCreate(0);
+    slot->Build(31);
+    EXPECT_EQ(slot->_levelText->text(), "Lv.1234");
+    foundation::Locale::clear();
+}
 
 }  // namespace soul_link_cells_test

@@ -375,7 +375,8 @@ void PopupToastInfoEmblem::onActivate(const ParamRef& param) {
     }
     _attributeType->active(static_cast<int>(model->attribute));
     _nameText->setText(EmblemDataSet::GetEmblemName(model->attribute));
-    _reinforceText->setText("+" + ZUtil::commaNotation(emblem->reinforce));
+    // The emblem popup groups the level's digits; the toast names it as it stands.
+    _reinforceText->setText("+" + std::to_string(emblem->reinforce));
     buildStats(*_mainStat1, *_mainStat2, *_subStat, *model, emblem->reinforce);
     int shown = std::min(4, EmblemDataSet::GetConst()->max_crest_count), i = 0;
     for (auto& slot : _crestSlotList) {

@@ -274,6 +274,29 @@ TEST_F(FarmShopScreensTest, AnExpansionCountdownAsksForTheWarehouseOnlyWhenItRun
     EXPECT_EQ(asked, 1) << "drawn after its end: no countdown and no fetch";
 }
 
+// The sale popup groups the digits of the count and of the unit price; the income it names is written as it stands.
+TEST_F(FarmShopScreensTest, TheSaleGroupsItsCountAndPriceAndWritesItsIncomeAsItStands) {
+    using U = FarmScreenUtil;
+    expectErrors();  // the test draws no art
+    installKit();
+    installFarm();
+    FarmDataSet::InitModel(Json::parse(R"({"farm_model_set":{"const":[],"boss_monster":[],"boss_stage":[],
+      "boss_seed_drop":[],"seed":[],"fruit":[{"id":1,"seed_id":10103,"single_value":1500}],"steal_seed":[],
+      "weight_factor":[],"seed_synthesize":[],"level":[],"level_exp":[],"shop":[],"boss_mileage_reward":[],
+      "boss_monthly_reward":[],"boss_reward_content":[]}})"));
+    FarmDataSet::ApplyWarehousePage(Json::parse(R"({"warehouse_meta":{"unlocked_normal_slots":2},
+      "warehouse_slot_list":[{"slot_index":1,"fruit_id":1,"count":1200}]})"));
+    auto canvas = testing_support::makeUiCanvas();
+    auto* sale = engine::Layouts::open<PopupFarmSellOpt>("farm/Popup-Farm_SellOpt", canvas.get());
+    ASSERT_NE(sale, nullptr);
+    sale->onCreate();
+    sale->onActivate(PopupFarmSellOpt::MakeParam(1, nullptr));
+    sale->ApplySellCount(1000);
+    EXPECT_EQ(sale->_amountText->text(), U::WarehouseSellAmount({"1,000", "1,200"}));
+    EXPECT_EQ(sale->_priceText->text(), U::WarehouseUnitPrice({"<sprite name=icon_resultitem_2801_s> 1,500"}));
+    EXPECT_EQ(sale->_incomeText->text(), U::WarehouseSellIncome({"<sprite name=icon_resultitem_2801_s> 1500000"}));
+}
+
 }  // namespace
 
 }  // namespace farm_shop_screens_test

@@ -256,7 +256,8 @@ void PageFlyIsland::BuildSweepBonus() {
         for (auto& [slot, id] : party->heroMap) heroIds.push_back(id);
         bonus = FlyIslandDataSet::GetBonusValue(heroIds, *ladder);
     }
-    _sweepBonusText->setText("+" + ZUtil::commaNotation(bonus) + "%");
+    // The battle's bonus groups its digits; the sweep's is written as the figure stands.
+    _sweepBonusText->setText("+" + std::to_string(bonus) + "%");
 }
 
 void PageFlyIsland::SelectFloor(int floor) {

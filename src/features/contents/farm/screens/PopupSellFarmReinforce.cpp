@@ -29,6 +29,9 @@ using Slot = Ref<PlayerFarmFruitWarehouseSlot>;
 
 namespace {
 
+/// The farm token's inline icon, before a token amount.
+const std::string kTokenIcon = "<sprite name=icon_resultitem_2801_s> ";
+
 bool holdsFruit(const Slot& slot) { return slot && slot->fruit_id > 0 && slot->count > 0; }
 
 const PlayerFarmFruitWarehouseSlot* rawOf(const Slot& slot) { return slot ? slot.get() : nullptr; }
@@ -217,9 +220,7 @@ void SlotFarmFruitRewardSeepBtn::OnClickExpand() {
 
 // ---- the warehouse ----
 
-std::string PopupSellFarmReinforce::TokenAmount(int64_t amount) {
-    return "<sprite name=icon_resultitem_2801_s> " + ZUtil::commaNotation(amount);
-}
+std::string PopupSellFarmReinforce::TokenAmount(int64_t amount) { return kTokenIcon + ZUtil::commaNotation(amount); }
 
 std::vector<PopupSellFarmReinforce::Cell> PopupSellFarmReinforce::MakeCells() {
     int cap = capacity(), vip = vipSlots(), unlocked = unlockedSlots();
@@ -505,8 +506,9 @@ void PopupFarmSellOpt::ApplySellCount(int count) {
     _amountText->setText(
         FarmScreenUtil::WarehouseSellAmount({ZUtil::commaNotation(_sellCount), ZUtil::commaNotation(_maxCount)}));
     auto slot = FarmDataSet::GetWarehouseSlotByIndex(_slotIndex);
+    // The count and the unit price group their digits; the income is written as the figure stands.
     _incomeText->setText(FarmScreenUtil::WarehouseSellIncome(
-        {PopupSellFarmReinforce::TokenAmount(FarmDataSet::GetWarehouseFruitTotalSellPrice(rawOf(slot), _sellCount))}));
+        {kTokenIcon + std::to_string(FarmDataSet::GetWarehouseFruitTotalSellPrice(rawOf(slot), _sellCount))}));
 }
 
 void PopupFarmSellOpt::OnClickSellBtn() {

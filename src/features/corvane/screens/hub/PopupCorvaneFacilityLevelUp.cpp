@@ -18,7 +18,9 @@ using foundation::MMKey;
 using foundation::ZUtil;
 
 namespace {
+// The room's information groups its level's digits; the level-up popup writes the two levels it compares as they are.
 std::string levelText(int level) { return Locale::getValue("COMMON.LEVEL", {ZUtil::commaNotation(level)}); }
+std::string plainLevelText(int level) { return Locale::getValue("COMMON.LEVEL", {std::to_string(level)}); }
 }  // namespace
 
 void SlotFacilityStat::onActivate(const std::pair<std::string, std::string>& line) {
@@ -96,8 +98,8 @@ void PopupCorvaneFacilityLevelUp::Build() {
     if (!next || !current || !model) return;
     // The cost to leave the current level, after the account's reductions.
     _levelUpCost = current->levelUpCost();
-    _currentLevelText->setText(levelText(_playerFacility->level));
-    _afterLevelText->setText(levelText(next->level));
+    _currentLevelText->setText(plainLevelText(_playerFacility->level));
+    _afterLevelText->setText(plainLevelText(next->level));
     _levelUpBtn->setCost(foundation::ResultItemUtil::getAmountStr(foundation::ResultItemTarget::Essence,
                                                                   static_cast<int64_t>(_levelUpCost), true));
     BuildCostColor();

@@ -298,7 +298,8 @@ void UICorvaneFacility::onBack() { openBehindOverlays(UI::Type::Corvane, nullptr
 void UICorvaneFacility::BuildLevel() {
     auto room = playerFacility();
     if (!room) return;
-    _levelText->setText(Locale::getValue("COMMON.LEVEL", {ZUtil::commaNotation(room->level)}));
+    // The hub's button groups the level's digits; the room's own screen writes it as it stands.
+    _levelText->setText(Locale::getValue("COMMON.LEVEL", {std::to_string(room->level)}));
     if (room->isMaxLevel()) {
         // "MAX" stands where the price stood, in the price's own dark colour: white would not read on the level-up
         // button's pale face.

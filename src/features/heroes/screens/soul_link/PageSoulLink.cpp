@@ -52,10 +52,14 @@ int memberCap() {
     return c->default_count + c->add_member_count;
 }
 
-std::string levelText(int level) {
-    auto text = Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(level));
+/// A level in the link style when it is the link level: an origin slot's hero level as it stands, the captain's
+/// with its digits grouped.
+std::string linkStyled(int level, std::string number) {
+    auto text = Locale::getValue("COMMON.LEVEL", std::move(number));
     return level == linkLevel() ? HeroDataSet::WrapLinkLevelStr(text) : text;
 }
+std::string levelText(int level) { return linkStyled(level, std::to_string(level)); }
+std::string captainLevelText(int level) { return linkStyled(level, ZUtil::commaNotation(level)); }
 
 int captainLevel() {
     auto captain = PlayerDataSet::GetPlayerCaptain();
@@ -376,7 +380,7 @@ void PageSoulLink::BuildCaptain() {
                                           self->_captainSD->gameObject().setActive(true);
                                       });
     }
-    _captainLevelText->setText(levelText(captainLevel()));
+    _captainLevelText->setText(captainLevelText(captainLevel()));
 }
 
 void PageSoulLink::BuildOrigin() {

@@ -149,7 +149,8 @@ void SlotBingoAchieveReward::Build() {
     if (auto* rows = Bingo::GetBingoAchieveRewardModelList(_difficulty))
         for (auto& [id, row] : *rows) last = row ? row->achieve_count : last;
     int total = player ? player->total_bingo : 0;
-    _achieveText->setText(ZUtil::commaNotation(total) + "/" + ZUtil::commaNotation(last));
+    // The bar names its lines and its last step as they stand; the steps and the counts elsewhere group theirs.
+    _achieveText->setText(std::to_string(total) + "/" + std::to_string(last));
     _slider->setRange(0, static_cast<float>(std::max(last, 1)));
     _slider->setValue(static_cast<float>(total));
 }
@@ -314,7 +315,7 @@ void PanelBingoMission::Build() {
         cleared += state->state == MissionState::Clear ? 1 : 0;
         claimable = claimable || state->state == MissionState::CanClear;
     }
-    _clearCountText->setText(Locale::getValue("EVENT.BINGO_MISSIONCOUNT", ZUtil::commaNotation(cleared)));
+    _clearCountText->setText(Locale::getValue("EVENT.BINGO_MISSIONCOUNT", std::to_string(cleared)));
     _descText->setText(Locale::get("EVENT.BINGO_MISSION_DESC"));
     _allClearBtn->interactable = claimable;
 }
