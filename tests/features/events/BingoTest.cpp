@@ -10,6 +10,7 @@
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/events/daily/screens/bingo/PopupBingo.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/rewards/RewardsInstall.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
@@ -135,6 +136,7 @@ TEST_F(BingoScreensTest, TheBarAndTheMissionCountWriteTheirFiguresAsTheyStand) {
     expectErrors();  // the test draws no art
     installKit();
     ui::install();
+    installRewards();
     installDaily();
     foundation::Locale::localeDataSet("EVENT.BINGO_MISSIONCOUNT||done {0}");
     D::InitModel(Json::parse(R"({"bingo_reward_model":[],
