@@ -452,7 +452,7 @@ TEST(EveryScreen, ResultPopupsOpenWithTheirActionsReply) {
         auto* hud = UIManager::get<features::UIBattleInfoGuildBoss>(UI::Type::GuildBossBattleInfo);
         ASSERT_NE(hud, nullptr);
         int captains = 0;
-        for (auto* toggle : hud->_toggleList.all()) captains += toggle->gameObject().activeInHierarchy();
+        for (auto* toggle : hud->_toggleList.all()) captains += toggle->interactable;
         EXPECT_GT(captains, 1) << "the members in the fight beside the player";
         closeAsTheGameDoes(driver, "GuildBossBattleInfo");
     }

@@ -261,6 +261,7 @@ BuiltNode toggleTag(const LayoutAttrs& a, GameObject& parent) {
     if (a.has("text") || a.has("plain")) keyedLabel(*o, "Text", a, TextAlign::Center, 22);
     auto& t = o->addComponent<Toggle>();
     t.setOnSilently(a.flag("on", false));
+    t.interactable = a.flag("interactable", true);
     return {o, o};
 }
 

@@ -7,9 +7,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/Features.h"
 #include "engine/animation/SkeletonData.h"
 #include "engine/core/Log.h"
+#include "engine/layout/Layouts.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
+#include "engine/widgets/Kit.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/DummyShipObject.h"
@@ -21,6 +25,7 @@
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
 #include "features/social/guild_boss/screens/PageGuildBossMasonry.h"
+#include "features/startup/StartupInstall.h"
 #include "support/EngineFixture.h"
 
 namespace guild_boss_fight_test {
@@ -153,6 +158,61 @@ TEST(GuildBossMemberSlots, MembersKeepTheirSlotsAndNewcomersFillTheLowestFreeOne
     EXPECT_EQ(slots, (std::array<int, 4>{2, 6, 4, 5}));
     UIBattleInfoGuildBoss::PlaceMembers(slots, {});
     EXPECT_EQ(slots, (std::array<int, 4>{}));
+}
+
+class GuildBossBandTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::installWidgets();
+        startup::install();
+        installBattleView();
+        app::installFeatures();
+        engine::Sprites::setResolver(testing_support::anySprite);
+        testing_support::loadRepositoryLayouts();
+        host = testing_support::makeUiCanvas();
+        GuildBossDataSet::InitModel(Json::parse(
+            R"({"guild_boss_model_set":{"const":{"join_member_count":4},"model":[],"monster_grade":[],"monster":[],"reward":[],"season_reward":[]}})"));
+    }
+    void TearDown() override {
+        host.reset();
+        GuildBossDataSet::clear();
+        engine::Sprites::setResolver(nullptr);
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> host;
+};
+
+// A free member slot keeps its toggle where it stands, disabled and empty, so that the taken slots never shift; a
+// member who leaves frees the slot's toggle the same way.
+TEST_F(GuildBossBandTest, AFreeMemberSlotKeepsItsToggleDisabledInPlace) {
+    expectErrors();  // no captain figures here: their loads log that the assets are missing
+    auto* root = engine::Layouts::load("guild_boss/UI-BattleInfo_GuildBoss", host.get());
+    ASSERT_NE(root, nullptr);
+    auto* hud = root->getComponent<UIBattleInfoGuildBoss>();
+    ASSERT_NE(hud, nullptr);
+    hud->onCreate();
+    auto seat = [](int i, int id) {
+        return R"("join_member_)" + std::to_string(i) + R"(":{"player_id":)" + std::to_string(id) + R"(,"join_at":)" +
+               std::to_string(10 + i) + "}";
+    };
+    GuildBossDataSet::SetGuildBoss(Json::parse("{" + seat(0, 21) + "," + seat(1, 22) + "}"));
+    hud->BuildCaptainSD();
+    GuildBossDataSet::SetGuildBoss(Json::parse("{" + seat(1, 22) + "}"));  // the first member leaves
+    hud->BuildCaptainSD();
+    auto toggles = hud->_toggleList.all();
+    auto figures = hud->_captainSDList.all();
+    ASSERT_EQ(toggles.size(), 5u);
+    ASSERT_EQ(figures.size(), 4u);
+    const bool taken[] = {false, true, false, false};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(toggles[i + 1]->gameObject().activeSelf()) << "the slot's toggle stays in the band";
+        EXPECT_EQ(toggles[i + 1]->interactable, taken[i]);
+        if (!taken[i]) EXPECT_FALSE(figures[i]->gameObject().activeSelf());
+    }
+    EXPECT_EQ(hud->_playerIdList, (std::array<int, 4>{0, 22, 0, 0}));
+    root->destroy();
 }
 
 TEST(GuildBossLiveRanking, ThePlayersOwnCountRunsAheadWithTheLevelsNotYetCounted) {

@@ -110,6 +110,7 @@ void UIBattleInfoGuildBoss::AfterUpdate() {
 void UIBattleInfoGuildBoss::BuildTorchTimer() {
     auto boss = GuildBossDataSet::GetGuildBoss();
     if (!boss || !boss->IsTorchActive()) {
+        // A torch put out by a reply leaves the countdown of its light running, whose ticks would write over the "-".
         _torchTimer->tickOff();
         OnCompleteTorchTimer();
         return;
@@ -169,7 +170,6 @@ void UIBattleInfoGuildBoss::BuildCaptainSD() {
         int id = _playerIdList[i];
         if (id != 0) {
             if (toggle) toggle->interactable = true;
-            if (toggle) toggle->gameObject().setActive(true);
             if (marker) marker->setActive(true);
             auto member = GuildDataSet::getGuildMember(id);
             if (figure) {
@@ -187,10 +187,8 @@ void UIBattleInfoGuildBoss::BuildCaptainSD() {
                 toggle->setOn(false);
                 if (!toggles.empty()) toggles[0]->setOn(true);
             }
-            if (toggle) {
-                toggle->interactable = false;
-                toggle->gameObject().setActive(false);
-            }
+            // A free slot's toggle stays in its place, disabled: the slots keep where they stand in the band.
+            if (toggle) toggle->interactable = false;
             if (figure) figure->gameObject().setActive(false);
             if (marker) marker->setActive(false);
         }

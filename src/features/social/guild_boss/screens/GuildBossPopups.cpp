@@ -117,6 +117,8 @@ void PanelGuildBossInfoGrade::BuildInfo(bool) {
 }
 
 void PanelGuildBossInfoGrade::AfterList(std::vector<Ref<PlayerGuildBossBattleInfo>> list) {
+    // A reply that comes after the popup closed would fill the emptied list, and the next opening would show that
+    // grade's members until its own reply comes.
     if (!gameObject().activeSelf()) return;
     auto rows = SlotGuildBossMemberRanking::RowsOf(GuildBossDataSet::SortByPurifyCount(std::move(list)));
     _emptyObj->setActive(rows.empty());

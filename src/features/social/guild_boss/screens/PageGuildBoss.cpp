@@ -209,6 +209,7 @@ void PageGuildBoss::BuildSeason() {
     _seasonText->setText(
         Locale::format("{0} {1}", {Locale::get("GUILDBOSS.SEASON"), std::to_string(season ? season->id : 0)}));
     if (!season || season->IsClosed()) {
+        // A countdown left running from an earlier build would write over the "-" on its next tick.
         _seasonTimer.tickOff();
         _seasonTimeText->setText("-");
         return;
@@ -251,6 +252,8 @@ void PageGuildBoss::BuildTorch() {
         _torchTimer.setTime(boss->torch_end_at);
         return;
     }
+    // A torch put out by a reply (not by its countdown) leaves that countdown running: its ticks would write the
+    // time of a torch that no longer burns.
     _torchTimer.tickOff();
     _torchTimeText->setText("");
     _torchBtn->EnableSettingActive(true);
