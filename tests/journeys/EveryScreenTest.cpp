@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,32 @@ TEST(EveryScreen, OpensCleanForTheVeteran) {
     if (const char* build = std::getenv("CORVANE_BUILD"))
         built.open(std::filesystem::path(build) / "screens-with-class.txt", std::ios::trunc);
     openEachClean(driver, audit, &built);
+}
+
+// The world map's buttons find a node for every optional view they fill (the guild boss's second ticket counter, the
+// arena's, raid's and towers' tickets): the map leaves out only the event marks, which no content on it shows, the
+// ticket counters of the buttons that count no ticket and the pet dungeon's button, which the map does not hold.
+TEST(EveryScreen, TheWorldMapsButtonsHaveANodeForWhatTheyFill) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    auto opened = openAsTheGameDoes(driver, "Worldmap");
+    ASSERT_TRUE(opened.ok) << opened.output;
+    driver.wait(0.5);
+    std::set<std::string> leftOut;
+    for (auto& v : absentOptionalViews(UIMeta::dictionary().at(UI::Type::Worldmap)->obj.tryGet())) {
+        if (v.ends_with(" _eventObj")) continue;
+        leftOut.insert(v);
+    }
+    const std::set<std::string> expected = {"ObjWorldmapCaptainPromoteBattle _ticketText",
+                                            "ObjWorldmapFarm _ticketText",
+                                            "ObjWorldmapIslands _ticketText",
+                                            "ObjWorldmapSanctuary _ticketText",
+                                            "ObjWorldmapWasteland _ticketText",
+                                            "PageWorldmap _petDungeon"};
+    EXPECT_EQ(leftOut, expected);
+    closeAsTheGameDoes(driver, "Worldmap");
 }
 
 /// The screens opened filled, in parts that run side by side.
