@@ -9,12 +9,14 @@
 
 #include "engine/core/Enum.h"
 #include "engine/input/Input.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
+#include "features/startup/UIMain.h"
 #include "foundation/ui/UIManager.h"
 #include "others/PlayerNames.h"
 #include "support/Driver.h"
@@ -174,6 +176,26 @@ TEST(EveryScreen, TheWorldMapsButtonsHaveANodeForWhatTheyFill) {
                                             "PageWorldmap _petDungeon"};
     EXPECT_EQ(leftOut, expected);
     closeAsTheGameDoes(driver, "Worldmap");
+}
+
+// The metal a won stage pays flies to the top of the bottom menu: the interface's root knows where the menu stands,
+// where it measured nothing and sent the metal to the foot of the screen, under the menu.
+TEST(EveryScreen, TheInterfaceKnowsWhereTheMenuBelowStands) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(0.5);
+    auto* root = startup::UIMain::instance;
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->mainBelowRect) << "no node for the menu below";
+    auto* menu = UIMeta::dictionary().at(UI::Type::BottomMenu)->obj.tryGet();
+    ASSERT_NE(menu, nullptr);
+    auto* bar = menu->child(0).getComponent<engine::RectTransform>();
+    auto* below = root->mainBelowRect->getComponent<engine::RectTransform>();
+    ASSERT_TRUE(bar && below);
+    auto barRect = bar->worldRect(), belowRect = below->worldRect();
+    EXPECT_FLOAT_EQ(belowRect.h, barRect.h);
+    EXPECT_FLOAT_EQ(belowRect.y + belowRect.h, barRect.y + barRect.h);
 }
 
 /// The screens opened filled, in parts that run side by side.
