@@ -13,6 +13,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/ScrollView.h"
+#include "features/captain/screens/colorful/PopupColorfulIllustration.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
@@ -196,6 +198,27 @@ TEST(EveryScreen, TheInterfaceKnowsWhereTheMenuBelowStands) {
     auto barRect = bar->worldRect(), belowRect = below->worldRect();
     EXPECT_FLOAT_EQ(belowRect.h, barRect.h);
     EXPECT_FLOAT_EQ(belowRect.y + belowRect.h, barRect.y + barRect.h);
+}
+
+// The colour album's outfit tabs sit in a strip that scrolls sideways, so that tabs beyond the popup's width can be
+// reached, where they stood in a plain row and ran out of it.
+TEST(EveryScreen, TheColourAlbumsTabsScrollSideways) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    auto opened = openAsTheGameDoes(driver, "ColorfulIllustration");
+    ASSERT_TRUE(opened.ok) << opened.output;
+    driver.wait(0.5);
+    auto* album = UIManager::get<features::PopupColorfulIllustration>(UI::Type::ColorfulIllustration);
+    ASSERT_NE(album, nullptr);
+    ASSERT_TRUE(album->_scrollNames) << "no strip for the tabs";
+    EXPECT_TRUE(album->_scrollNames->horizontal);
+    bool inStrip = false;
+    for (auto* o = &album->_scrollNamesContent.object(); o && !inStrip; o = o->parent())
+        inStrip = o == &album->_scrollNames->content()->gameObject();
+    EXPECT_TRUE(inStrip) << "the tabs are not in the strip";
+    closeAsTheGameDoes(driver, "ColorfulIllustration");
 }
 
 /// The screens opened filled, in parts that run side by side.
