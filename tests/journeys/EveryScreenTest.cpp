@@ -3,17 +3,22 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Enum.h"
 #include "engine/input/Input.h"
+#include "engine/layout/RectTransform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/ScrollView.h"
+#include "features/captain/screens/colorful/PopupColorfulIllustration.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
+#include "features/startup/UIMain.h"
 #include "foundation/ui/UIManager.h"
 #include "others/PlayerNames.h"
 #include "support/Driver.h"
@@ -147,6 +152,73 @@ TEST(EveryScreen, OpensCleanForTheVeteran) {
     if (const char* build = std::getenv("CORVANE_BUILD"))
         built.open(std::filesystem::path(build) / "screens-with-class.txt", std::ios::trunc);
     openEachClean(driver, audit, &built);
+}
+
+// The world map's buttons find a node for every optional view they fill (the guild boss's second ticket counter, the
+// arena's, raid's and towers' tickets): the map leaves out only the event marks, which no content on it shows, the
+// ticket counters of the buttons that count no ticket and the pet dungeon's button, which the map does not hold.
+TEST(EveryScreen, TheWorldMapsButtonsHaveANodeForWhatTheyFill) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    auto opened = openAsTheGameDoes(driver, "Worldmap");
+    ASSERT_TRUE(opened.ok) << opened.output;
+    driver.wait(0.5);
+    std::set<std::string> leftOut;
+    for (auto& v : absentOptionalViews(UIMeta::dictionary().at(UI::Type::Worldmap)->obj.tryGet())) {
+        if (v.ends_with(" _eventObj")) continue;
+        leftOut.insert(v);
+    }
+    const std::set<std::string> expected = {"ObjWorldmapCaptainPromoteBattle _ticketText",
+                                            "ObjWorldmapFarm _ticketText",
+                                            "ObjWorldmapIslands _ticketText",
+                                            "ObjWorldmapSanctuary _ticketText",
+                                            "ObjWorldmapWasteland _ticketText",
+                                            "PageWorldmap _petDungeon"};
+    EXPECT_EQ(leftOut, expected);
+    closeAsTheGameDoes(driver, "Worldmap");
+}
+
+// The metal a won stage pays flies to the top of the bottom menu: the interface's root knows where the menu stands,
+// where it measured nothing and sent the metal to the foot of the screen, under the menu.
+TEST(EveryScreen, TheInterfaceKnowsWhereTheMenuBelowStands) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    driver.wait(0.5);
+    auto* root = startup::UIMain::instance;
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->mainBelowRect) << "no node for the menu below";
+    auto* menu = UIMeta::dictionary().at(UI::Type::BottomMenu)->obj.tryGet();
+    ASSERT_NE(menu, nullptr);
+    auto* bar = menu->child(0).getComponent<engine::RectTransform>();
+    auto* below = root->mainBelowRect->getComponent<engine::RectTransform>();
+    ASSERT_TRUE(bar && below);
+    auto barRect = bar->worldRect(), belowRect = below->worldRect();
+    EXPECT_FLOAT_EQ(belowRect.h, barRect.h);
+    EXPECT_FLOAT_EQ(belowRect.y + belowRect.h, barRect.y + barRect.h);
+}
+
+// The colour album's outfit tabs sit in a strip that scrolls sideways, so that tabs beyond the popup's width can be
+// reached, where they stood in a plain row and ran out of it.
+TEST(EveryScreen, TheColourAlbumsTabsScrollSideways) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    auto opened = openAsTheGameDoes(driver, "ColorfulIllustration");
+    ASSERT_TRUE(opened.ok) << opened.output;
+    driver.wait(0.5);
+    auto* album = UIManager::get<features::PopupColorfulIllustration>(UI::Type::ColorfulIllustration);
+    ASSERT_NE(album, nullptr);
+    ASSERT_TRUE(album->_scrollNames) << "no strip for the tabs";
+    EXPECT_TRUE(album->_scrollNames->horizontal);
+    bool inStrip = false;
+    for (auto* o = &album->_scrollNamesContent.object(); o && !inStrip; o = o->parent())
+        inStrip = o == &album->_scrollNames->content()->gameObject();
+    EXPECT_TRUE(inStrip) << "the tabs are not in the strip";
+    closeAsTheGameDoes(driver, "ColorfulIllustration");
 }
 
 /// The screens opened filled, in parts that run side by side.

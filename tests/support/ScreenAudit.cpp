@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/layout/LayoutGroup.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/layout/View.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
@@ -179,6 +180,26 @@ void visitShown(GameObject* root, const std::function<void(GameObject&)>& fn) {
         for (auto& r : scene->roots()) walk(*r);
 }
 }  // namespace
+
+std::vector<std::string> absentOptionalViews(GameObject* root) {
+    std::vector<std::string> out;
+    auto walk = [&](GameObject& r) {
+        r.visit([&](GameObject& o) {
+            for (auto& c : o.components())
+                if (auto* views = engine::ViewBinding::of(c.get()))
+                    for (auto* v : *views)
+                        if (!v->required() && v->absent()) out.push_back(std::string(c->className()) + " " + v->name());
+            return true;
+        });
+    };
+    if (root) {
+        walk(*root);
+    } else {
+        for (auto* scene : engine::World::scenes())
+            for (auto& r : scene->roots()) walk(*r);
+    }
+    return out;
+}
 
 std::vector<engine::Label*> shownLabels(GameObject* root) {
     std::vector<engine::Label*> labels;

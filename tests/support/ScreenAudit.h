@@ -68,6 +68,10 @@ private:
     std::vector<std::string> _missing;
 };
 
+/// The optional views below `root` (all loaded scenes when null; shown or not) whose layout has no node for them, as
+/// "Class member", in the order met.
+std::vector<std::string> absentOptionalViews(engine::GameObject* root = nullptr);
+
 /// The texts shown now below `root` (all loaded scenes when null), in drawing order.
 std::vector<engine::Label*> shownLabels(engine::GameObject* root = nullptr);
 

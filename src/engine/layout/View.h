@@ -38,6 +38,8 @@ public:
     ViewBinding& operator=(const ViewBinding&) = delete;
     const char* name() const { return _name; }
     bool required() const { return _required; }
+    /// True when the last bind found no node of the view's name (only an optional view binds so), until code sets it.
+    bool absent() const { return _absent; }
     virtual void bind(ViewScope& scope) = 0;
 
     /// The bindings of a component, in declaration order.
@@ -49,11 +51,13 @@ protected:
     GameObject* nodeIn(ViewScope& scope) const {
         GameObject* go = scope.node(_name);
         if (!go && _required) scope.error(_name, "no node of that name");
+        _absent = !go;
         return go;
     }
     const Component* _owner;
     const char* _name;
     bool _required;
+    mutable bool _absent = false;
 };
 
 /// A method that a layout event may call by name (`onPress="DownLevelUpBtn"`).
@@ -118,6 +122,7 @@ public:
     }
     void setActive(bool active) const { object().setActive(active); }
     void set(T& target) {
+        _absent = false;
         if constexpr (std::is_same_v<T, GameObject>)
             _h = detail::lookup<T>(target);
         else

@@ -92,6 +92,11 @@ TEST_F(LayoutLoaderTest, ViewsBindToTheNodesOfTheirNames) {
     EXPECT_FLOAT_EQ(*panel->_holdSeconds, 2.25f);
     EXPECT_FALSE(panel->_maybe) << "an optional view with no node stays empty, silently";
     EXPECT_THROW(panel->_maybe.object(), GameError);
+    // Its layout leaving it out can be asked, and a required view never is; a node set in code ends that.
+    EXPECT_TRUE(panel->_maybe.absent());
+    EXPECT_FALSE(panel->_levelText.absent());
+    panel->_maybe.set(*root->find("_lockObj"));
+    EXPECT_FALSE(panel->_maybe.absent());
 
     settle();
     Vec2 at = centreOf(panel->_levelUpBtn.object());
