@@ -4,7 +4,6 @@
 
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
-#include "foundation/ui/UIObjEnum.h"
 
 using foundation::CommonEnumUtil;
 using foundation::Locale;
@@ -46,18 +45,6 @@ void SlotStat::set(const std::string& name, const std::string& value) {
     _valueText->setText(value);
 }
 
-void SlotStat::setIcon(StatType statType) {
-    if (!_statIcon) return;
-    _statIcon->gameObject().setActive(true);
-    showSprite(*_statIcon, CommonEnumUtil::getStatIcon(statType).name);
-}
-
-void SlotStat::setPlain(const std::string& name, const std::string& value) {
-    // A row of a source or an effect has no stat of its own to draw: its name takes the icon's place.
-    if (_statIcon) _statIcon->gameObject().setActive(false);
-    set(name, value);
-}
-
 bool SlotStat::hideWhenNone(StatType statType) {
     if (statType != StatType::None) return false;
     set("", "");
@@ -68,32 +55,28 @@ bool SlotStat::hideWhenNone(StatType statType) {
 void SlotStat::buildStat(StatType statType, const BBNumber& value) {
     if (hideWhenNone(statType)) return;
     gameObject().setActive(true);
-    setIcon(statType);
     set(CommonEnumUtil::getStatTypeLocaleShort(statType), CommonEnumUtil::getStatStr(statType, value));
 }
 
 void SlotStat::BuildCrestStatStr(StatType statType, const BBNumber& value) {
     if (hideWhenNone(statType)) return;
     gameObject().setActive(true);
-    setIcon(statType);
     set(CommonEnumUtil::getStatTypeLocaleShort(statType), CommonEnumUtil::GetCrestStatStr(statType, value));
 }
 
 void SlotStat::buildStatStr(StatType statType, const std::string& valueStr) {
     gameObject().setActive(true);
-    // A line of no stat stays shown for texts of the caller's own, with no stat's icon to draw.
+    // A line of no stat stays shown for texts of the caller's own.
     if (statType == StatType::None) {
-        setPlain("", "");
+        set("", "");
         return;
     }
-    setIcon(statType);
     set(CommonEnumUtil::getStatTypeLocaleShort(statType), valueStr);
 }
 
 void SlotStat::buildStatPercent(StatType statType, const BBNumber& value) {
     if (hideWhenNone(statType)) return;
     gameObject().setActive(true);
-    setIcon(statType);
     set(CommonEnumUtil::getStatTypeLocaleShort(statType), "+" + value.toSimpleString(0, 2) + "%");
 }
 
@@ -103,51 +86,49 @@ std::string SlotStat::atkStatName(int idx) {
     return Locale::get(fmt::format("HERO.STAT_ATK_{}", idx + 1));
 }
 
-void SlotStat::BuildAtkStat(int idx, const BBNumber& value) {
-    setPlain(atkStatName(idx), sourceValue(idx <= 2, value));
-}
+void SlotStat::BuildAtkStat(int idx, const BBNumber& value) { set(atkStatName(idx), sourceValue(idx <= 2, value)); }
 
 void SlotStat::BuildCorvaneAtkStat(int idx, const BBNumber& value) {
-    setPlain(Locale::get(fmt::format("HERO.CORVANE_STAT_ATK_{}", idx + 1)), sourceValue(idx == 0, value));
+    set(Locale::get(fmt::format("HERO.CORVANE_STAT_ATK_{}", idx + 1)), sourceValue(idx == 0, value));
 }
 
 void SlotStat::BuildPartyEnhance(int partyType) {
     auto& src = sources();
     BBNumber value = src.partyEnhanceValue ? src.partyEnhanceValue(partyType) : BBNumber(0);
-    setPlain(src.partyEnhanceName ? src.partyEnhanceName(partyType) : std::string(), value.toSimpleStringPercent(0, 2));
+    set(src.partyEnhanceName ? src.partyEnhanceName(partyType) : std::string(), value.toSimpleStringPercent(0, 2));
 }
 
 void SlotStat::BuildMainStageBuff(bool isEnchant, foundation::Role role) {
     auto& src = sources();
     if (isEnchant) {
         BBNumber enchant = src.enchantStat ? src.enchantStat(role) : BBNumber(0);
-        setPlain(Locale::get("STAT.MAINSTAGE_ENCHANT_BUFF"),
-                 ((BBNumber(1) + enchant) * BBNumber(100)).toSimpleStringPercent(0, 2));
+        set(Locale::get("STAT.MAINSTAGE_ENCHANT_BUFF"),
+            ((BBNumber(1) + enchant) * BBNumber(100)).toSimpleStringPercent(0, 2));
         return;
     }
     float atk = src.accountAtkBuff ? src.accountAtkBuff() : 0.f;
-    setPlain(Locale::get("STAT.MAINSTAGE_ACCOUNT_BUFF"), foundation::ZUtil::commaNotationPercent((atk + 1) * 100, 2));
+    set(Locale::get("STAT.MAINSTAGE_ACCOUNT_BUFF"), foundation::ZUtil::commaNotationPercent((atk + 1) * 100, 2));
 }
 
 void SlotStat::BuildFeatureType(foundation::FeatureType featureType, const BBNumber& value) {
     gameObject().setActive(true);
-    setPlain(CommonEnumUtil::getFeatureTypeName(featureType),
-             CommonEnumUtil::getFeatureTypeValueStr(featureType, value, false));
+    set(CommonEnumUtil::getFeatureTypeName(featureType),
+        CommonEnumUtil::getFeatureTypeValueStr(featureType, value, false));
 }
 
 void SlotStat::BuildRuneValue(const std::string& effectName, float percentValue) {
     gameObject().setActive(true);
-    setPlain(effectName, foundation::ZUtil::generalNumberPercent(percentValue));
+    set(effectName, foundation::ZUtil::generalNumberPercent(percentValue));
 }
 
 void SlotStat::BuildRuneValueFixed(const std::string& effectName, float fixedValue) {
     gameObject().setActive(true);
-    setPlain(effectName, foundation::ZUtil::generalNumber(fixedValue));
+    set(effectName, foundation::ZUtil::generalNumber(fixedValue));
 }
 
 void SlotStat::BuildRuneValueFullLine(const std::string& line) {
     gameObject().setActive(true);
-    setPlain(line, "");
+    set(line, "");
 }
 
 HeroStatSlots::HeroStatSlots(const engine::Component* owner)

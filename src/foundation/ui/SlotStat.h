@@ -6,16 +6,14 @@
 
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
-#include "engine/widgets/Image.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/CommonEnum.h"
 
-/// One name-and-value line of a stat panel (hero, captain, gear, ship parts, runes), with the stat's icon where
-/// the panel has one. Each build writes both labels and decides whether the line shows; a line of no stat is empty.
+/// One name-and-value line of a stat panel (hero, captain, gear, ship parts, runes): two labels and nothing else.
+/// Each build writes both labels and decides whether the line shows; a line of no stat is empty.
 class SlotStat : public engine::Component {
     COMPONENT(SlotStat)
 public:
-    VIEW_OPTIONAL(engine::Image, _statIcon);
     VIEW(engine::Label, _nameText);
     VIEW(engine::Label, _valueText);
 
@@ -53,9 +51,6 @@ public:
 
 private:
     void set(const std::string& name, const std::string& value);
-    /// The texts of a row with no stat icon.
-    void setPlain(const std::string& name, const std::string& value);
-    void setIcon(foundation::StatType statType);
     /// Both labels empty and the line hidden; true when the stat is none.
     bool hideWhenNone(foundation::StatType statType);
 };

@@ -6,6 +6,7 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/Kit.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/SlotStat.h"
@@ -108,22 +109,21 @@ TEST(UIConstValueTest, OnlyTheFourElementsHaveColours) {
     EXPECT_EQ(UIConstValue::instance(), &palette) << "the first palette stays while it lives";
 }
 
-// A row of a bonus source has no stat icon: it hides the icon (an empty one would draw a white block), and a stat
-// built on the same row later shows it again.
-TEST_F(SlotStatTest, ASourceRowHidesTheStatIconAndAStatRowShowsIt) {
-    auto icon = [&] { return line->_statIcon->gameObject().activeSelf(); };
+// A stat line is its name and its value and nothing more: no picture of the stat beside them, whichever build
+// wrote it.
+TEST_F(SlotStatTest, ALineIsItsNameAndItsValueOnly) {
+    auto pictures = [&] {
+        int n = 0;
+        for (auto& child : line->gameObject().children())
+            if (child->getComponent<engine::Image>()) ++n;
+        return n;
+    };
+    line->buildStat(StatType::Atk, BBNumber(1500));
+    EXPECT_EQ(pictures(), 0);
     line->BuildAtkStat(2, BBNumber(12));
-    EXPECT_FALSE(icon());
     EXPECT_EQ(name(), "Base attack");
-    line->buildStat(StatType::Atk, BBNumber(1500));
-    EXPECT_TRUE(icon());
-    line->BuildRuneValue("Rune", 5);
-    EXPECT_FALSE(icon());
-    // A shown line of no stat (the attack breakdown's rows, which write their own texts) has no stat's icon either.
-    line->buildStat(StatType::Atk, BBNumber(1500));
-    line->buildStatStr(StatType::None, "");
-    EXPECT_TRUE(shown());
-    EXPECT_FALSE(icon()) << "a line of no stat shows a stat's icon";
+    EXPECT_EQ(pictures(), 0);
+    EXPECT_EQ(line->gameObject().children().size(), 2u) << "the two labels";
 }
 
 }  // namespace slot_stat_test

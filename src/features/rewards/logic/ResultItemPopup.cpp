@@ -21,6 +21,8 @@ void ResultItemPopup::ShowGetResultItemPopupOver(UI::Type popup, const std::vect
         ShowGetResultItemPopup(lines);
         return;
     }
+    // A familiar's reveal is a page: on its own it would open under the popup it came from, so that popup steps
+    // aside and comes back when the reveal closes.
     UIManager::hide(popup);
     ShowGetResultItemPopup(lines, [popup] { UIManager::show(popup); });
 }
