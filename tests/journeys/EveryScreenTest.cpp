@@ -266,10 +266,10 @@ testing::AssertionResult openAlone(Driver& driver, const char* screen) {
 
 // A tap beside a popup's panel falls on its dimmed background, which closes the popups whose dim closes them (the
 // event boosts and diaries, the hot time, the event rewards and hubs, the guild war's packages, the relics', the
-// collection's, the islands shop and mark chooser, the fruit warehouse, the newcomers', the mileage roulette's and the
-// shop's, the stage bosses', the ship's stats explanations and the options), where it fell on the popup layer's own dim
-// and closed nothing. The dungeon event's hub has no dim: only its close button and the back key close it, so a tap
-// beside it leaves it open.
+// collection's, the islands shop and mark chooser, the fruit warehouse, the islands roster pick, the newcomers', the
+// mileage roulette's and the shop's, the stage bosses', the ship's stats explanations and the options), where it fell
+// on the popup layer's own dim and closed nothing. The dungeon event's hub has no dim: only its close button and the
+// back key close it, so a tap beside it leaves it open.
 TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
     Driver driver(veteranOnStage());
     std::string why;
@@ -328,6 +328,7 @@ TEST(EveryScreen, APopupWithADimClosesByATapBesideItsPanel) {
                           {"PopupFarmDressup", true, "tTouch"},
                           {"PopupAbyssRuneInfo", true, "tTouch"},
                           {"PopupPartyEditIsland", true, "TouchBtn"},
+                          {"PopupIslandRosterSet", true, "Dim"},
                           {"StageMainBoss", true},
                           {"HeroInfoCorvaneStatus", true},
                           {"ToastInfoCorvaneATK", true},
