@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "engine/animation/AnimationState.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/input/Collider2D.h"
 #include "engine/layout/RectTransform.h"
@@ -217,6 +218,17 @@ TEST(GuildJourney, APlayerJoinsAnOpenGuildWalksItsLobbyAndComesBackToIt) {
         TAP(driver, "guild_lobby_ground");
         driver.wait(0.3);
         EXPECT_TRUE(own->isMoving());
+        // The figure walks while the captain does, and its walk flag follows every step: put off beside the walk,
+        // the next step puts it on again.
+        auto* figure = own->m_spineAnimator.tryGet();
+        auto* animator = figure ? figure->gameObject().getComponent<engine::Animator>() : nullptr;
+        ASSERT_TRUE(animator);
+        EXPECT_TRUE(animator->getBool("move"));
+        EXPECT_TRUE(animator->currentState(0).isName("move_general"));
+        animator->setBool("move", false);
+        driver.frames(1);
+        EXPECT_TRUE(own->isMoving());
+        EXPECT_TRUE(animator->getBool("move"));
         driver.wait(2);
         EXPECT_NE(own->lobbyPosition().x, before.x);
 

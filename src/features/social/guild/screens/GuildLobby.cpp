@@ -260,8 +260,9 @@ void GuildLobbyCaptainUnit::DoMove() {
     Vec2 next =
         left <= step ? to : Vec2{here.x + (to.x - here.x) / left * step, here.y + (to.y - here.y) / left * step};
     SetPosition(next.x, next.y, 0);
+    // Every step writes the walk state, and with it the figure's walk flag, so the flag follows the walk.
     bool moving = planar(next, to) > StopDistance;
-    if (moving != movingState) setMoving(moving);
+    setMoving(moving);
     if (!moving)
         if (auto* slot = targetSlot.tryGet()) SetSlotIn(slot);
 }
@@ -441,9 +442,10 @@ GuildLobbyCaptainUnit& GuildLobbyMain::MakeAvatar(const std::string& name) {
     auto& animator = figure->addComponent<engine::Animator>();
     animator.setController(avatarController());
     auto& mecanim = figure->addComponent<SimpleSpineMecanim>();
-    mecanim.animDataDict.set("move", SimpleAnimData{"move", "move", 0, PlayType::Loop});
+    // The rows the figure's keys map to; its start builds its key table from them.
+    mecanim.animDataList.push_back(SimpleAnimData{"move", "move", 0, PlayType::Loop});
     for (const char* e : GuildLobbyCaptainUnit::reactionAnimList)
-        mecanim.animDataDict.set(e, SimpleAnimData{e, e, 0, PlayType::Once});
+        mecanim.animDataList.push_back(SimpleAnimData{e, e, 0, PlayType::Once});
     auto& collider = o->addComponent<engine::BoxCollider2D>();
     collider.size = {70, 110};
     collider.offset = {0, 50};
