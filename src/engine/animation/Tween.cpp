@@ -227,6 +227,10 @@ void TweenPlayer::rewindAll() {
     for (auto& t : _tweens) t->rewind();
 }
 
+void TweenPlayer::restartAll() {
+    for (auto& t : _tweens) t->restart();
+}
+
 void TweenPlayer::pauseAll() {
     for (auto& t : _tweens) t->pause();
 }

@@ -92,6 +92,8 @@ public:
     /// Every tween of this object with that id back to the start and playing; returns how many.
     int restart(std::string_view id);
     void rewindAll();
+    /// Every tween of this object back to its start and playing: a prepared change effect played once more.
+    void restartAll();
     /// Every tween of this object stopped where it stands, to go on from there when played again.
     void pauseAll();
     void killAll();

@@ -59,8 +59,7 @@ void UIObjEnum::ActiveDirection() {
     // The change effect is the widget's prepared tween; a widget whose layout has none plays nothing.
     if (!_direction) return;
     _direction->gameObject().setActive(true);
-    _direction->rewindAll();
-    for (auto& t : _direction->tweens()) t->restart();
+    _direction->restartAll();
 }
 
 void UIObjEnum::BuildIcon() {

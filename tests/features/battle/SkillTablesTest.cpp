@@ -89,12 +89,15 @@ TEST_F(SkillTablesTest, TuningValuesFallBackToTheClient) {
     EXPECT_EQ(CombatValue::BOSS_STAGE_CYCLE(), 10);
     CombatValue::InitCombatValue(engine::Json::parse(R"([{"key":"_BOSS_STAGE_CYCLE","value":"12","type":"int"},
       {"key":"MAX_HP","value":"0.7","type":"int"},{"key":"_NORMAL_STAGE_EXPIRE_TIME","value":"x","type":"string"},
-      {"key":"_BACK_STAGE_COUNT","value":"16777217","type":"int"},{"key":"_WEATHER_EFFECT_TYPE","value":2,"type":"int"}])"));
+      {"key":"_BACK_STAGE_COUNT","value":"16777217","type":"int"},{"key":"_WEATHER_EFFECT_TYPE","value":2,"type":"int"},
+      {"key":"_ELITE_STAGE_EXPIRE_TIME","value":"\n 1,250\r\n","type":"float"}])"));
     EXPECT_EQ(CombatValue::BOSS_STAGE_CYCLE(), 12);
     EXPECT_EQ(CombatValue::BACK_STAGE_COUNT(), 16777217) << "a whole number is read whole, not through a float";
     EXPECT_EQ(CombatValue::WEATHER_EFFECT_TYPE(), 2) << "a number sent as a number reads as its text";
     EXPECT_FLOAT_EQ(CombatValue::MAX_HP(), 0.7f);
     EXPECT_FLOAT_EQ(CombatValue::NORMAL_STAGE_EXPIRE_TIME(), 10.0f);
+    // Blanks and line ends around the number and thousands separators inside it are read past.
+    EXPECT_FLOAT_EQ(CombatValue::ELITE_STAGE_EXPIRE_TIME(), 1250.0f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/screens/familiar/PopupFamiliarResult.h"
 #include "features/events/EventScreens.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/ResultClip.h"
 #include "support/EngineFixture.h"
 
@@ -94,6 +95,30 @@ TEST_F(FamiliarResultSlotTest, TheEvolutionResultRevealsFromItsStartAtEveryOpeni
         popup->onDeactivate();
         EXPECT_FALSE(clips->isPlaying());
     }
+}
+
+// A familiar the table lacks leaves the popup's lines as they stood; only an opening without a familiar (the screen
+// audit's) shows a row of the table.
+TEST_F(FamiliarResultSlotTest, TheEvolutionResultOfAFamiliarTheTableLacksLeavesItsLines) {
+    expectErrors();  // the familiars' pictures are not loaded here
+    foundation::Locale::localeDataSet("FAMILIAR.CARRYING_EFFECT_BONUS||Bonus {0}");
+    FamiliarDataSet::initModel(engine::Json::parse(R"({"familiar_model_set":{"familiar_model":[
+        {"id":7,"grade":2,"tier":3,"idx":702},{"id":7,"grade":3,"tier":3,"idx":703}]}})"));
+    auto* root = engine::Layouts::loadText("probe-familiar-result.xml",
+                                           R"(<use layout="companions/Popup-Familiar_Result"/>)", ui.get());
+    auto* popup = root ? root->getComponentInChildren<PopupFamiliarResult>(true) : nullptr;
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    ASSERT_GE(popup->_openList.size(), 4u);
+    popup->onActivate(PopupFamiliarResult::MakeParam(702));
+    EXPECT_EQ(popup->_openList[1].plainText(), "Bonus 2");
+    popup->onDeactivate();
+    popup->onActivate(PopupFamiliarResult::MakeParam(999));
+    EXPECT_EQ(popup->_openList[1].plainText(), "Bonus 2") << "a missing row showed another familiar's lines";
+    popup->onDeactivate();
+    popup->onActivate(nullptr);
+    EXPECT_EQ(popup->_openList[1].plainText(), "Bonus 3");
+    popup->onDeactivate();
 }
 
 }  // namespace familiar_result_slot_test

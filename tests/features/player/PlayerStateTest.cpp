@@ -333,6 +333,7 @@ TEST_F(PlayerStateTest, BuffsAndTheirDailyResetAfterASecondLogin) {
     EXPECT_FLOAT_EQ(atk->GetCombatBuffStat(StatType::Atk), 0.3f);
     EXPECT_FLOAT_EQ(atk->GetCombatBuffStat(StatType::AtkSpd), 0.f);
     EXPECT_EQ(atk->AdvRefreshAt(), 60);
+    EXPECT_EQ(atk->endTime().seconds, 1773178260.0);  // the end on the server's clock
     EXPECT_FALSE(PlayerDataSet::CheckPlayerStageBuff(3));
     EXPECT_EQ(PlayerDataSet::GetPlayerBuff(3)->GetStageBuffStat(PlayerBuffType::StageManaBuff), 0.f);
     MM::pub(MMKey::DailyTimerComplete);

@@ -8,10 +8,17 @@
 namespace features::battle_parse {
 
 /// Numbers in tables and descriptions use "." whatever the device language, so they are read without the locale.
+/// Blanks around a number, line ends among them, are no part of it.
+inline std::string_view trimBlanks(std::string_view s) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
 template <class T>
 std::optional<T> tryNumber(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    s = trimBlanks(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return std::nullopt;
     std::string cleaned;
@@ -27,8 +34,7 @@ inline std::optional<float> tryFloat(std::string_view s) { return tryNumber<floa
 inline std::optional<double> tryDouble(std::string_view s) { return tryNumber<double>(s); }
 
 inline std::optional<int> tryInt(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    s = trimBlanks(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return std::nullopt;
     int v = 0;

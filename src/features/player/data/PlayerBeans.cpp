@@ -230,6 +230,8 @@ void PlayerBuff::setdata(const Json& json) {
 
 bool PlayerBuff::CheckBuffAvailable() const { return !TimeControl::nowIsAfter(end_at); }
 
+foundation::DateTime PlayerBuff::endTime() const { return TimeControl::ConvertFromunixTimestamp(end_at); }
+
 engine::Ref<PlayerBuffBaseModel> PlayerBuff::BaseModel() const {
     if (!_baseModel) _baseModel = PlayerDataSet::GetPlayerBuffBaseModel(buff_id);
     return _baseModel;

@@ -11,6 +11,7 @@
 #include "foundation/core/Bean.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/core/TimeControl.h"
 
 namespace features {
 
@@ -195,6 +196,8 @@ public:
     void setdata(const engine::Json& json) override;
     bool CheckBuffAvailable() const;
     bool IsBuffActive() const { return CheckBuffAvailable(); }
+    /// The end of the buff as a date and time of the server's clock.
+    foundation::DateTime endTime() const;
     int64_t AdvRefreshAt() const;
     engine::Ref<PlayerBuffBaseModel> BaseModel() const;
     float GetStageBuffStat(PlayerBuffType type) const;

@@ -3,9 +3,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/animation/Tween.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/ArenaInstall.h"
 #include "features/social/arena/data/ArenaDataSet.h"
@@ -14,6 +16,7 @@
 #include "features/social/ranking/data/RankingItems.h"
 #include "foundation/core/Bean.h"
 #include "foundation/core/Locale.h"
+#include "foundation/ui/UITutorialData.h"
 #include "support/EngineFixture.h"
 
 namespace arena_screens_test {
@@ -83,6 +86,35 @@ TEST_F(ArenaScreensTest, ARankingRowWritesTheRankInFullAndMarksThePlayersOwnRow)
         EXPECT_FALSE(slot->_guildText->gameObject().activeInHierarchy()) << c.rank;
         EXPECT_FALSE(slot->_leagueImage->gameObject().activeInHierarchy()) << c.rank;
     }
+}
+
+// A refresh of the opponents plays the tab's flash over them, and the flash runs to its end; the next refresh plays
+// it again from its start.
+TEST_F(ArenaScreensTest, ARefreshPlaysItsEffectOverTheOpponents) {
+    // The page's thumbnails and tutorial marks come from other features.
+    engine::ComponentRegistry::add<SlotUnitThumb>();
+    engine::ComponentRegistry::add<ObjTutorialIndicator>();
+    auto* root = engine::Layouts::load("arena/Page-Worldmap_Arena", ui.get());
+    ASSERT_NE(root, nullptr);
+    auto* panelObject = root->findDeep("_seedPanel");
+    auto* panel = panelObject ? panelObject->getComponent<PanelArenaSeed>() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    panelObject->setActive(true);
+    panel->onCreate();
+    ArenaDataSet::setPlayerArena(Json::parse(R"({"score":1000,"target_refresh_at":4102444800})"));
+    auto* effect = panelObject->findDeep("_refreshEff");
+    ASSERT_NE(effect, nullptr);
+    auto* player = effect->getComponent<engine::TweenPlayer>();
+    ASSERT_NE(player, nullptr) << "the refresh effect has nothing to play";
+    ASSERT_FALSE(player->tweens().empty());
+    for (int pass = 0; pass < 2; ++pass) {
+        panel->AfterRefreshTarget();
+        EXPECT_TRUE(effect->activeInHierarchy()) << pass;
+        for (auto& t : player->tweens()) EXPECT_TRUE(t->isPlaying()) << pass;
+        frames(60);
+        for (auto& t : player->tweens()) EXPECT_TRUE(t->isComplete()) << pass;
+    }
+    panel->onDeactivate();
 }
 
 }  // namespace arena_screens_test

@@ -30,9 +30,11 @@ void PopupFamiliarResult::onActivate(const ParamRef& param) {
     familiarIdx = param ? param->getOr<int>("familiar_idx", 0) : 0;
     // The reveal plays from its start once the popup shows, at every opening.
     foundation::ResultClip::Play(*_anim, true);
-    // Opened without a familiar (the screen audit does), it shows the last row of the table.
+    // Opened without a familiar (the screen audit does), it shows the last row of the table; a familiar the table
+    // lacks leaves the lines as they stood.
+    bool named = param && param->has("familiar_idx");
     auto row = FamiliarDataSet::getModelByIdx(familiarIdx);
-    if (!row && !FamiliarDataSet::getModelList().empty()) row = FamiliarDataSet::getModelList().back();
+    if (!row && !named && !FamiliarDataSet::getModelList().empty()) row = FamiliarDataSet::getModelList().back();
     if (!row) return;
     CompanionUtil::ShowIcon(*_familiarIcon, FamiliarDataSet::getFamiliarIcon(row->id, row->tier));
     _objFamiliarGrade1->BuildGrade(row->grade - 1, 0);

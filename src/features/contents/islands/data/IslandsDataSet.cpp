@@ -202,7 +202,7 @@ void IslandsDataSet::ClearBattleQueues() {
 
 void IslandsDataSet::ApplyPageData(const Json& r) {
     if (!r.isObject()) return;
-    if (auto s = ij::object(r, "islands_season"); s.isObject()) _season = Bean::makeBean<IslandsSeason>(s);
+    ApplySeasonOf(r);
     if (auto p = ij::object(r, "player_islands"); p.isObject()) {
         _playerIslands = Bean::makeBean<::features::PlayerIslands>(p);
         if (!r.contains("free_heal_remain")) _freeHealRemain.reset();
@@ -217,6 +217,10 @@ void IslandsDataSet::ApplyPageData(const Json& r) {
     if (auto red = ij::object(r, "islands_red"); red.isObject()) _red = Bean::makeBean<IslandsRed>(red);
     ApplyResetHeroLimit(r);
     ApplyFreeHealMeta(r);
+}
+
+void IslandsDataSet::ApplySeasonOf(const Json& r) {
+    if (auto s = ij::object(r, "islands_season"); s.isObject()) _season = Bean::makeBean<IslandsSeason>(s);
 }
 
 void IslandsDataSet::ApplyWorldmapPageData(const Json& payload) {

@@ -82,6 +82,8 @@ public:
     // ----- page flow -----
     static void ApplyPageData(const engine::Json& payload);
     static void ApplyWorldmapPageData(const engine::Json& payload);
+    /// The season a page, map or pass reply carries replaces the one held; a reply without one keeps it.
+    static void ApplySeasonOf(const engine::Json& payload);
     static void ApplyPartyUnlockAndStatus(const engine::Json& payload);
     static void MarkMapPrefetched() { _mapPrefetched = true; }
     static bool TryConsumeMapPrefetch();

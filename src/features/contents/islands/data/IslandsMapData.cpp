@@ -28,7 +28,7 @@ int ownPlayerId() {
 
 void IslandsDataSet::ApplyMap(const Json& r) {
     if (!r.isObject()) return;
-    if (auto s = ij::object(r, "islands_season"); s.isObject()) _season = Bean::makeBean<IslandsSeason>(s);
+    ApplySeasonOf(r);
     MergePlayerIslands(ij::object(r, "player_islands"));
     ApplyPartyUnlockAndStatus(r);
     _islandsMapList.clear();

@@ -57,7 +57,7 @@ void IslandsDataSet::ApplyPassModels(const Json& set) {
 
 void IslandsDataSet::ApplyPassPage(const Json& r) {
     if (!r.isObject()) return;
-    if (auto s = ij::object(r, "islands_season"); s.isObject()) _season = Bean::makeBean<IslandsSeason>(s);
+    ApplySeasonOf(r);
     if (auto p = ij::object(r, PlayerIslandsPass::KEY); p.isObject())
         _playerIslandsPass = Bean::makeBean<::features::PlayerIslandsPass>(p);
     _passPageList = ij::beans<IslandsPassModel>(ij::array(r, "islands_pass_list"));

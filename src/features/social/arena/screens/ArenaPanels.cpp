@@ -231,8 +231,8 @@ void PanelArenaSeed::AfterRefreshTarget() {
     BuildEnemyInfo();
     BuildRefresh();
     if (_refreshEff) {
-        _refreshEff->setActive(false);
-        _refreshEff->setActive(true);
+        _refreshEff->gameObject().setActive(true);
+        _refreshEff->restartAll();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Tween.h"
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
@@ -72,7 +73,8 @@ public:
     VIEW(engine::Label, _refreshTimeText);
     VIEW(engine::Label, _myBattlePowerText);
     VIEW_LIST(SlotArenaSeed, _slotArenaSeedList);
-    VIEW_OPTIONAL(engine::GameObject, _refreshEff);
+    /// The flash over the opponents that a refresh plays.
+    VIEW_OPTIONAL(engine::TweenPlayer, _refreshEff);
 
     static Ref<PlayerArena> PlayerArena() { return ArenaDataSet::getPlayerArena(); }
     void onCreate() override;
