@@ -1,4 +1,6 @@
+#include <algorithm>
 #include "BattleFixture.h"
+#include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "features/battle/battle/field/CombatAura.h"
 #include "features/battle/battle/field/CombatGroup.h"
@@ -91,6 +93,31 @@ TEST_F(KitFaultsTest, AThresholdKitBuffsOnlyOnceItsAuraHoldsEnoughStacks) {
         auras[0]->curStack = 2;
         u.CheckTriggerAction(CheckTrigger::SkillAttackHit);
         EXPECT_TRUE(u.stat->typeIdDict.contains(401));
+    }
+}
+
+// A kit whose grade row lacks the description it needs names the row in one warning and sets up nothing for it:
+// the chronomancer's heal (a skill effect) and the lloyd's absorb (a custom description) alike.
+TEST_F(KitFaultsTest, AKitMissingItsDescriptionWarnsWithTheRowAndSetsUpNothing) {
+    HeroDataSet::initModel(engine::Json::parse(R"({"hero_model_set":{
+      "grade_effect_model":[{"id":83,"name":"","icon":"","data":"Aura|StatType:Atk Value:0.02 TargetKey:CasterSelf MaxStack:10","islands_data":"","desc":"","buff_view":""}],
+      "hero_reveal_model":[],"hero_model":[{"id":14,"grade_effect_1":83,"grade_effect_2":83}],
+      "hero_grade_model":[{"grade":1,"soul_next":20}],"hero_promote_model":[],"hero_promote_bonus_stat_model":[],
+      "hero_awake_bonus_stat_model":[],"hero_awake_model":[{"awake":0}],"hero_convert_model":[],
+      "hero_convert_awaken_stone_model":[],"hero_skin_model":[],"hero_manage_model":[],"hero_facility_model":[],
+      "hero_reveal_prob":"","soul_link_const":{}}})"));
+    for (auto [kit, grade] : {std::pair{"chronomancer", 3}, std::pair{"lloyd", 4}}) {
+        SCOPED_TRACE(kit);
+        std::vector<std::string> warnings;
+        int listener = ::engine::Log::listen([&](::engine::LogLevel level, std::string_view line) {
+            if (level == ::engine::LogLevel::Warning) warnings.emplace_back(line);
+        });
+        auto k = record(kit, CombatUnitType::enemy_hero, 1, 100, 1000);
+        k->m_unitModelId = 14, k->m_unitGrade = grade;
+        startBattle({k}, {record("foe", CombatUnitType::enemy_hero, 1, 1, 1000)});
+        ::engine::Log::unlisten(listener);
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "83 is invalid custom data. check this out"), 1)
+            << ::testing::PrintToString(warnings);
     }
 }
 

@@ -285,6 +285,17 @@ TEST_F(CorvaneTablesTest, TheAutomaticCrewFillsTheSlotsInOrderThenReplacesTheFir
         EXPECT_EQ(FacilityUtil::autoSetHero(FacilityType::Kitchen), c.crew) << c.why;
     }
 
+    // A skill row names its room and its bonus by name, read ignoring case; an empty name is none.
+    auto skill = Bean::makeBean<HeroFacilityModel>(
+        Json::parse(R"({"id":30,"value":1.2,"facility_type":"kitchen","feature_type":"","stat_type":"IncStageAtk"})"));
+    EXPECT_EQ(skill->facilityType, FacilityType::Kitchen);
+    EXPECT_EQ(skill->featureType, foundation::FeatureType::NONE);
+    skill = Bean::makeBean<HeroFacilityModel>(
+        Json::parse(R"({"id":31,"value":1.2,"facility_type":"Engine","feature_type":"DecFacilityCost"})"));
+    EXPECT_EQ(skill->featureType, foundation::FeatureType::DecFacilityCost);
+    EXPECT_EQ(FacilityUtil::getLocaleData(*skill).first,
+              FacilityDataSet::GetFeatureTypeName(foundation::FeatureType::DecFacilityCost));
+
     // The crew's skills of the asked stat add their value less one, whichever room their row names; an empty slot
     // and a skill of another stat add nothing.
     crewTables({13, 20, 21, 21}, {10, 0, 0, 0});

@@ -239,10 +239,6 @@ ResourceManager::SpriteRef FacilityDataSet::GetBgSprite(FacilityType type) {
     return ResourceManager::getSpriteFromAtlas(BASE_POINT, "facility_" + std::to_string(static_cast<int>(type)));
 }
 
-FacilityType FacilityDataSet::facilityTypeOf(const HeroFacilityModel& skill) {
-    return foundation::ZUtil::stringToEnum(std::optional<std::string_view>(skill.facility_type), FacilityType::NONE);
-}
-
 void FacilityDataSet::clear() {
     _facilityModelDic = {};
     _levelModelDic = {};
@@ -258,7 +254,7 @@ Ref<HeroFacilityModel> skillFor(int heroId, FacilityType type) {
     auto hero = HeroDataSet::getHeroModel(heroId);
     if (!hero) return nullptr;
     for (auto row : {hero->getFacilityModel1(), hero->getFacilityModel2()})
-        if (row && FacilityDataSet::facilityTypeOf(*row) == type) return row;
+        if (row && row->facilityType == type) return row;
     return nullptr;
 }
 
@@ -267,7 +263,7 @@ bool hasWeakerSkill(int heroId, FacilityType type, int id) {
     auto hero = HeroDataSet::getHeroModel(heroId);
     if (!hero) return false;
     for (auto row : {hero->getFacilityModel1(), hero->getFacilityModel2()})
-        if (row && FacilityDataSet::facilityTypeOf(*row) == type && row->id < id) return true;
+        if (row && row->facilityType == type && row->id < id) return true;
     return false;
 }
 }  // namespace
@@ -318,8 +314,7 @@ std::pair<std::string, std::string> FacilityUtil::getLocaleData(const HeroFacili
     if (skill.statType != StatType::None)
         return {CommonEnumUtil::getStatTypeLocaleFull(skill.statType),
                 CommonEnumUtil::getStatStr(skill.statType, BBNumber(skill.value))};
-    auto feature =
-        foundation::ZUtil::stringToEnum(std::optional<std::string_view>(skill.feature_type), FeatureType::NONE);
+    auto feature = skill.featureType;
     if (feature != FeatureType::NONE)
         return {FacilityDataSet::GetFeatureTypeName(feature),
                 CommonEnumUtil::getFeatureTypeValueStr(feature, BBNumber(skill.value), false)};

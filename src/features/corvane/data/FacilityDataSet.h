@@ -57,7 +57,6 @@ public:
     static std::string GetFeatureTypeName(FeatureType type);
     static ResourceManager::SpriteRef GetIcon(FacilityType type);
     static ResourceManager::SpriteRef GetBgSprite(FacilityType type);
-    static FacilityType facilityTypeOf(const HeroFacilityModel& skill);
 
     static foundation::RemainTimer& LaboratoryRemainTimer() { return *_laboratoryTimer; }
     static foundation::RemainTimer& TrainingRoomRemainTimer() { return *_trainingTimer; }

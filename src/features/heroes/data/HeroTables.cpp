@@ -168,6 +168,8 @@ bool HeroSkinModel::isActive() const { return is_active && foundation::TimeContr
 
 void HeroFacilityModel::setdata(const engine::Json& json) {
     Bean::setdata(json);
+    facilityType = looseEnum(json, "facility_type", FacilityType::NONE);
+    featureType = looseEnum(json, "feature_type", foundation::FeatureType::NONE);
     statType = looseEnum(json, "stat_type", StatType::None);
 }
 

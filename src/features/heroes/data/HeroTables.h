@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "features/battle/data/BattleEnums.h"
 #include "features/contents/starry_coast/data/RelicType.h"
+#include "features/corvane/data/FacilityTables.h"
 #include "foundation/core/Bean.h"
 #include "foundation/core/CommonEnum.h"
 
@@ -161,14 +162,15 @@ struct HeroManageModel : Bean {
     BEAN_FIELDS(hero_id, is_active, is_collaboration, is_guild, is_gacha, is_arena, is_soul_dungeon)
 };
 
-/// A hero's Corvane facility skill; the facility rooms read it.
+/// A hero's Corvane facility skill; the facility rooms read it. Its room, bonus and stat are read by name, ignoring
+/// case; an empty or unknown name is none.
 struct HeroFacilityModel : Bean {
     int id = 0;
     float value = 0;
-    std::string facility_type;
-    std::string feature_type;
+    FacilityType facilityType = FacilityType::NONE;
+    foundation::FeatureType featureType = foundation::FeatureType::NONE;
     StatType statType = StatType::None;
-    BEAN_FIELDS(id, value, facility_type, feature_type)
+    BEAN_FIELDS(id, value)
     void setdata(const engine::Json& json) override;
 };
 

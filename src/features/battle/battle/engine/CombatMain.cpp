@@ -102,10 +102,10 @@ void CombatMain::ClearRegisteredStates() { registry().clear(); }
 CombatMain::CombatMain() {
     _instance = this;
     InitStage();
-    _fsm.AddState(std::make_shared<CombatInitState>(*this));
+    _fsmSystem.AddState(std::make_shared<CombatInitState>(*this));
     // Each content registers its own ready and fight states, which load their own field and background.
     for (auto& [mode, make] : registry())
-        if (auto s = make(*this)) _fsm.AddState(std::move(s));
+        if (auto s = make(*this)) _fsmSystem.AddState(std::move(s));
     _isInit = true;
 }
 
@@ -120,7 +120,7 @@ CombatMain::~CombatMain() {
     m_enemyGroup.ResetCombatGroup();
 }
 
-CombatState* CombatMain::GetState(GameMode mode) const { return _fsm.GetState(mode).get(); }
+CombatState* CombatMain::GetState(GameMode mode) const { return _fsmSystem.GetState(mode).get(); }
 
 void CombatMain::advanceFigures(float dt) {
     for (auto* g : {&m_playerGroup, &m_enemyGroup}) {
@@ -134,7 +134,7 @@ void CombatMain::advanceFigures(float dt) {
 }
 
 bool CombatMain::CombatUpdate(float frameTime) {
-    _fsm.Update();
+    _fsmSystem.Update();
     // Figures move even while the battle does not: their time is the engine's, drawn or not.
     advanceFigures(frameTime);
     if (!m_playState) return false;
@@ -170,7 +170,7 @@ void CombatMain::changeFSMState(GameMode mode, const foundation::FSMParam* param
     // The mode is taken first, also when nothing changes, so that the old state's end already sees the new one.
     // The machine ignores the current mode and a mode that no state serves, and logs either.
     m_gameMode = mode;
-    _fsm.ChangeState(mode, param);
+    _fsmSystem.ChangeState(mode, param);
 }
 
 void CombatMain::SetStagePlay(StageType type) {
@@ -259,7 +259,7 @@ void CombatMain::StageClearProc(bool isClear) {
     }
     root->m_playState = false;
     CombatLogManager::EndLog();
-    if (auto s = root->_fsm.currentState) {
+    if (auto s = root->_fsmSystem.currentState) {
         if (isClear)
             s->clear(isTestCombatMode);
         else
@@ -272,7 +272,7 @@ void CombatMain::StageClearProc(bool isClear) {
 void CombatMain::runContents() {
     SetCombatPause(false);
     m_playState = false;
-    if (auto s = _fsm.currentState) s->defeat(isTestCombatMode);
+    if (auto s = _fsmSystem.currentState) s->defeat(isTestCombatMode);
     isTestCombatMode = false;
 }
 
@@ -293,7 +293,7 @@ void CombatMain::ChangePlayState(bool on) {
 }
 
 void CombatMain::SetFastMode(bool on) {
-    if (auto s = _fsm.currentState) s->SetFastMode(on);
+    if (auto s = _fsmSystem.currentState) s->SetFastMode(on);
 }
 
 void CombatMain::UpdateHeroGroup(PartyType party, bool partyChanged) {
@@ -353,7 +353,7 @@ void CombatMain::CombatBegin() {
 void CombatMain::ForceRestartStage() {
     if (!m_playState && playStateLock) {
         playStateLock = false;
-        if (auto s = _fsm.currentState) s->defeat(isTestCombatMode);
+        if (auto s = _fsmSystem.currentState) s->defeat(isTestCombatMode);
         return;
     }
     Log::w("This is invalid state. This will NOT WORKING");

@@ -71,7 +71,7 @@ public:
 
     // ---- the machine ----
     void changeFSMState(GameMode mode, const foundation::FSMParam* param = nullptr);
-    CombatState* currentState() const { return _fsm.currentState.get(); }
+    CombatState* currentState() const { return _fsmSystem.currentState.get(); }
     CombatState* GetState(GameMode mode) const;
 
     // ---- battles ----
@@ -279,7 +279,7 @@ private:
     /// The opening's first stage; the two variants differ only in the title's touch-to-start.
     static engine::Routine AfterBossStageCover();
     engine::Routine firstStage(engine::Ref<StageData> data, bool isFirstTutorial, bool touchToStart);
-    foundation::FSMSystem<GameMode, CombatState> _fsm;
+    foundation::FSMSystem<GameMode, CombatState> _fsmSystem;
     static inline CombatMain* _instance = nullptr;
     static inline bool _isInit = false;
     static std::vector<std::pair<GameMode, StateFactory>>& registry();

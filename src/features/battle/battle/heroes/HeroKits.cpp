@@ -43,10 +43,15 @@ REPEAT_KIT(EgyptianMauUnit, false)
 REPEAT_KIT(SpotterUnit, true)
 #undef REPEAT_KIT
 
+/// The warning of a grade row that lacks the description a kit needs; the kit sets up nothing more for that grade.
+void warnInvalidRow(const HeroGradeEffectModel& row) {
+    foundation::Log::w(std::to_string(row.id) + " is invalid custom data. check this out");
+}
+
 /// The row's first kit-specific description, or a warning naming the row.
 std::shared_ptr<CombatEffectData> customOf(const HeroGradeEffectModel& row) {
     auto d = GradeEffects::Get(row, CombatEffectType::Custom, 0);
-    if (!d) foundation::Log::w(std::to_string(row.id) + " is invalid custom data. check this out");
+    if (!d) warnInvalidRow(row);
     return d;
 }
 
@@ -456,10 +461,7 @@ public:
     void InitGradeEffect_03(const HeroGradeEffectModel& row) override {
         auto d = std::dynamic_pointer_cast<CombatEffectSkillEffect>(
             GradeEffects::Get(row, CombatEffectType::SkillEffect, 0));
-        if (!d) {
-            foundation::Log::w(std::to_string(row.id) + " is invalid custom data. check this out");
-            return;
-        }
+        if (!d) return warnInvalidRow(row);
         value = d->value;
         targetKey = d->targetKey;
         onTrigger(*this, d->trigger, [this] { DoChronomancerPartyHeal(); });

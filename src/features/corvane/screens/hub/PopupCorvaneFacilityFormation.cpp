@@ -16,9 +16,7 @@ using foundation::MM;
 using foundation::MMKey;
 
 namespace {
-bool skillFor(const HeroFacilityModel* row, FacilityType type) {
-    return row && FacilityDataSet::facilityTypeOf(*row) == type;
-}
+bool skillFor(const HeroFacilityModel* row, FacilityType type) { return row && row->facilityType == type; }
 }  // namespace
 
 void SlotCorvaneFacilityHero::ShowHero(int heroId, FacilityType type) {
@@ -39,9 +37,9 @@ void SlotCorvaneFacilityHero::ShowHero(int heroId, FacilityType type) {
     else
         _statSlot2->gameObject().setActive(false);
     if (r1)
-        if (auto icon = FacilityDataSet::GetIcon(FacilityDataSet::facilityTypeOf(*r1))) _abilityIcon1->setSprite(icon);
+        if (auto icon = FacilityDataSet::GetIcon(r1->facilityType)) _abilityIcon1->setSprite(icon);
     if (r2)
-        if (auto icon = FacilityDataSet::GetIcon(FacilityDataSet::facilityTypeOf(*r2))) _abilityIcon2->setSprite(icon);
+        if (auto icon = FacilityDataSet::GetIcon(r2->facilityType)) _abilityIcon2->setSprite(icon);
     _typeSetting->active(skillFor(r1.get(), type) ? 1 : skillFor(r2.get(), type) ? 2 : 0);
     FacilityType standing = FacilityDataSet::GetHeroFacilityInfo(heroId);
     _facilityIcon->gameObject().setActive(standing != FacilityType::NONE);
