@@ -101,6 +101,37 @@ namespace {}  // namespace
 // A boss fight as a player watches it: the view blends to the boss, the boss bar fills and then follows the blows
 // with its trailing bar behind, the crew's slots count their damage a second and numbers rise over the boss; the run
 // question freezes everything and "no" lets it go on.
+// The boss fight's set-up turns the view to the boss in the frame its boss is made, with the stage's other set-up;
+// the view waits for nothing more before it turns.
+TEST(BattleJourney, TheBossFightTurnsTheViewInTheFrameItsBossIsMade) {
+    testing_support::DriverOptions options;
+    Driver game(options);
+    std::string why;
+    ASSERT_TRUE(game.start(&why)) << why;
+    ASSERT_TRUE(waitUntil(game, [] { return PlayerDataSet::getPlayerStageInfo()->GetStage() >= 11; }, 120));
+    auto* root = CombatMain::instance();
+    ASSERT_NE(root, nullptr);
+    auto* cameras = root->stageCameraManager.tryGet();
+    ASSERT_NE(cameras, nullptr);
+    ASSERT_TRUE(game.tap("_bossBtn").ok);
+    ASSERT_TRUE(game.until("StageMainBoss").ok);
+    game.wait(1);
+    for (int i = 0; i < 5 && game.find("_nextBtn"); ++i) game.tap("_nextBtn"), game.wait(0.5);
+    ASSERT_TRUE(game.tap("_battleBtn").ok);
+    auto bossMade = [&] {
+        auto& foes = root->m_enemyGroup.m_unitList;
+        return CombatMain::IsBossMode() && !foes.empty() && foes.front()->info().m_unitType == CombatUnitType::boss;
+    };
+    int frames = 0;
+    for (; frames < 600 && !bossMade(); ++frames) {
+        game.frames(1);
+        if (game.find("_yesBtn")) game.tap("_yesBtn");
+    }
+    ASSERT_TRUE(bossMade()) << "the boss fight began within ten seconds";
+    EXPECT_EQ(cameras->m_curCamMode, CamMode::Boss) << "the view turns in the frame the boss is made";
+    for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 TEST(BattleJourney, ABossFightBlendsToTheBossCountsItsBarAndFreezesOnTheRunQuestion) {
     testing_support::DriverOptions options;
     Driver game(options);

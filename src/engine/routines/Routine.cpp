@@ -61,10 +61,12 @@ bool mayEnd(const RoutineState& s, Routines::Phase phase) {
             return phase == Routines::Phase::EndOfFrame;
         case RoutineWait::Kind::Frame:
             return phase == Routines::Phase::Update && Time::frameCount > s.waitFrame;
+        // A wait in seconds ends in a later frame than the one it began in, however short: one of no time, begun
+        // during a frame's updates, would otherwise end before that frame is drawn.
         case RoutineWait::Kind::Seconds:
-            return phase == Routines::Phase::Update && Time::time >= s.until;
+            return phase == Routines::Phase::Update && Time::frameCount > s.waitFrame && Time::time >= s.until;
         case RoutineWait::Kind::RealSeconds:
-            return phase == Routines::Phase::Update && Time::unscaledTime >= s.until;
+            return phase == Routines::Phase::Update && Time::frameCount > s.waitFrame && Time::unscaledTime >= s.until;
         default:
             return true;
     }

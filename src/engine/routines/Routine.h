@@ -94,7 +94,8 @@ struct RoutineWait {
 inline RoutineWait nextFrame() { return {RoutineWait::Kind::Frame}; }
 /// Until the current frame has been drawn.
 inline RoutineWait endOfFrame() { return {RoutineWait::Kind::EndOfFrame}; }
-/// Game seconds, slowed and sped by the time scale.
+/// Game seconds, slowed and sped by the time scale. It ends in a later frame than the one it began in, so a wait of
+/// no time is a wait for the next frame.
 inline RoutineWait seconds(float s) { return {RoutineWait::Kind::Seconds, s}; }
 /// Real seconds, whatever the time scale.
 inline RoutineWait realSeconds(float s) { return {RoutineWait::Kind::RealSeconds, s}; }

@@ -21,7 +21,13 @@ void ScreenshotTaker::update() {
     if (!engine::Input::keyPressed(engine::Key::Insert)) return;
     std::error_code ec;
     std::filesystem::create_directories("Screenshots", ec);
-    auto file = fileName();
+    startRoutine(capture(fileName()));
+}
+
+// The picture is the frame being made as the key goes down, written once that frame has been drawn; the frame drawn
+// before the press would miss what the press's own frame shows.
+engine::Routine ScreenshotTaker::capture(std::string file) {
+    co_await engine::endOfFrame();
     if (!engine::Renderer::capture(file)) Log::w("[ScreenshotTaker] the screen could not be saved as " + file);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 #include <string>
 
+#include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 
 namespace foundation {
 
-/// A developer's aid on the start object: the Insert key saves the screen as "Screenshots/<date> <time>.png" in
-/// the working folder.
+/// A developer's aid on the start object: the Insert key saves the frame drawn as it goes down as
+/// "Screenshots/<date> <time>.png" in the working folder.
 class ScreenshotTaker : public engine::Component {
     COMPONENT(ScreenshotTaker)
 public:
@@ -15,6 +16,9 @@ public:
 
 protected:
     void update() override;
+
+private:
+    engine::Routine capture(std::string file);
 };
 
 }  // namespace foundation

@@ -5,6 +5,7 @@
 
 #include "engine/routines/Routine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "support/EngineFixture.h"
 
@@ -65,6 +66,26 @@ public:
         if (wake) std::exchange(wake, nullptr)->setActive(true);
         if (silence) std::exchange(silence, nullptr)->setEnabled(false);
     }
+};
+
+/// Starts, in its first update, a routine that waits the given number of seconds and then counts its frame.
+class Waiter : public Component {
+    COMPONENT(Waiter)
+public:
+    float wait = 0;
+    bool real = false;
+    int resumedInFrame = -1;  // the frame count when the wait ended
+    void update() override {
+        if (std::exchange(started, true)) return;
+        startRoutine(waitThenNote());
+    }
+    Routine waitThenNote() {
+        co_await (real ? realSeconds(wait) : seconds(wait));
+        resumedInFrame = static_cast<int>(Time::frameCount);
+    }
+
+private:
+    bool started = false;
 };
 
 class Thrower : public Component {
@@ -168,6 +189,20 @@ TEST_F(SceneTest, RoutinesRunToTheirFirstWaitAndStopWithTheirObject) {
     o->setActive(true);
     frames(3);
     EXPECT_EQ(j.back(), ":update");
+}
+
+// A wait of no time, started in a frame, ends in the next one, as a wait for the next frame does: the frame it began
+// in is drawn with what came before the wait.
+TEST_F(SceneTest, AWaitOfNoSecondsEndsInTheNextFrame) {
+    for (bool real : {false, true}) {
+        auto o = GameObject::create("W");
+        auto& w = o->addComponent<Waiter>();
+        w.real = real;
+        frames(1);
+        EXPECT_EQ(w.resumedInFrame, -1) << (real ? "real" : "scaled") << " seconds: ended in the frame it began";
+        frames(1);
+        EXPECT_NE(w.resumedInFrame, -1) << (real ? "real" : "scaled") << " seconds";
+    }
 }
 
 TEST_F(SceneTest, ComponentsWithNothingToDoEachFrameStillStartAndHearTheApplication) {
