@@ -448,9 +448,17 @@ TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
     };
     BBNumber atkBefore = heroAtk();
     ASSERT_NO_FATAL_FAILURE(openPetFromDungeonParty(driver));
+    auto levelUpEffect = [] {
+        auto* popup = UIManager::get<PopupPetInfo>(UI::Type::PetInfo);
+        return popup && popup->_particleSystem->activeSelf();
+    };
+    EXPECT_FALSE(levelUpEffect()) << "the level-up effect plays at a level-up, not as the popup opens";
     int crystalsBefore = dungeon()->pet_crystal;
     ASSERT_TRUE(driver.tap("_levelUpBtn").ok);
     driver.wait(1);
+    EXPECT_TRUE(levelUpEffect()) << "switched off and on, the effect plays again";
+    driver.wait(1);
+    EXPECT_FALSE(levelUpEffect()) << "and is gone once played";
     EXPECT_EQ(PetDataSet::GetPlayerPet(1)->level, 900);
     EXPECT_LT(dungeon()->pet_crystal, crystalsBefore) << "the level costs crystals";
     auto* bar = driver.find("_crystalText");

@@ -24,6 +24,11 @@ using foundation::SoundManager;
 
 void PopupTutoCaptain::onCreate() {
     UIBase::onCreate();
+    // The stamp: one animation made with the card and kept still; each confirmation plays it again from its start.
+    _stampTween = engine::tween::scaleTo(*_finishCustom, {1, 1, 1}, 0.35f);
+    _stampTween->easing = engine::Ease::OutBack;
+    _stampTween->pause();
+    _stampTween->onComplete.add(*this, [this] { finishTweenAnim(); });
     _customBtn->onClick.add(*this, [this] { onClickCustom(); });
     _changeNameBtn->onClick.add(*this, [this] { onClickChangeName(); });
     _confirmBtn->onClick.add(*this, [this] { onClickConfirmBtn(); });
@@ -99,9 +104,7 @@ void PopupTutoCaptain::afterConfirm() {
     _confirmBtn->gameObject().setActive(false);
     _finishCustom->setActive(true);
     _finishCustom->setLocalScale({2.2f, 2.2f, 1});
-    auto stamp = engine::tween::scaleTo(*_finishCustom, {1, 1, 1}, 0.35f);
-    stamp->easing = engine::Ease::OutBack;
-    stamp->onComplete.add(*this, [this] { finishTweenAnim(); });
+    _stampTween->restart();
     platform::AmbriskManager::TrackingEvent("A0007", true);
     if (foundation::Setting::buildType == foundation::BuildType::ambrisk)
         platform::AmbriskManager::Event(platform::AmbriskManager::EventType::CreateAccount);

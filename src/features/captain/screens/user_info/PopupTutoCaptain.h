@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
+
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/Tween.h"
 #include "engine/layout/View.h"
 #include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
@@ -52,6 +55,7 @@ public:
 private:
     engine::Routine waitCorutine();
     bool _finished = false;
+    std::shared_ptr<engine::Tween> _stampTween;
 };
 
 }  // namespace features

@@ -116,7 +116,6 @@ void PopupPetInfo::onCreate() {
 void PopupPetInfo::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _petId = 1;
-    _particleSystem->setActive(false);
     // It opens on the pet; the shop is the other tab.
     if (_infoToggle->isOn())
         _infoObj->setActive(true);

@@ -202,6 +202,8 @@ void PopupResultItemRateFamiliar::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
+    // One pool a section for the popup's life, none made ahead: a new pool at each opening would leave the rows of
+    // the openings before it under the section, hidden, never taken again nor freed.
     for (auto* section : _slotTransform.all()) {
         auto* header = section->findDeep("ProbText");
         _probText.push_back(header ? header->getComponent<engine::Label>() : nullptr);

@@ -135,6 +135,10 @@ void PopupMileageRoulette::onCreate() {
     _confirmBtn->setCost(ResultItemUtil::getAmountStr(T::Mileage, static_cast<int64_t>(cost), true));
     _multiBtn->setCost(ResultItemUtil::getAmountStr(T::Mileage, static_cast<int64_t>(cost) * 10, true));
     BuildCount();
+    // A fast full turn four times over, made once and kept still until a spin plays it again from its start; when
+    // its last turn ends the wheel lands on the server's slot.
+    _wheelSequence = PrizeWheel::MakeSpin(*_wheelTransform, 4, 0.5f);
+    _wheelSequence->onComplete.add(*this, [this] { Land(); });
 }
 
 void PopupMileageRoulette::BuildCount() {
@@ -213,11 +217,7 @@ void PopupMileageRoulette::AfterMileageRoulette(const std::vector<ResultItemRef>
     _isDirection = true;
     foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_fortunewheel");
     foundation::LoadingManager::startLoading(foundation::LoadingType::Transparent);
-    // A fast full turn four times over, then the landing on the server's slot.
-    _spinsLeft = 4;
-    auto spin = PrizeWheel::MakeSpin(*_wheelTransform, 4, 0.5f);
-    spin->onComplete.add(*this, [this] { Land(); });
-    spin->play();
+    _wheelSequence->restart();
     MM::pub(MMKey::ShopTokenRefresh);
     MM::pub(MMKey::ShopInAppRefresh);
 }

@@ -98,7 +98,7 @@ private:
     std::vector<foundation::ResultItemRef> _rewardList;
     int _rewardId = 0;
     bool _isDirection = false;
-    int _spinsLeft = 0;
+    std::shared_ptr<engine::Tween> _wheelSequence;
 };
 
 /// One slot of the odds list: its reward and its chance.
