@@ -156,6 +156,29 @@ TEST_F(GuildRowsTest, ARequestRowShowsTheApplicantAndItsAnswersNameTheRequest) {
     EXPECT_EQ(text(obj, GuildRequestListSlot::NAME_PATH), "Oren");
 }
 
+// The manage popup heads itself with the managed member's row as a picture: the row is not a list row there, so
+// neither a tap on it nor its own buttons open or send anything.
+TEST_F(GuildRowsTest, TheManagedMembersRowAtTheHeadOfTheManagePopupTakesNoTap) {
+    auto member = foundation::Bean::makeBean<PlayerGuild>(
+        Json::parse(R"({"player_id":12,"guild_id":5,"player_name":"Mira","player_level":47,"position":2})"));
+    auto* popup = engine::Layouts::open<PopupGuildMemberManage>("Guild/Popup-Guild_MemberManage", ui.get());
+    ASSERT_TRUE(popup);
+    expectErrors();  // the portrait's loader says that the skeleton is missing
+    popup->onCreate();
+    EXPECT_FALSE(popup->_slotGuildMemberList->_manageBtn->gameObject().activeSelf())
+        << "nothing to manage from the head row, even before it shows a member";
+    popup->onActivate(PopupGuildMemberManage::MakeParam(member, GuildSortType::Login));
+    settle();
+    auto& row = *popup->_slotGuildMemberList;
+    EXPECT_EQ(row.memberNameText->text(), "Mira");
+    EXPECT_FALSE(row._thisButton->gameObject().activeInHierarchy()) << "no whole-row button that does nothing";
+    EXPECT_FALSE(row._manageBtn->gameObject().activeInHierarchy());
+    row._thisButton->onClick();
+    settle();
+    EXPECT_EQ(count("player/player_info"), 0) << "the row asks for no profile";
+    popup->onDeactivate();
+}
+
 }  // namespace
 
 }  // namespace guild_rows_test

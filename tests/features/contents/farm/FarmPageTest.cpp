@@ -148,6 +148,33 @@ TEST_F(FarmPageTest, PlantAllSplitsTheLandsBetweenSeedsByCount) {
     EXPECT_EQ(plan[1].LandIndexes, (std::vector<int>{3}));
 }
 
+// A batch button's cooldown counts the frame of its tap: its dimming starts to clear in that frame, and the button
+// takes a tap again from the first frame that begins with the half second spent.
+TEST_F(FarmPageTest, ABatchCooldownCountsItsTapsFrameAndFreesTheFrameAfterItsHalfSecond) {
+    installKit();
+    installFarm();
+    auto canvas = testing_support::makeUiCanvas();
+    auto* page = engine::Layouts::open<PageWorldmapFarm>("farm/Page-Worldmap_Farm", canvas.get());
+    ASSERT_TRUE(page);
+    page->onCreate();
+    apply(R"({"seed_list":[{"seed_id":10101,"count":5}],"land_list":[{"land_index":1},{"land_index":2}],
+      "player_farm":{"player_id":100,"level":1}})");
+    expectErrors();  // no servers here: the sowing itself is refused
+    auto& fill = *page->imgPlant_cd;
+    frames(1, 0.1);
+    page->OnClickPlantAll();
+    EXPECT_FLOAT_EQ(fill.fillAmount(), 0.8f) << "the tap's frame counts";
+    frames(3, 0.1);
+    EXPECT_NEAR(fill.fillAmount(), 0.2f, 1e-5f);
+    frames(1, 0.1);
+    EXPECT_FLOAT_EQ(fill.fillAmount(), 0.f);
+    page->OnClickPlantAll();
+    EXPECT_FLOAT_EQ(fill.fillAmount(), 0.f) << "the frame that spends the half second still holds the button";
+    frames(1, 0.1);
+    page->OnClickPlantAll();
+    EXPECT_FLOAT_EQ(fill.fillAmount(), 0.8f) << "the next frame takes the tap and starts a new cooldown";
+}
+
 TEST_F(FarmPageTest, AssistLimitsFallBackFromTheRecordToTheConstants) {
     EXPECT_EQ(PageWorldmapFarm::AssistDailyLimit(true), 4) << "no record: the constant";
     apply(R"({"assist_limit":{"assist_in_watering":7,"assist_in_fertilizing":0,"assist_in_fertilization":3},

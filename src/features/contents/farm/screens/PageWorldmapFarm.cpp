@@ -1009,12 +1009,12 @@ bool PageWorldmapFarm::PlantByKnapsackSelectedSeed(int seedId, std::function<voi
 engine::Routine PageWorldmapFarm::FarmBatchCdRoutine(PageWorldmapFarm*, engine::Image* fill, BatchCooldown* cd) {
     double elapsed = 0;
     if (fill) fill->setFillAmount(1);
-    // The button frees at the first frame that begins with the time spent, not in the frame that spends it.
-    for (;;) {
-        co_await engine::seconds(0);
-        if (elapsed >= FarmBatchCdSeconds) break;
+    // The frame of the tap counts, and the button frees at the first frame that begins with the time spent, not in
+    // the frame that spends it.
+    while (elapsed < FarmBatchCdSeconds) {
         elapsed += engine::Time::unscaledDeltaTime;
         if (fill) fill->setFillAmount(1.0f - std::min(1.0f, std::max(0.0f, static_cast<float>(elapsed) * 2)));
+        co_await engine::nextFrame();
     }
     if (fill) fill->setFillAmount(0);
     cd->running = false;

@@ -571,7 +571,11 @@ ParamRef PopupGuildMemberManage::MakeParam(const Ref<PlayerGuild>& member, Guild
 void PopupGuildMemberManage::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _slotGuildMemberList->OnCreate();
+    // The member's row heads the popup as a picture of whom it manages: it is not set up as a list row, so it opens
+    // no profile, and its buttons go rather than stay buttons that do nothing (the row, built as a system row, never
+    // shows its manage button here).
+    _slotGuildMemberList->_thisButton->gameObject().setActive(false);
+    _slotGuildMemberList->_manageBtn->gameObject().setActive(false);
     _promoteBtn->onClick.add(*this, [this] {
         if (!_targetPlayerGuild) return;
         int id = _targetPlayerGuild->player_id;
