@@ -9,45 +9,28 @@
 
 namespace foundation {
 
-std::vector<std::string> CSVReader::splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string cur;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(std::move(cur));
-            cur.clear();
-            char next = i + 1 < text.size() ? text[i + 1] : '\0';
-            if ((c == '\r' && next == '\n') || (c == '\n' && next == '\r')) ++i;
-        } else {
-            cur += c;
-        }
-    }
-    lines.push_back(std::move(cur));
-    return lines;
-}
-
-std::vector<std::string> CSVReader::splitValues(const std::string& line) {
+namespace {
+/// The pieces of `text` between the matches of `re`, empty pieces included: a text without a match is one piece.
+std::vector<std::string> splitAt(const std::string& text, const std::regex& re) {
     std::vector<std::string> out;
-    std::string cur;
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"') quoted = !quoted;
-        if (c == ',' && !quoted) {
-            out.push_back(std::move(cur));
-            cur.clear();
-        } else {
-            cur += c;
-        }
+    auto start = text.cbegin();
+    for (std::sregex_iterator it(text.cbegin(), text.cend(), re), end; it != end; ++it) {
+        out.emplace_back(start, (*it)[0].first);
+        start = (*it)[0].second;
     }
-    out.push_back(std::move(cur));
+    out.emplace_back(start, text.cend());
     return out;
 }
+}  // namespace
+
+std::vector<std::string> CSVReader::splitLines(const std::string& text) { return splitAt(text, LINE_SPLIT_RE); }
+
+std::vector<std::string> CSVReader::splitValues(const std::string& line) { return splitAt(line, SPLIT_RE); }
 
 CSVReader::Value CSVReader::convert(const std::string& raw) {
     std::string v = raw;
-    while (!v.empty() && v.front() == '"') v.erase(v.begin());
-    while (!v.empty() && v.back() == '"') v.pop_back();
+    while (!v.empty() && v.front() == TRIM_CHARS) v.erase(v.begin());
+    while (!v.empty() && v.back() == TRIM_CHARS) v.pop_back();
     std::erase(v, '\\');
     std::string_view s(v);
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

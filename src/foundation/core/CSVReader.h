@@ -1,4 +1,5 @@
 #pragma once
+#include <regex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,6 +15,14 @@ class CSVReader {
 public:
     using Value = std::variant<int, float, std::string>;
     using Row = engine::Dict<std::string, Value>;
+
+    /// A comma splits a line where an even number of double quotes follows it to the end of the line, which is
+    /// outside quotes on a well-formed line.
+    static inline const std::regex SPLIT_RE{R"(,(?=(?:[^"]*"[^"]*")*(?![^"]*")))"};
+    /// Lines end at CR LF, LF CR, LF or CR.
+    static inline const std::regex LINE_SPLIT_RE{"\r\n|\n\r|\n|\r"};
+    /// Trimmed from both ends of every value.
+    static constexpr char TRIM_CHARS = '"';
 
     /// The rows of a comma-separated resource, under the names of its first line; commas inside double quotes do not
     /// split. A missing resource is a GameError.

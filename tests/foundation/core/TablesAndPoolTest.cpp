@@ -43,6 +43,15 @@ TEST_F(TablesTest, CommaTablesKeepQuotedCommasAndTypeTheirValues) {
     EXPECT_THROW(CSVReader::Read("missing.csv"), engine::GameError);
 }
 
+TEST(CsvSplitTest, ACommaSplitsWhereAnEvenNumberOfQuotesFollowsIt) {
+    using Values = std::vector<std::string>;
+    EXPECT_EQ(CSVReader::splitValues("a,\"b,c\",d"), (Values{"a", "\"b,c\"", "d"}));
+    EXPECT_EQ(CSVReader::splitValues("a,,"), (Values{"a", "", ""}));
+    // An unclosed quote is counted from the end of the line: the comma before it does not split, the one after does.
+    EXPECT_EQ(CSVReader::splitValues("a,\"b,c"), (Values{"a,\"b", "c"}));
+    EXPECT_EQ(CSVReader::splitLines("1\r\n2\n\r3\r4\n"), (Values{"1", "2", "3", "4", ""}));
+}
+
 TEST_F(TablesTest, TabTablesStartAtTheirFirstRow) {
     write("Resources/CSV/dialogue.tsv", "comment\nid\t*text\ttypes\nint\tstring\tstring\n5\thello\t1\n");
     auto rows = CSVReader::readTSV("dialogue", 3);
