@@ -1,5 +1,6 @@
 #include "foundation/core/CSVReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 
@@ -9,23 +10,42 @@
 
 namespace foundation {
 
-namespace {
-/// The pieces of `text` between the matches of `re`, empty pieces included: a text without a match is one piece.
-std::vector<std::string> splitAt(const std::string& text, const std::regex& re) {
-    std::vector<std::string> out;
-    auto start = text.cbegin();
-    for (std::sregex_iterator it(text.cbegin(), text.cend(), re), end; it != end; ++it) {
-        out.emplace_back(start, (*it)[0].first);
-        start = (*it)[0].second;
+std::vector<std::string> CSVReader::splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string cur;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(std::move(cur));
+            cur.clear();
+            char next = i + 1 < text.size() ? text[i + 1] : '\0';
+            if ((c == '\r' && next == '\n') || (c == '\n' && next == '\r')) ++i;
+        } else {
+            cur += c;
+        }
     }
-    out.emplace_back(start, text.cend());
+    lines.push_back(std::move(cur));
+    return lines;
+}
+
+std::vector<std::string> CSVReader::splitValues(const std::string& line) {
+    // A comma splits where the quotes after it are even in number; counted in one pass, as the expression would
+    // decide it without its backtracking, which a long line of quotes would carry past the stack.
+    size_t after = static_cast<size_t>(std::count(line.begin(), line.end(), TRIM_CHARS));
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : line) {
+        if (c == TRIM_CHARS) --after;
+        if (c == ',' && after % 2 == 0) {
+            out.push_back(std::move(cur));
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.push_back(std::move(cur));
     return out;
 }
-}  // namespace
-
-std::vector<std::string> CSVReader::splitLines(const std::string& text) { return splitAt(text, LINE_SPLIT_RE); }
-
-std::vector<std::string> CSVReader::splitValues(const std::string& line) { return splitAt(line, SPLIT_RE); }
 
 CSVReader::Value CSVReader::convert(const std::string& raw) {
     std::string v = raw;

@@ -1,6 +1,6 @@
 #pragma once
-#include <regex>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -16,11 +16,11 @@ public:
     using Value = std::variant<int, float, std::string>;
     using Row = engine::Dict<std::string, Value>;
 
-    /// A comma splits a line where an even number of double quotes follows it to the end of the line, which is
-    /// outside quotes on a well-formed line.
-    static inline const std::regex SPLIT_RE{R"(,(?=(?:[^"]*"[^"]*")*(?![^"]*")))"};
-    /// Lines end at CR LF, LF CR, LF or CR.
-    static inline const std::regex LINE_SPLIT_RE{"\r\n|\n\r|\n|\r"};
+    /// The rules the reader splits by, as expressions: a comma splits a line where an even number of double quotes
+    /// follows it to the end of the line (outside quotes, on a well-formed line); lines end at CR LF, LF CR, LF or CR.
+    /// The splitters below apply them in one pass each.
+    static constexpr std::string_view SPLIT_RE = R"(,(?=(?:[^"]*"[^"]*")*(?![^"]*")))";
+    static constexpr std::string_view LINE_SPLIT_RE = "\\r\\n|\\n\\r|\\n|\\r";
     /// Trimmed from both ends of every value.
     static constexpr char TRIM_CHARS = '"';
 
