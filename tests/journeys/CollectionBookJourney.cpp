@@ -15,6 +15,7 @@
 #include "features/social/collections/screens/CollectionEquipment.h"
 #include "features/social/collections/screens/PageCollection.h"
 #include "features/social/collections/screens/PageHeroCollection.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -323,6 +324,14 @@ TEST(CollectionBookJourney, ARecruitmentPortraitOpensTheHeroPageOverItsBanner) {
     std::vector<int> banner;
     for (auto& row : cell->CurrentHeroModelList())
         if (row) banner.push_back(row->id);
+    // Each shown portrait carries its hero's element icon.
+    for (size_t i = 0; i < banner.size(); ++i) {
+        auto* icon = cell->_attributeImageList.at(i).tryGet();
+        ASSERT_NE(icon, nullptr) << "place " << i;
+        EXPECT_EQ(icon->sprite() ? icon->sprite()->name : "",
+                  foundation::CommonEnumUtil::getAttributeSprite(HeroDataSet::getHeroModel(banner[i])->attribute).name)
+            << "place " << i;
+    }
     ASSERT_TRUE(driver.tap("_thumbBtn", portrait).ok);
     ASSERT_TRUE(driver.until("HeroCollection").ok);
     driver.wait(0.8);

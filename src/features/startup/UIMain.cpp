@@ -147,7 +147,7 @@ void UIMain::awake() {
     GameSafeModeLogic::hooks().setStageCamEnable = stageCamera;
     UIManager::hooks().setStageCamEnable = stageCamera;
     features::UIBattleResultBase::routineHost = [] { return static_cast<engine::Component*>(instance); };
-    features::GachaDirection::Create(gameObject());
+    gachaDirection = features::GachaDirection::Create(gameObject());
     features::UIGuideArrow::Create(gameObject());
 }
 

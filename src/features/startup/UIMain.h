@@ -17,6 +17,10 @@ class Gauge;
 class CanvasGroup;
 }  // namespace engine
 
+namespace features {
+class GachaDirection;
+}
+
 namespace startup {
 
 ENUM(FrameAnimKey, int, NONE = 0, Hide = 1, Show = 2, Return = 3, Show_Top = 4, Hide_Top = 5)
@@ -87,6 +91,8 @@ public:
     std::string logoTrigger;
     engine::Animator* logoAnimator = nullptr;
     UISafeMode* uiSafeMode = nullptr;
+    /// The recruitment reveal, made under this root; none in a game built without recruitment.
+    features::GachaDirection* gachaDirection = nullptr;
     VIEW_OPTIONAL(engine::GameObject, logoObj);
     VIEW_OPTIONAL(engine::Label, txtTouchToStart);
     engine::GameObject* mainCanvas = nullptr;

@@ -1,5 +1,6 @@
 #include "foundation/core/CSVReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 
@@ -28,12 +29,14 @@ std::vector<std::string> CSVReader::splitLines(const std::string& text) {
 }
 
 std::vector<std::string> CSVReader::splitValues(const std::string& line) {
+    // A comma splits where the quotes after it are even in number; counted in one pass, as the expression would
+    // decide it without its backtracking, which a long line of quotes would carry past the stack.
+    size_t after = static_cast<size_t>(std::count(line.begin(), line.end(), TRIM_CHARS));
     std::vector<std::string> out;
     std::string cur;
-    bool quoted = false;
     for (char c : line) {
-        if (c == '"') quoted = !quoted;
-        if (c == ',' && !quoted) {
+        if (c == TRIM_CHARS) --after;
+        if (c == ',' && after % 2 == 0) {
             out.push_back(std::move(cur));
             cur.clear();
         } else {
@@ -46,8 +49,8 @@ std::vector<std::string> CSVReader::splitValues(const std::string& line) {
 
 CSVReader::Value CSVReader::convert(const std::string& raw) {
     std::string v = raw;
-    while (!v.empty() && v.front() == '"') v.erase(v.begin());
-    while (!v.empty() && v.back() == '"') v.pop_back();
+    while (!v.empty() && v.front() == TRIM_CHARS) v.erase(v.begin());
+    while (!v.empty() && v.back() == TRIM_CHARS) v.pop_back();
     std::erase(v, '\\');
     std::string_view s(v);
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

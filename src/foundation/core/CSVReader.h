@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -14,6 +15,14 @@ class CSVReader {
 public:
     using Value = std::variant<int, float, std::string>;
     using Row = engine::Dict<std::string, Value>;
+
+    /// The rules the reader splits by, as expressions: a comma splits a line where an even number of double quotes
+    /// follows it to the end of the line (outside quotes, on a well-formed line); lines end at CR LF, LF CR, LF or CR.
+    /// The splitters below apply them in one pass each.
+    static constexpr std::string_view SPLIT_RE = R"(,(?=(?:[^"]*"[^"]*")*(?![^"]*")))";
+    static constexpr std::string_view LINE_SPLIT_RE = "\\r\\n|\\n\\r|\\n|\\r";
+    /// Trimmed from both ends of every value.
+    static constexpr char TRIM_CHARS = '"';
 
     /// The rows of a comma-separated resource, under the names of its first line; commas inside double quotes do not
     /// split. A missing resource is a GameError.

@@ -19,9 +19,9 @@ int ServerLoadingLateResponsePolicy::BeginLoading(long long frame) {
     _unpairedFrame = frame;
     // The requests of this frame sent before the overlay and bound to none are bound to it, but it is not theirs:
     // the game's own requests go out in the same frames as the player's actions, just before their overlays.
-    for (auto& pending : _pendingUnpairedRequests)
+    for (auto& pending : _pendingUnboundRequests)
         if (pending->DispatchFrame == frame) pending->LoadingSessionId = session;
-    _pendingUnpairedRequests.clear();
+    _pendingUnboundRequests.clear();
     return session;
 }
 
@@ -40,9 +40,9 @@ RequestContextRef ServerLoadingLateResponsePolicy::CaptureRequestContext(long lo
     auto context = std::make_shared<ServerLoadingRequestContext>(
         ServerLoadingRequestContext{session, IsHandlingLateResponse(), dispatchFrame, owns});
     if (session == 0) {
-        std::erase_if(_pendingUnpairedRequests,
+        std::erase_if(_pendingUnboundRequests,
                       [&](const RequestContextRef& c) { return c->DispatchFrame != dispatchFrame; });
-        _pendingUnpairedRequests.push_back(context);
+        _pendingUnboundRequests.push_back(context);
     }
     return context;
 }

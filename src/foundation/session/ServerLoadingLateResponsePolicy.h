@@ -82,7 +82,7 @@ private:
     void refreshLatest();
     std::set<int> _activeLoadingSessions;
     std::set<int> _timedOutLoadingSessions;
-    std::vector<RequestContextRef> _pendingUnpairedRequests;
+    std::vector<RequestContextRef> _pendingUnboundRequests;
     std::vector<ResponseState> _responseStack;
     int _nextLoadingSessionId = 0;
     int _latestActiveLoadingSessionId = 0;

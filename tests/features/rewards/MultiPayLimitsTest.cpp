@@ -78,7 +78,7 @@ TEST(MultiPayLimits, TheStarShopCountsAsTheEventShopsDoNotAsTheFlooredShops) {
         good.maxBuyCount = c.maxBuy;
         good.buyCount = c.bought;
         good.cost = c.cost;
-        EXPECT_EQ(features::PopupMultiPayItemTowerInfiniteState::CountOf(good, BBNumber(c.stars)), c.max) << c.what;
+        EXPECT_EQ(features::TowerInfiniteState::CountOf(good, BBNumber(c.stars)), c.max) << c.what;
     }
 }
 

@@ -213,10 +213,10 @@ TEST_F(RewardSlotsTest, ContentShopsAskForAPickOrMergeTheirLinesOnlyWhereTheyDo)
     };
     auto merges = [popup]<class State>(State*) { return ShopProbe<State>(*popup).merges(); };
     EXPECT_EQ(buy(static_cast<PopupMultiPayItemGVGState*>(nullptr)), 0) << "guild war";
-    EXPECT_EQ(buy(static_cast<PopupMultiPayItemTowerInfiniteState*>(nullptr)), 0) << "star tower";
+    EXPECT_EQ(buy(static_cast<TowerInfiniteState*>(nullptr)), 0) << "star tower";
     EXPECT_EQ(buy(static_cast<PopupMultiPayItemFarmState*>(nullptr)), 0) << "farm";
     EXPECT_FALSE(merges(static_cast<PopupMultiPayItemGVGState*>(nullptr))) << "guild war";
-    EXPECT_FALSE(merges(static_cast<PopupMultiPayItemTowerInfiniteState*>(nullptr))) << "star tower";
+    EXPECT_FALSE(merges(static_cast<TowerInfiniteState*>(nullptr))) << "star tower";
     EXPECT_TRUE(merges(static_cast<PopupMultiPayItemFarmState*>(nullptr))) << "farm";
     EXPECT_TRUE(merges(static_cast<PopupMultiPayItemAbyssState*>(nullptr))) << "abyss";
 }
@@ -270,7 +270,7 @@ TEST_F(RewardSlotsTest, ABoughtHeroShowsWhereItsShopShowsItAndTheShopIsToldOnce)
     EXPECT_EQ(bought(static_cast<PopupMultiPayItemGVGState*>(nullptr), MMKey::GVGShopBuy),
               std::pair(std::string("RewardList"), 1))
         << "guild war";
-    EXPECT_EQ(bought(static_cast<PopupMultiPayItemTowerInfiniteState*>(nullptr), MMKey::TowerInfiniteShopBuy),
+    EXPECT_EQ(bought(static_cast<TowerInfiniteState*>(nullptr), MMKey::TowerInfiniteShopBuy),
               std::pair(std::string("RewardList"), 1))
         << "star tower";
     UIManager::reset();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "engine/scene/Component.h"
 #include "foundation/core/CSVReader.h"
@@ -41,6 +42,31 @@ TEST_F(TablesTest, CommaTablesKeepQuotedCommasAndTypeTheirValues) {
     EXPECT_EQ(std::get<std::string>(rows[1].at("rate")), "+-5") << "two signs make no number";
     EXPECT_EQ(CSVReader::readJArray("table.csv")[1]["id"].asInt(), 7);
     EXPECT_THROW(CSVReader::Read("missing.csv"), engine::GameError);
+}
+
+// The splitters apply the reader's expressions: each line of the table splits as the expression splits it.
+TEST(CsvSplitTest, TheSplittersCutWhereTheirExpressionsDo) {
+    auto byExpression = [](const std::string& text, std::string_view expression) {
+        std::regex re{std::string(expression)};
+        std::vector<std::string> out;
+        auto start = text.cbegin();
+        for (std::sregex_iterator it(text.cbegin(), text.cend(), re), end; it != end; ++it) {
+            out.emplace_back(start, (*it)[0].first);
+            start = (*it)[0].second;
+        }
+        out.emplace_back(start, text.cend());
+        return out;
+    };
+    // An unclosed quote is counted from the end of the line: the comma before it does not split, the one after does.
+    for (std::string line : {"a,\"b,c\",d", "a,,", "a,\"b,c", "\"x\",\"y,z\"\"w\",", "", "plain"})
+        EXPECT_EQ(CSVReader::splitValues(line), byExpression(line, CSVReader::SPLIT_RE)) << line;
+    EXPECT_EQ(CSVReader::splitValues("a,\"b,c"), (std::vector<std::string>{"a,\"b", "c"}));
+    for (std::string text : {"1\r\n2\n\r3\r4\n", "\n\n", "x"})
+        EXPECT_EQ(CSVReader::splitLines(text), byExpression(text, CSVReader::LINE_SPLIT_RE));
+    // A damaged table with one very long line of quotes still splits.
+    std::string quotes = "a,";
+    for (int i = 0; i < 60000; ++i) quotes += "\"x\"";
+    EXPECT_EQ(CSVReader::splitValues(quotes).size(), 2u);
 }
 
 TEST_F(TablesTest, TabTablesStartAtTheirFirstRow) {

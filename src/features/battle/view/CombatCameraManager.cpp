@@ -122,7 +122,10 @@ CombatCameraManager& CombatCameraManager::MakeRig(engine::GameObject& parent, bo
         if (shot.mode == CamMode::ArenaLounge) rig.m_arenaLoungeCam = h;
         if (shot.mode == CamMode::Arena) rig.m_arenaCam = h;
         if (shot.mode == CamMode::Boss_GuildRaid) rig.m_guildRaidBattleCam = h;
+        if (shot.mode == CamMode::Boss_GuildRaid_Start_01)
+            rig.m_guildRaidStartCam_Stage = rig.m_guildRaidStartCam_Map = h;
         if (shot.mode == CamMode::Boss_GuildRaid_Start_02) rig.m_guildRaidStartCam_Stage2 = h;
+        if (shot.mode == CamMode::Boss_GuildRaid_Clear_01) rig.m_guildRaidClearCam_Stage1 = h;
     }
     return rig;
 }

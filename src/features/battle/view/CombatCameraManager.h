@@ -59,6 +59,9 @@ public:
         m_guildRaidBattleCam, m_guildRaidStartCam_Stage2, m_arenaLoungeCam, m_arenaCam;
     /// The title view's shots of the first stage after launch.
     engine::Handle<engine::VirtualCamera> m_stageStartCam_01, m_stageStartCam_02, m_mapStartCam;
+    /// The guild boss's opening and closing shots, which only their modes' entries name.
+    engine::Handle<engine::VirtualCamera> m_guildRaidStartCam_Stage, m_guildRaidStartCam_Map,
+        m_guildRaidClearCam_Stage1;
     /// Where a shake is driven: the noise of the stage, map, arena lounge, arena and guild boss start cameras,
     /// taken when the rig starts.
     engine::Handle<engine::VirtualCamera> m_stageCamShakeChannel, m_mapCamShakeChannel, m_arenaLoungeCamShakeChannel,

@@ -61,6 +61,8 @@ public:
 /// A reply brings a new bean in place of this one; only the equipment map changes in place (reward lines).
 class PlayerCaptain : public Bean {
 public:
+    /// The captain's gender; declared beside the style tables, which read it too.
+    using Gender = CaptainGender;
     static constexpr const char* KEY = "player_captain";
     int player_id = 0;
     int level = 1;

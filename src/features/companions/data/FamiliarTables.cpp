@@ -174,8 +174,13 @@ std::vector<std::shared_ptr<CombatEffectData>> Familiar::GetAvailableCombatEffec
 }
 
 std::vector<std::shared_ptr<CombatGroupEffectModel>> Familiar::GetAvailableGroupEffect() const {
+    return GetGroupEffectList(availableEffectList, level);
+}
+
+std::vector<std::shared_ptr<CombatGroupEffectModel>> Familiar::GetGroupEffectList(const std::vector<int>& effectIds,
+                                                                                  int level) {
     std::vector<std::shared_ptr<CombatGroupEffectModel>> out;
-    for (int id : availableEffectList) {
+    for (int id : effectIds) {
         auto effect = FamiliarDataSet::getEffectModel(id);
         if (!effect) {
             Log::w(id, kInvalidEffect);
@@ -188,8 +193,12 @@ std::vector<std::shared_ptr<CombatGroupEffectModel>> Familiar::GetAvailableGroup
 }
 
 std::vector<Ref<FamiliarAuraModel>> Familiar::GetAvailableAuraList() const {
+    return GetFamiliarAuraList(availableEffectList, grade);
+}
+
+std::vector<Ref<FamiliarAuraModel>> Familiar::GetFamiliarAuraList(const std::vector<int>& effectIds, int grade) {
     std::vector<Ref<FamiliarAuraModel>> out;
-    for (int id : availableEffectList) {
+    for (int id : effectIds) {
         auto effect = FamiliarDataSet::getEffectModel(id);
         if (!effect) {
             Log::w(id, kInvalidEffect);

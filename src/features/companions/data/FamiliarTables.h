@@ -198,6 +198,11 @@ public:
     std::vector<std::shared_ptr<CombatEffectData>> GetAvailableCombatEffectData() const;
     std::vector<std::shared_ptr<CombatGroupEffectModel>> GetAvailableGroupEffect() const;
     std::vector<Ref<FamiliarAuraModel>> GetAvailableAuraList() const;
+    /// The group effects of the listed tier effects at a familiar level, and their auras at a grade; ids without an
+    /// effect row are skipped with a warning, effects of other kinds silently.
+    static std::vector<std::shared_ptr<CombatGroupEffectModel>> GetGroupEffectList(const std::vector<int>& effectIds,
+                                                                                   int level);
+    static std::vector<Ref<FamiliarAuraModel>> GetFamiliarAuraList(const std::vector<int>& effectIds, int grade);
 
 private:
     void updateAvailableEffects();

@@ -185,11 +185,15 @@ void HeroGradeEffectModel::setdata(const engine::Json& json) {
         if (end != at) buffViewList.push_back(std::stoi(std::string(at, end)));
         at = end == views.end() ? end : end + 1;
     }
-    SetTestGradeEffectData(data);
+    MakeDataParam();
 }
 
 void HeroGradeEffectModel::SetTestGradeEffectData(const std::string& text) {
     data = text;
+    MakeDataParam();
+}
+
+void HeroGradeEffectModel::MakeDataParam() {
     // Both texts are read with the row: one that cannot be read is an error of the tables.
     auto parse = [this](const std::string& effect, bool warnEmpty) -> std::shared_ptr<const EffectDict> {
         if (effect.empty()) {
@@ -205,13 +209,13 @@ void HeroGradeEffectModel::SetTestGradeEffectData(const std::string& text) {
         }
         return dict;
     };
-    _dataDict = parse(data, true);
-    _islandsDataDict = parse(islands_data, false);
+    dataDict = parse(data, true);
+    islandsDataDict = parse(islands_data, false);
 }
 
 const HeroGradeEffectModel::EffectDict* HeroGradeEffectModel::GetCombatEffectDataDict() const {
-    if (CombatMain::IsIslandsMode() && _islandsDataDict && _islandsDataDict->size() > 0) return _islandsDataDict.get();
-    return _dataDict.get();
+    if (CombatMain::IsIslandsMode() && islandsDataDict && islandsDataDict->size() > 0) return islandsDataDict.get();
+    return dataDict.get();
 }
 
 std::shared_ptr<CombatEffectData> HeroGradeEffectModel::GetCombatEffectData(CombatEffectType type, int idx) const {

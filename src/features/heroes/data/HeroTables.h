@@ -192,7 +192,9 @@ struct HeroGradeEffectModel : Bean {
     std::shared_ptr<CombatEffectData> GetCombatEffectData(CombatEffectType type, int idx) const;
 
 private:
-    std::shared_ptr<const EffectDict> _dataDict, _islandsDataDict;
+    /// Reads `data` and `islands_data` into their dictionaries.
+    void MakeDataParam();
+    std::shared_ptr<const EffectDict> dataDict, islandsDataDict;
 };
 
 /// A hidden ability raised with power stars: the hero's own stat and the account-wide share it gives.

@@ -178,7 +178,7 @@ void SlotPeriodMissionScore::OnClickGetReward() {
 void PanelPeriodMission::OnCreate() {
     PanelPageEvent::OnCreate();
     _clearAllBtn->onClick.add(*this, [this] { OnClickClearAll(); });
-    if (_tempDetailSlot) _detailSlots.Init(*_detailScroll, *_tempDetailSlot, 10);
+    if (_tempDetailSlot) _detailInterface.Init(*_detailScroll, *_tempDetailSlot, 10);
     _detailScroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotPeriodMissionDetail>();
         if (!slot || i < 0 || i >= static_cast<int>(_rows.size())) return;

@@ -119,7 +119,7 @@ public:
 
 private:
     /// Ten mission rows are kept ready from the panel's set-up.
-    PooledSlots<SlotPeriodMissionDetail> _detailSlots;
+    PooledSlots<SlotPeriodMissionDetail> _detailInterface;
     void BuildInfo();
     void BuildScore();
     void BuildDayTabs();

@@ -22,7 +22,8 @@ public:
     VIEW(engine::GameObject, _contentsImageObj);
     VIEW(engine::Image, _contentsImage);
     /// Dedicated presentations of some contents, by content.
-    VIEW_MAP(ContentsType, engine::GameObject, _contentsObjectDic);
+    using ContentsObjectDicitionary = engine::ViewMap<ContentsType, engine::GameObject>;
+    ContentsObjectDicitionary _contentsObjectDic{this, "_contentsObjectDic"};
 
     static ParamRef MakeParam(const std::vector<ContentsType>& contentsTypeList);
 

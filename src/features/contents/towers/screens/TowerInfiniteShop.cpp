@@ -90,8 +90,7 @@ void SlotTowerInfiniteShop::OpenConfirm() {
 
 void SlotTowerInfiniteShop::OpenSeveral() {
     UIManager::show(UI::Type::MultiPayItem,
-                    PopupMultiPayItemTowerInfiniteState::MakeParam(_towerInfiniteShopModel->tower_id, _good.shopId),
-                    false);
+                    TowerInfiniteState::MakeParam(_towerInfiniteShopModel->tower_id, _good.shopId), false);
 }
 
 // ---- the list ----
@@ -122,7 +121,7 @@ int64_t PopupTowerInfiniteShop::SeasonEnd() const {
 
 // ---- the buy-several popup ----
 
-ParamRef PopupMultiPayItemTowerInfiniteState::MakeParam(int towerId, int shopId) {
+ParamRef TowerInfiniteState::MakeParam(int towerId, int shopId) {
     auto p = makeParam();
     p->set("payType", PopupMultiPayItem::PayType::TowerInfinite);
     p->set("towerId", towerId);
@@ -130,11 +129,11 @@ ParamRef PopupMultiPayItemTowerInfiniteState::MakeParam(int towerId, int shopId)
     return p;
 }
 
-int PopupMultiPayItemTowerInfiniteState::CountOf(const ContentShopGood& good, const BBNumber& stars) {
+int TowerInfiniteState::CountOf(const ContentShopGood& good, const BBNumber& stars) {
     return MultiPayLimits::Limited(good.maxBuyCount, good.buyCount, stars.toLong(), good.cost);
 }
 
-bool PopupMultiPayItemTowerInfiniteState::ReadGood(const ParamRef& param, ContentShopGood& good) {
+bool TowerInfiniteState::ReadGood(const ParamRef& param, ContentShopGood& good) {
     _towerId = param->getOr<int>("towerId", 0);
     auto row = D::getTowerInfiniteShopModel(_towerId, param->getOr<int>("shopId", 0));
     if (!row) return false;
@@ -142,14 +141,13 @@ bool PopupMultiPayItemTowerInfiniteState::ReadGood(const ParamRef& param, Conten
     return true;
 }
 
-std::string PopupMultiPayItemTowerInfiniteState::Title() const {
+std::string TowerInfiniteState::Title() const {
     return Locale::get("TOWER.INFINITE_TITLE_" + std::to_string(_towerId));
 }
 
-BBNumber PopupMultiPayItemTowerInfiniteState::Owned() const { return TowerInfiniteStars(); }
+BBNumber TowerInfiniteState::Owned() const { return TowerInfiniteStars(); }
 
-void PopupMultiPayItemTowerInfiniteState::Buy(int pickId, int count, RewardLinesCallback done,
-                                              std::function<void()> failed) {
+void TowerInfiniteState::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
     TowerLogic::InfiniteBuy(seasonIdOfPurchase(), _good.shopId, pickId, count, std::move(done), std::move(failed));
 }
 

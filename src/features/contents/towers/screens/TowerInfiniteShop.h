@@ -49,9 +49,9 @@ private:
 };
 
 /// The buy-several popup for a good of the star shop; it asks no pick box's entry and shows the lines as they come.
-class PopupMultiPayItemTowerInfiniteState : public ContentShopPayState {
+class TowerInfiniteState : public ContentShopPayState {
 public:
-    explicit PopupMultiPayItemTowerInfiniteState(PopupMultiPayItem& o)
+    explicit TowerInfiniteState(PopupMultiPayItem& o)
         : ContentShopPayState(o, static_cast<int>(PopupMultiPayItem::PayType::TowerInfinite)) {}
     static ParamRef MakeParam(int towerId, int shopId);
     /// The star shop's count rule: what is left of the good, what the stars pay (nothing for a free good) and the

@@ -461,9 +461,9 @@ void PopupResultItemSelect::onCreate() {
         {T::PickSoul, {&*_soulScroll, &*_tempSoulSlot}},
         {T::PickSoulCondition, {&*_soulScroll, &*_tempSoulSlot}},
         {T::PickCaptainSkinColorStone, {&*_soulScroll, &*_tempSoulSlot}},
-        {T::PickFamiliarSoul, {&*_familiarScroll, &*_tempFamiliarSlot}},
-        {T::PickRune, {&*_runeScroll, &*_tempRuneSlot}},
-        {T::PickRuneCondition, {&*_runeScroll, &*_tempRuneSlot}},
+        {T::PickFamiliarSoul, {&*_familiarScroll, &*_tempFamiliarSoulSlot}},
+        {T::PickRune, {&*_runeScroll, &*tSlotResultItemRune}},
+        {T::PickRuneCondition, {&*_runeScroll, &*tSlotResultItemRune}},
         {T::PickCommon, {&*_commonScroll, &*_tempCommonSlot}},
     };
     for (auto& [type, row] : stateRows)

@@ -72,10 +72,10 @@ public:
     VIEW(engine::RecyclingList, _runeScroll);
     VIEW(CustomSlotInterface, _tempHeroSlot);
     VIEW(CustomSlotInterface, _tempSoulSlot);
-    VIEW(CustomSlotInterface, _tempFamiliarSlot);
+    VIEW(CustomSlotInterface, _tempFamiliarSoulSlot);
     VIEW(CustomSlotInterface, _tempEquipSlot);
     VIEW(CustomSlotInterface, _tempCommonSlot);
-    VIEW(CustomSlotInterface, _tempRuneSlot);
+    VIEW(CustomSlotInterface, tSlotResultItemRune);
     VIEW(engine::Button, _closeBtn);
     VIEW(engine::Button, _selectBtn);
     VIEW(engine::GameObject, _noneHaveObj);

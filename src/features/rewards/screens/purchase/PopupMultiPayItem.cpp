@@ -77,8 +77,7 @@ void PopupMultiPayItem::onCreate() {
     _fsmSystem.set(static_cast<int>(PayType::EventSeasonal), std::make_unique<EventSeasonalState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::EventDungeon), std::make_unique<EventDungeonState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::EventShort), std::make_unique<EventShortState>(*this));
-    _fsmSystem.set(static_cast<int>(PayType::TowerInfinite),
-                   std::make_unique<PopupMultiPayItemTowerInfiniteState>(*this));
+    _fsmSystem.set(static_cast<int>(PayType::TowerInfinite), std::make_unique<TowerInfiniteState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::Abyss), std::make_unique<PopupMultiPayItemAbyssState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::Farm), std::make_unique<PopupMultiPayItemFarmState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::GiftShop), std::make_unique<PopupMultiPayItemGiftShopState>(*this));

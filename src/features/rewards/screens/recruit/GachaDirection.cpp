@@ -52,11 +52,12 @@ void setDirectorShown(engine::TimelineDirector& d, bool on) {
 }
 }  // namespace
 
-void GachaDirection::Create(engine::GameObject& uiRoot) {
+GachaDirection* GachaDirection::Create(engine::GameObject& uiRoot) {
     // A game built without recruitment has no reveal to make.
-    if (Instance || !engine::ComponentRegistry::has("GachaDirection")) return;
+    if (Instance || !engine::ComponentRegistry::has("GachaDirection")) return Instance;
     auto* direction = engine::Layouts::open<GachaDirection>("rewards/UI-GachaDirection", &uiRoot);
     if (direction) direction->Init();
+    return direction;
 }
 
 void GachaDirection::Init() {

@@ -29,7 +29,7 @@ public:
 
     static inline GachaDirection* Instance = nullptr;
     /// Makes the reveal under the UI root, once.
-    static void Create(engine::GameObject& uiRoot);
+    static GachaDirection* Create(engine::GameObject& uiRoot);
     void Init();
     void Play(const std::vector<std::any>& args);
     void OnClickStartBtn();

@@ -23,6 +23,7 @@
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -76,16 +77,27 @@ ParamRef SlotGachaList::MakeParam(int gachaId, std::function<void()> clickCb) {
 void SlotGachaList::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
     _gachaId = param.getOr<int>("gachaId", 0);
-    if (!_thumbsWired) {
+    if (_thumbBtnList.empty()) {
         // Each portrait opens the hero's collection page for the hero it shows at the time.
-        _thumbsWired = true;
+        for (size_t i = 0; i < _thumbObjList.size(); ++i) {
+            auto& thumb = _thumbObjList[static_cast<long long>(i)];
+            auto* btn = thumb.findDeep("_thumbBtn");
+            auto* image = thumb.findDeep("_thumbImage");
+            auto* attribute = thumb.findDeep("_attributeImage");
+            auto* button = btn ? btn->getComponent<engine::Button>() : nullptr;
+            _thumbBtnList.push_back(button ? button->handle<engine::Button>() : engine::Handle<engine::Button>());
+            auto picture = [](engine::GameObject* o) {
+                auto* img = o ? o->getComponent<engine::Image>() : nullptr;
+                return img ? img->handle<engine::Image>() : engine::Handle<engine::Image>();
+            };
+            _thumbImageList.push_back(picture(image));
+            _attributeImageList.push_back(picture(attribute));
+            if (button)
+                button->onClick.add(*this, [this, i] {
+                    if (i < _thumbHeroIds.size() && _thumbHeroIds[i] > 0) OnClickInfoBtn(_thumbHeroIds[i]);
+                });
+        }
         _thumbHeroIds.assign(_thumbObjList.size(), 0);
-        for (size_t i = 0; i < _thumbObjList.size(); ++i)
-            if (auto* btn = _thumbObjList[static_cast<long long>(i)].findDeep("_thumbBtn"))
-                if (auto* button = btn->getComponent<engine::Button>())
-                    button->onClick.add(*this, [this, i] {
-                        if (i < _thumbHeroIds.size() && _thumbHeroIds[i] > 0) OnClickInfoBtn(_thumbHeroIds[i]);
-                    });
     }
     for (auto* thumb : _thumbObjList.all()) thumb->setActive(false);
     std::fill(_thumbHeroIds.begin(), _thumbHeroIds.end(), 0);
@@ -101,17 +113,17 @@ void SlotGachaList::OnActivate(const UIParam& param) {
             auto row = HeroDataSet::getHeroModel(heroId);
             _currentHeroModelList.push_back(row);
             if (!row || place >= static_cast<int>(_thumbObjList.size())) continue;
+            auto at = static_cast<size_t>(place);
             auto* thumb = &_thumbObjList[place];
-            _thumbHeroIds[static_cast<size_t>(place)] = heroId;
-            if (auto* image = thumb->findDeep("_thumbImage")) {
+            _thumbHeroIds[at] = heroId;
+            if (auto* picture = _thumbImageList[at].tryGet()) {
                 // The hero in its basic look, as every thumbnail of a hero not yet chosen.
-                auto* picture = image->getComponent<engine::Image>();
                 auto sprite = ResourceManager::getHeroThumbnail(heroId, true);
                 picture->setSprite(sprite);
                 picture->setEnabled(sprite != nullptr);
             }
-            if (auto* attr = thumb->findDeep("_attributeText"))
-                attr->getComponent<engine::Label>()->setText(SlotHeroCard::AttributeGlyph(row->attribute));
+            if (auto* icon = _attributeImageList[at].tryGet())
+                icon->setSprite(foundation::CommonEnumUtil::getAttributeSprite(row->attribute).name);
             thumb->setActive(true);
             ++place;
         }

@@ -36,6 +36,9 @@ public:
     VIEW(engine::Label, _bannerTitle);
     VIEW(engine::GameObject, _thumbRow);
     VIEW_LIST(engine::GameObject, _thumbObjList);
+    /// Beside each thumbnail object, in the same places: its button, its picture and its element icon.
+    std::vector<engine::Handle<engine::Button>> _thumbBtnList;
+    std::vector<engine::Handle<engine::Image>> _thumbImageList, _attributeImageList;
 
     static ParamRef MakeParam(int gachaId, std::function<void()> clickCb);
     void OnActivate(const UIParam& param) override;
@@ -47,7 +50,6 @@ private:
     int _gachaId = 0;
     std::vector<Ref<HeroModel>> _currentHeroModelList;
     std::vector<int> _thumbHeroIds;
-    bool _thumbsWired = false;
 };
 
 /// The banner carousel of the recruitment page: one banner a page, snapping to the nearest page when a drag ends.

@@ -230,20 +230,24 @@ void SlotPartyEditPreset::AfterChangeName() {
 
 void SlotPartyEditPreset::OnClickLoadBtn() {
     if (_isIslands) {
-        using I = features::IslandsDataSet;
-        auto slot = I::GetPartySlot(_islandsSlot);
-        if (!slot || !slot->HasAnyHero()) {
-            // The game's own words, not a text the servers lay over.
-            UIManager::playToast(Locale::format("请先配置编队{0}英雄（船长不参战）", {std::to_string(_islandsSlot)}));
-            return;
-        }
-        I::SetBattlePartySlot(_islandsSlot);
-        UIManager::playToast(Locale::get("ISLANDS.PARTY_BATTLE_SET", "已设为出战编队"));
+        SetIslandsBattleParty();
         return;
     }
     if (!_preset) return;
     MM::pub(MMKey::PartyPresetChange, {std::any(_preset->preset_id)});
     UIManager::hide(UI::Type::PartyPreset);
+}
+
+void SlotPartyEditPreset::SetIslandsBattleParty() {
+    using I = features::IslandsDataSet;
+    auto slot = I::GetPartySlot(_islandsSlot);
+    if (!slot || !slot->HasAnyHero()) {
+        // The game's own words, not a text the servers lay over.
+        UIManager::playToast(Locale::format("请先配置编队{0}英雄（船长不参战）", {std::to_string(_islandsSlot)}));
+        return;
+    }
+    I::SetBattlePartySlot(_islandsSlot);
+    UIManager::playToast(Locale::get("ISLANDS.PARTY_BATTLE_SET", "已设为出战编队"));
 }
 
 void SlotPartyEditPreset::OnClickSaveBtn() {

@@ -60,6 +60,8 @@ public:
     void ChangeName(const std::string& text);
     void AfterChangeName();
     void OnClickLoadBtn();
+    /// Islands: makes this slot's party the one that fights, when it holds a hero.
+    void SetIslandsBattleParty();
     void OnClickSaveBtn();
     void AfterSavePreset();
     void OnClickWithdrawBtn();
