@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/animation/Animator.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
@@ -17,6 +20,7 @@
 #include "features/story/StoryInstall.h"
 #include "features/story/cutscene/CutsceneManager.h"
 #include "features/story/cutscene/CutsceneTracks.h"
+#include "features/story/cutscene/UIDialogue.h"
 #include "features/story/data/MemoirTables.h"
 #include "features/story/data/StoryTables.h"
 #include "features/story/logic/TutorialLogic.h"
@@ -247,6 +251,25 @@ TEST_F(StoryTest, TheColourChangerGivesItsFigureTheTintAndTheDarkColour) {
     frames(1);
     EXPECT_EQ(named.darkColor, (engine::Color{1, 1, 1, 1}));
     EXPECT_EQ(figure->getComponent<engine::SkeletonAnimation>()->darkColor, (engine::Color{0, 0, 0, 1}));
+}
+
+// Faces 2 to 19 each have their entry; a face the illustration lacks is told apart from an id that has none.
+TEST_F(StoryTest, AnIllustrationTellsAMissingFaceObjectFromAFaceWithoutEntry) {
+    auto holder = engine::GameObject::create("illust");
+    auto two = engine::GameObject::create("face_2", holder.get());
+    auto three = engine::GameObject::create("face_3", holder.get());
+    auto& illust = holder->addComponent<UIDialogueIllust>();
+    illust.onCreate();
+    illust.setFace(3);
+    EXPECT_FALSE(two->activeSelf());
+    EXPECT_TRUE(three->activeSelf());
+    illust.setFace(1);
+    EXPECT_FALSE(three->activeSelf()) << "face 1 is the bare illustration";
+    EXPECT_TRUE(takeErrors().empty());
+    illust.setFace(5);
+    illust.setFace(20);
+    EXPECT_EQ(takeErrors(), (std::vector<std::string>{"Cutscene Illust error. Face Object is null. Face ID is 5",
+                                                      "Cutscene Illust error. Face is null. Face ID is 20"}));
 }
 
 // Placeholders are filled from the last to the first, so an argument that holds an earlier placeholder gets it

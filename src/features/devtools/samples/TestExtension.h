@@ -5,7 +5,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "foundation/ui/BGScroll.h"
 
 namespace engine {
 class Animator;
@@ -23,6 +22,12 @@ struct TestExtensionData {
     int id = 0;
 };
 
+/// What the cells of the list sample share: the selected index and what a click on a cell does.
+struct TestExtensionContext {
+    int SelectedIndex = -1;
+    std::function<void(int)> OnCellClicked;
+};
+
 /// A cell of the list sample: its row's id and page text, green while selected, and a pose that follows the
 /// scroll position.
 class TestExtensionSlot : public engine::Component {
@@ -34,7 +39,7 @@ public:
     engine::Handle<engine::Animator> animator;
     float currentPosition = 0;
     int index = 0;
-    FancyContext* context = nullptr;
+    TestExtensionContext* context = nullptr;
 
     void UpdateContent(const TestExtensionData& row);
     void UpdatePosition(float position);
@@ -48,7 +53,7 @@ protected:
 class TestExtensionScroll : public engine::Component {
     COMPONENT(TestExtensionScroll)
 public:
-    FancyContext context;
+    TestExtensionContext context;
     engine::Handle<engine::RecyclingList> _scroller;
     engine::Handle<engine::GameObject> cellPrefab;
 

@@ -39,7 +39,7 @@ void installGuildBoss() {
     ComponentRegistry::add<PopupGuildBossReward>();
     ComponentRegistry::add<SlotGuildBossRewardInfo>();
     ComponentRegistry::add<PopupGuildBossRewardInfo>();
-    ComponentRegistry::add<ObjGuildBossChampionSlot>();
+    ComponentRegistry::add<PopupGuildBossSeasonChampion::GuildSlot>();
     ComponentRegistry::add<PopupGuildBossSeasonChampion>();
     ComponentRegistry::add<PopupGuildBossSeasonReward>();
     ComponentRegistry::add<SlotGuildBossSkill>();

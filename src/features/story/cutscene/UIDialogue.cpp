@@ -146,8 +146,12 @@ void UIDialogueDirection::play(const engine::Ref<DialogueModel>& model) {
 // ---- illustration faces
 
 void UIDialogueIllust::onCreate() {
-    for (int face = 2; face <= 19; ++face)
-        if (auto* o = gameObject().find("face_" + std::to_string(face))) _faceDic[face] = o->handle();
+    // Every face has its entry; one whose object the illustration lacks keeps an empty one, which `setFace` tells
+    // apart from a face that has no entry at all.
+    for (int face = 2; face <= 19; ++face) {
+        auto* o = gameObject().find("face_" + std::to_string(face));
+        _faceDic[face] = o ? o->handle() : engine::Handle<engine::GameObject>{};
+    }
 }
 
 void UIDialogueIllust::setFace(int faceId) {

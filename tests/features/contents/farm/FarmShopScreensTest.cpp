@@ -186,7 +186,7 @@ TEST(FarmSeedBag, TheBagListsHeldSeedsByIdAndCountsBatchesBySeedsAndTokens) {
         {"id":1,"seed_id":20101,"count":2},{"id":2,"seed_id":10101,"count":7},{"id":3,"seed_id":0,"count":4},
         {"id":4,"seed_id":30101,"count":0},{"id":5,"seed_id":10101,"count":1}]})"));
     std::vector<int64_t> order;
-    for (auto& s : PopupFarmReinforce::MakeSeedList()) order.push_back(s->id);
+    for (auto& s : PopupFarmReinforce::MakeScrollParamList()) order.push_back(s->id);
     EXPECT_EQ(order, (std::vector<int64_t>{2, 5, 1})) << "by seed id, equal ids in the servers' order";
 
     auto rule = [](int need, int cost) {

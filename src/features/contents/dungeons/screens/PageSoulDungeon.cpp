@@ -140,7 +140,7 @@ void PageSoulDungeon::onCreate() {
     _sweepBtn->onClick().add(*this, [this] { OnClickSweepBtn(); });
     if (_homeBtn) _homeBtn->onClick.add(*this, [this] { _worldmapHome->OnClickHomeBtn(); });
     _backBtn->onClick.add(*this, [this] { onBack(); });
-    _ticketTimer.setCompleteCallback([this] { SoulDungeonLogic::Page([this] { AfterPage(); }); });
+    _ticketTimer.setCompleteCallback([this] { CompleteTicketTimer(); });
     for (auto* slot : _slotList.all()) slot->OnCreate([this](int floor) { OnClickSlot(floor); });
     _difficulties = {SoulDungeonDifficulty::Normal, SoulDungeonDifficulty::Hard, SoulDungeonDifficulty::VeryHard,
                      SoulDungeonDifficulty::Hell};
@@ -165,6 +165,10 @@ void PageSoulDungeon::onActivate(const ParamRef& param) {
         SoulDungeonLogic::Page([this] { AfterPage(); });
     else
         AfterPage();
+}
+
+void PageSoulDungeon::CompleteTicketTimer() {
+    SoulDungeonLogic::Page([this] { AfterPage(); });
 }
 
 void PageSoulDungeon::AfterPage() {

@@ -83,6 +83,8 @@ public:
     void BuildSweep();
     void BuildSlots();
     void AfterPage();
+    /// The ticket countdown ran out: the state after the refill, fetched again.
+    void CompleteTicketTimer();
     void MoveDifficultyCb();
     void OnClickSlot(int floor);
     void OnClickRefreshBtn();

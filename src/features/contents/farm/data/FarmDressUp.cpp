@@ -157,7 +157,10 @@ Ref<PlayerFarmDressUpItem> FarmDataSet::GetDressUpItem(const std::string& type, 
     return GetOwnedDressUpItem(dressId);
 }
 
-int FarmDataSet::GetEquippedDressId(const std::string& type) { return _dressEquip ? _dressEquip->GetDressId(type) : 0; }
+int FarmDataSet::GetEquippedDressId(const std::string& type) {
+    auto equip = DressEquip();
+    return equip ? equip->GetDressId(type) : 0;
+}
 
 bool FarmDataSet::IsDressUpEquipped(const std::string& type, int dressId) {
     return dressId >= 1 && dressId == GetEquippedDressId(type);

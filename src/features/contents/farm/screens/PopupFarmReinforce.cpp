@@ -72,7 +72,7 @@ ParamRef PopupFarmReinforce::MakeCompoundParam(PlantSeed onPlantSeed) {
     return p;
 }
 
-std::vector<Ref<PlayerFarmSeed>> PopupFarmReinforce::MakeSeedList() {
+std::vector<Ref<PlayerFarmSeed>> PopupFarmReinforce::MakeScrollParamList() {
     std::vector<Ref<PlayerFarmSeed>> out;
     for (auto& seed : FarmDataSet::SeedList())
         if (seed && seed->seed_id > 0 && seed->count > 0) out.push_back(seed);
@@ -137,7 +137,7 @@ void PopupFarmReinforce::onActivate(const ParamRef& param) {
     _onPlantSeed = nullptr;
     std::string start = param ? param->getOr<std::string>(kStartMode, "") : "";
     if (param) _onPlantSeed = param->getOr<PlantSeed>(kOnPlantSeed, nullptr);
-    _seeds = MakeSeedList();
+    _seeds = MakeScrollParamList();
     _mode = equalsIgnoreCase(start, "compound") ? Mode::Compound : Mode::Plant;
     SetMode(_mode, false);
     BuildSeedScroll();
@@ -153,7 +153,7 @@ void PopupFarmReinforce::onDeactivate() {
 }
 
 void PopupFarmReinforce::BuildSeedScroll() {
-    _seeds = MakeSeedList();
+    _seeds = MakeScrollParamList();
     _seedList->build(static_cast<int>(_seeds.size()));
     AfterSeedScrollBuilt();
 }

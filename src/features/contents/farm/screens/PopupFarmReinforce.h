@@ -61,7 +61,7 @@ public:
     static ParamRef MakePlantParam(PlantSeed onPlantSeed);
     static ParamRef MakeCompoundParam(PlantSeed onPlantSeed);
     /// The seeds shown: held (id and count above 0), by id, equal ids in the servers' order.
-    static std::vector<Ref<PlayerFarmSeed>> MakeSeedList();
+    static std::vector<Ref<PlayerFarmSeed>> MakeScrollParamList();
     /// How many batches a rule makes: one with the toggle off, else as many as the seeds and tokens allow.
     /// The compound panel's token cost and its seeds' rate under a rule, or without one.
     static std::string ConversionText(const FarmSeedSynthesizeModel* rule);

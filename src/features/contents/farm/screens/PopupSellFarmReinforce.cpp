@@ -222,7 +222,7 @@ void SlotFarmFruitRewardSeepBtn::OnClickExpand() {
 
 std::string PopupSellFarmReinforce::TokenAmount(int64_t amount) { return kTokenIcon + ZUtil::commaNotation(amount); }
 
-std::vector<PopupSellFarmReinforce::Cell> PopupSellFarmReinforce::MakeCells() {
+std::vector<PopupSellFarmReinforce::Cell> PopupSellFarmReinforce::MakeScrollParamList() {
     int cap = capacity(), vip = vipSlots(), unlocked = unlockedSlots();
     bool privilege = FarmDataSet::HasVipPrivilege();
     std::vector<Cell> cells;
@@ -322,7 +322,7 @@ void PopupSellFarmReinforce::SetBatchMode(bool on) {
 }
 
 void PopupSellFarmReinforce::BuildGrid() {
-    _cells = MakeCells();
+    _cells = MakeScrollParamList();
     _grid->build(static_cast<int>(_cells.size()));
     if (_batchMode) return RefreshBatchSummary();
     auto slot = FarmDataSet::GetWarehouseSlotByIndex(_selectedSlotIndex);
@@ -414,7 +414,7 @@ void PopupSellFarmReinforce::OnClickBatchConfirm() {
 
 void PopupSellFarmReinforce::AfterWarehouseDataChanged() {
     int price = FarmDataSet::LastFruitSellUnitPriceDew();
-    _cells = MakeCells();
+    _cells = MakeScrollParamList();
     _grid->build(static_cast<int>(_cells.size()));
     if (_batchMode) return RefreshBatchSummary();
     auto slot = FarmDataSet::GetWarehouseSlotByIndex(_selectedSlotIndex);

@@ -122,7 +122,7 @@ public:
     VIEW(SlotFarmFruitRewardSeepBtn, _tempSlot);
 
     /// The cells of the grid in their order: server slots, missing unlocked ones, the next slot, VIP slots, locks.
-    static std::vector<Cell> MakeCells();
+    static std::vector<Cell> MakeScrollParamList();
     /// "<sprite> n" of farm tokens.
     static std::string TokenAmount(int64_t amount);
 

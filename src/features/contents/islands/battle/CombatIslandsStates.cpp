@@ -128,7 +128,7 @@ engine::Routine CombatIslandsState::StartIslandsProc(CombatIslandsState* self) {
         cameras->SetStageCamEnable(true);
     }
     co_await main->loadBgObject("");
-    co_await main->loadFieldObject("field/field_Island.prefab");
+    co_await main->loadFieldObject("field/field_Island");
     self->ApplyIslandsFieldLayout();
     // The duels are fought without familiar and pet.
     if (main->m_familiar) {

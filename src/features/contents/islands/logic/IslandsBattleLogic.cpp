@@ -50,7 +50,7 @@ void IslandsLogic::Info(int islandId, Action success, Action failure, bool silen
     SetInfoCallbacks(std::move(success), std::move(failure));
     _infoIslandId = islandId;
     _infoSilent = silent;
-    auto fail = [](Response& res) {
+    auto AfterInfoFail = [](Response& res) {
         std::string code = res.message.value_or("");
         bool silentNow = _infoSilent;
         if (!silentNow && !_infoContentsRetry && IsContentsNotOpenIslands(code) &&
@@ -73,15 +73,15 @@ void IslandsLogic::Info(int islandId, Action success, Action failure, bool silen
         if (!silentNow) UIManager::playToast(code.empty() ? fallback : Locale::get(code, fallback));
         IslandsUtil::Run(ko);
     };
-    auto ok = [fail](Response& res) {
-        if (!res.json.isObject() || !IslandsDataSet::ApplyIslandInfo(res.json)) return fail(res);
+    auto AfterInfo = [AfterInfoFail](Response& res) {
+        if (!res.json.isObject() || !IslandsDataSet::ApplyIslandInfo(res.json)) return AfterInfoFail(res);
         _infoContentsRetry = false;
         if (!_infoSilent) ServerOverlay::hide();
         Action cb = TakeInfoCallback();
         ClearInfoCallbacks();
         IslandsUtil::Run(cb);
     };
-    send("islands/info", ok, fail, {{"small_islands_id", islandId}}, !silent);
+    send("islands/info", AfterInfo, AfterInfoFail, {{"small_islands_id", islandId}}, !silent);
 }
 
 void IslandsLogic::BattleStart(int islandId, Action success, Action failure) {
@@ -182,15 +182,15 @@ void IslandsLogic::BattleEnd(int islandId, bool won, const BattleStats& attacker
         if (result) result({});
         return;
     }
-    auto fail = [failure](Response& res) {
+    auto AfterEndFail = [failure](Response& res) {
         ServerOverlay::hide();
         IslandsDataSet::ClearBattleQueues();
         std::string code = res.message.value_or("");
         UIManager::showSystemPopup(code.empty() ? "" : Locale::get(code, code),
                                    [failure] { IslandsUtil::Run(failure); });
     };
-    auto ok = [islandId, won, attacker, result, fail](Response& res) {
-        if (!res.json.isObject()) return fail(IslandsUtil::WithoutCode(res));
+    auto AfterEnd = [islandId, won, attacker, result, AfterEndFail](Response& res) {
+        if (!res.json.isObject()) return AfterEndFail(IslandsUtil::WithoutCode(res));
         ServerOverlay::hide();
         const Json& r = res.json;
         IslandsDataSet::ApplyAttackEnd(r, attacker);
@@ -209,7 +209,7 @@ void IslandsLogic::BattleEnd(int islandId, bool won, const BattleStats& attacker
         IslandsDataSet::ClearBattleQueues();
         if (result) result(lines ? *lines : Lines{});
     };
-    send("islands/attack_end", ok, fail,
+    send("islands/attack_end", AfterEnd, AfterEndFail,
          {{"battle_token", *token},
           {"result", won ? "win" : "lose"},
           {"attacker_heroes_json", IslandsBattleHeroPayload::MakeJson(attacker)},

@@ -96,23 +96,23 @@ void IslandsLogic::ResetConcentrateCollectPageCache() {
 // Page flow
 
 void IslandsLogic::Page(Action callback, bool retryContentsOpen) {
-    auto afterReward = [callback](Response& res) {
+    auto AfterReward = [callback](Response& res) {
         ServerOverlay::hide();
         IslandsDataSet::ApplyRewardInfo(res.json);
         IslandsUtil::Run(callback);
     };
-    auto afterMapOk = [afterReward] {
+    auto AfterMapOk = [AfterReward] {
         // The reward information has no failure handler of its own: the common popup tells of a failure.
-        Comm::request(CommType::main, "islands/reward_info", afterReward);
+        Comm::request(CommType::main, "islands/reward_info", AfterReward);
     };
-    auto afterPage = [afterMapOk](Response& res) {
+    auto AfterPage = [AfterMapOk](Response& res) {
         IslandsDataSet::ApplyPageData(res.json);
         IslandsDataSet::ApplyPageFromConfig();
         // Fixed words: no text of the table stands for this state.
         if (IslandsDataSet::IslandList().empty()) UIManager::playToast("占岛配置未加载");
-        Map(afterMapOk, afterMapOk);
+        Map(AfterMapOk, AfterMapOk);
     };
-    auto afterPageFail = [callback, retryContentsOpen](Response& res) {
+    auto AfterPageFail = [callback, retryContentsOpen](Response& res) {
         std::string code = IslandsUtil::CodeOf(res);
         if (retryContentsOpen && IsContentsNotOpenIslands(code) &&
             ContentsDataSet::IsContentsUnlock(ContentsType::Islands)) {
@@ -130,16 +130,16 @@ void IslandsLogic::Page(Action callback, bool retryContentsOpen) {
         IslandsDataSet::ApplyPageFromConfig();
         IslandsUtil::Run(callback);
     };
-    send("islands/page", BindSession(afterPage, true), BindSession(afterPageFail, true));
+    send("islands/page", BindSession(AfterPage, true), BindSession(AfterPageFail, true));
 }
 
 void IslandsLogic::Map(Action success, Action failure) {
-    auto afterMap = [success](Response& res) {
+    auto AfterMap = [success](Response& res) {
         IslandsDataSet::ApplyMap(res.json);
         IslandsUtil::Run(success);
     };
-    auto afterMapFail = [failure](Response&) { IslandsUtil::Run(failure); };
-    send("islands/map", BindSession(afterMap, true), BindSession(afterMapFail, true), {}, false);
+    auto AfterMapFail = [failure](Response&) { IslandsUtil::Run(failure); };
+    send("islands/map", BindSession(AfterMap, true), BindSession(AfterMapFail, true), {}, false);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

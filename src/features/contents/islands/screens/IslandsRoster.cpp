@@ -109,10 +109,10 @@ void SlotHeroIslandRoster::OnActivate(const UIParam& param) {
     _heroId = param.getOr<int>("hero_id", 0);
     _state = param.getOr<S>("state", S::Empty);
     _showFullHpWithoutState = param.getOr<bool>("show_full_hp_without_state", false);
-    _flags.concentrateSelect = param.getOr<bool>("concentrate_select", false);
-    _flags.showIslandTag = param.getOr<bool>("show_island_tag", false);
-    _flags.concentrateInteractive = param.getOr<bool>("concentrate_interactive", false);
-    _flags.selected = param.getOr<bool>("selected", false);
+    _concentrateSelect = param.getOr<bool>("concentrate_select", false);
+    _showIslandTag = param.getOr<bool>("show_island_tag", false);
+    _concentrateInteractive = param.getOr<bool>("concentrate_interactive", false);
+    _selected = param.getOr<bool>("selected", false);
     _clickCb = param.getOr<ClickCb>("click_cb", nullptr);
     _infoClickCb = param.getOr<ClickCb>("info_click_cb", nullptr);
     _heroState = param.getOr<Ref<PlayerIslandsHero>>("hero_state", nullptr);
@@ -190,8 +190,8 @@ void SlotHeroIslandRoster::BuildHp() {
 void SlotHeroIslandRoster::BuildConcentrateLook() {
     auto* rt = rectOf(*Text_Name);
     if (rt && _nameOriginCached) rt->setAnchoredPosition(_nameOriginPos);
-    if (Obj_select) Obj_select->setActive(_flags.concentrateSelect && _flags.concentrateInteractive && _flags.selected);
-    if (!_flags.concentrateSelect) {
+    if (Obj_select) Obj_select->setActive(_concentrateSelect && _concentrateInteractive && _selected);
+    if (!_concentrateSelect) {
         if (bg_IslandTag) bg_IslandTag->setActive(false);
         return;
     }
@@ -199,8 +199,8 @@ void SlotHeroIslandRoster::BuildConcentrateLook() {
     Slider_HP->gameObject().setActive(false);
     if (auto* bar = Slider_HP->gameObject().parent(); bar && bar != &gameObject()) bar->setActive(false);
     UITypeSetting_Slider->gameObject().setActive(false);
-    if (bg_IslandTag) bg_IslandTag->setActive(_flags.showIslandTag);
-    if (_flags.showIslandTag && rt && _nameOriginCached) rt->setAnchoredPosition(_nameOriginPos + engine::Vec2{0, 10});
+    if (bg_IslandTag) bg_IslandTag->setActive(_showIslandTag);
+    if (_showIslandTag && rt && _nameOriginCached) rt->setAnchoredPosition(_nameOriginPos + engine::Vec2{0, 10});
 }
 
 void SlotHeroIslandRoster::RefreshHeroState(const Ref<PlayerIslandsHero>& heroState) {
@@ -237,7 +237,7 @@ void SlotHeroIslandRoster::Clear() {
     _state = S::Empty;
     _heroState = nullptr;
     _clickCb = _infoClickCb = nullptr;
-    _flags = {};
+    _concentrateSelect = _showIslandTag = _concentrateInteractive = _selected = false;
     _showFullHpWithoutState = false;
     if (infoBtn) infoBtn->gameObject().setActive(false);
     if (auto* rt = rectOf(*Text_Name); rt && _nameOriginCached) rt->setAnchoredPosition(_nameOriginPos);
@@ -539,19 +539,23 @@ void PopupIslandRosterSet::RunPartyJobs(std::vector<std::pair<int, std::vector<i
     }
     IslandsLogic::RosterPage(
         [self] {
-            auto* p = self.tryGet();
-            if (!p) return;
-            p->SetSubmitting(false);
-            UIManager::hide(*p);
-            UIManager::show(UI::Type::PopupIslandRosterGet, nullptr, true);
+            if (auto* p = self.tryGet()) p->AfterStatusRefresh();
         },
         [self] {
-            auto* p = self.tryGet();
-            if (!p) return;
-            p->SetSubmitting(false);
-            UIManager::hide(*p);
-            UIManager::playToast(std::string("登岛Tarrant已确认，状态刷新失败，请稍后重新打开"));
+            if (auto* p = self.tryGet()) p->AfterStatusRefreshFail();
         });
+}
+
+void PopupIslandRosterSet::AfterStatusRefresh() {
+    SetSubmitting(false);
+    UIManager::hide(*this);
+    UIManager::show(UI::Type::PopupIslandRosterGet, nullptr, true);
+}
+
+void PopupIslandRosterSet::AfterStatusRefreshFail() {
+    SetSubmitting(false);
+    UIManager::hide(*this);
+    UIManager::playToast(std::string("登岛Tarrant已确认，状态刷新失败，请稍后重新打开"));
 }
 
 void PopupIslandRosterSet::onBack() {
@@ -596,10 +600,7 @@ void PopupIslandRosterGet::onCreate() {
     if (Btn_Reset) Btn_Reset->onClick.add(*this, [this] { OnClickResetBtn(); });
     if (Btn_Heal) Btn_Heal->onClick.add(*this, [this] { OnClickHealBtn(); });
     if (Btn_Undying) Btn_Undying->onClick.add(*this, [this] { OnClickUndyingBtn(); });
-    if (Btn_MedicineDim)
-        Btn_MedicineDim->onClick.add(*this, [this] {
-            if (!_medicineRequesting) SetMedicineMode(M::None);
-        });
+    if (Btn_MedicineDim) Btn_MedicineDim->onClick.add(*this, [this] { OnClickMedicineDimBtn(); });
     if (Btn_Heal)
         if (auto* l = firstLabel(Btn_Heal->gameObject())) {
             _healBtnLabel = l->handle<engine::Label>();
@@ -638,7 +639,7 @@ void PopupIslandRosterGet::onActivate(const ParamRef& param) {
     SetMedicineRequesting(false);
     Btn_free_heal->interactable = true;
     SetMedicineMode(M::None);
-    foundation::MM::sub(foundation::MMKey::IslandsShopBuy, this, &PopupIslandRosterGet::BuildMedicineCounts);
+    foundation::MM::sub(foundation::MMKey::IslandsShopBuy, this, &PopupIslandRosterGet::OnWalletChanged);
     BuildMedicineCounts();
     BuildResetCount();
     BuildFreeHealCount();
@@ -646,7 +647,7 @@ void PopupIslandRosterGet::onActivate(const ParamRef& param) {
 }
 
 void PopupIslandRosterGet::onDeactivate() {
-    foundation::MM::unsub(foundation::MMKey::IslandsShopBuy, this, &PopupIslandRosterGet::BuildMedicineCounts);
+    foundation::MM::unsub(foundation::MMKey::IslandsShopBuy, this, &PopupIslandRosterGet::OnWalletChanged);
     _batchRunning = _resetRequesting = _freeHealRequesting = false;
     SetMedicineRequesting(false);
     Btn_free_heal->interactable = true;
@@ -876,20 +877,28 @@ void PopupIslandRosterGet::OnClickFreeHealBtn() {
     if (_freeHealRequesting) return;
     auto self = handle<PopupIslandRosterGet>();
     UIManager::showYesnoPopup(D::GetFreeHealConfirmText(), [self] {
-        auto* p = self.tryGet();
-        if (!p || p->_freeHealRequesting) return;
-        p->_freeHealRequesting = true;
-        p->Btn_free_heal->interactable = false;
-        auto finish = [self](bool ok) {
-            auto* q = self.tryGet();
-            if (!q) return;
-            q->_freeHealRequesting = false;
-            q->Btn_free_heal->interactable = true;
-            q->BuildFreeHealCount();
-            if (ok) q->BuildRoster();
-        };
-        IslandsLogic::PartyFreeHeal([finish] { finish(true); }, [finish] { finish(false); });
+        if (auto* p = self.tryGet()) p->RequestFreeHeal();
     });
+}
+
+void PopupIslandRosterGet::RequestFreeHeal() {
+    if (_freeHealRequesting) return;
+    _freeHealRequesting = true;
+    Btn_free_heal->interactable = false;
+    auto self = handle<PopupIslandRosterGet>();
+    auto finish = [self](bool ok) {
+        auto* q = self.tryGet();
+        if (!q) return;
+        q->_freeHealRequesting = false;
+        q->Btn_free_heal->interactable = true;
+        q->BuildFreeHealCount();
+        if (ok) q->BuildRoster();
+    };
+    IslandsLogic::PartyFreeHeal([finish] { finish(true); }, [finish] { finish(false); });
+}
+
+void PopupIslandRosterGet::OnClickMedicineDimBtn() {
+    if (!_medicineRequesting) SetMedicineMode(M::None);
 }
 
 void PopupIslandRosterGet::OnClickResetBtn() {

@@ -77,7 +77,7 @@ private:
     IslandsRosterSlotState _state = IslandsRosterSlotState::Empty;
     Ref<PlayerIslandsHero> _heroState;
     ClickCb _clickCb, _infoClickCb;
-    IslandsRosterConcentrateLook _flags;
+    bool _concentrateSelect = false, _showIslandTag = false, _concentrateInteractive = false, _selected = false;
     bool _showFullHpWithoutState = false;
     engine::Vec2 _nameOriginPos{};
     bool _nameOriginCached = false;
@@ -139,6 +139,9 @@ private:
     void Forget(int heroId);
     void SetSubmitting(bool on);
     void AfterConfirm();
+    /// The roster as the servers hold it after the pick: on to the roster popup, or a toast where it did not come.
+    void AfterStatusRefresh();
+    void AfterStatusRefreshFail();
     void RunPartyJobs(std::vector<std::pair<int, std::vector<int>>> jobs, size_t next);
     void AfterSubmitFail() { SetSubmitting(false); }
     std::unique_ptr<SlotPool<SlotHeroIslandRoster>> _slotPool;
@@ -188,6 +191,8 @@ public:
     void OnClickUndyingBtn() { OnClickMedicineBtn(IslandsMedicineMode::Undying); }
     void OnClickFreeHealBtn();
     void OnClickResetBtn();
+    /// A tap beside the medicine buttons leaves the medicine mode, unless a medicine request runs.
+    void OnClickMedicineDimBtn();
     /// The next hero the use-on-all batch treats, 0 when none is left.
     int FindNextMedicineHeroId() const;
 
@@ -198,6 +203,10 @@ public:
 private:
     void OnClickMedicineBtn(IslandsMedicineMode mode);
     void BuildMedicineCounts();
+    /// Something was bought with the islands wallet: the medicine counts drawn again.
+    void OnWalletChanged() { BuildMedicineCounts(); }
+    /// The yes of the free-heal question: the heal asked of the servers, once at a time.
+    void RequestFreeHeal();
     void BuildResetCount();
     void BuildFreeHealCount();
     void BuildRoster();

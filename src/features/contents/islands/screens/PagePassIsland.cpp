@@ -314,8 +314,12 @@ void PagePassIsland::RefreshEveryTenLv() {
     _previewLevel = shown ? level : 0;
 }
 
+int PagePassIsland::GetCurrentWorkingLevel() {
+    return IslandsPassRules::WorkingLevel(D::GetIslandsPassReachedLevel(), D::GetIslandsPassMaxConfiguredLevel());
+}
+
 void PagePassIsland::BuildExpInfo() {
-    int level = IslandsPassRules::WorkingLevel(D::GetIslandsPassReachedLevel(), D::GetIslandsPassMaxConfiguredLevel());
+    int level = GetCurrentWorkingLevel();
     expSlider->setValue(D::GetIslandsPassLevelProgress(level));
     Text_curExp->setText(ZUtil::commaNotation(D::GetIslandsPassLevelCurrentExp(level)));
     auto row = D::GetIslandsPassModel(level);

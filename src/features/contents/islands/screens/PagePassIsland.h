@@ -116,6 +116,8 @@ public:
     void BuildScroll();
     void RefreshEveryTenLv();
     void BuildExpInfo();
+    /// The level the bar fills towards: the next level after the one reached, or the last one.
+    static int GetCurrentWorkingLevel();
     void BuildCountdown();
     void BuildPurchaseBtns();
     void BuildMissionRedDot();

@@ -15,7 +15,7 @@ using D = IslandsDataSet;
 
 namespace {
 
-void bindButton(engine::Button* button, engine::Component& owner, std::function<void()> action) {
+void BindButton(engine::Button* button, engine::Component& owner, std::function<void()> action) {
     if (!button) return Log::w("[PopupIslandDifficultyChoose] button not bound, skip");
     button->onClick.add(owner, std::move(action));
 }
@@ -42,8 +42,8 @@ PopupIslandDifficultyChoose::CenterSize PopupIslandDifficultyChoose::MeasureCent
 
 void PopupIslandDifficultyChoose::onCreate() {
     UIBase::onCreate();
-    bindButton(_closeBtn.get(), *this, [this] { onBack(); });
-    bindButton(_confirmBtn.get(), *this, [this] { onConfirm(); });
+    BindButton(_closeBtn.get(), *this, [this] { onBack(); });
+    BindButton(_confirmBtn.get(), *this, [this] { onConfirm(); });
     if (_contentsRect) _contentsBaseHeight = _contentsRect->size().y;
     PinFixedHeight(_topRect.get());
     PinFixedHeight(_bottomRect.get());
@@ -53,7 +53,7 @@ void PopupIslandDifficultyChoose::onCreate() {
         if (auto* parent = _difficultyBtns[0].gameObject().parent())
             if (auto* group = parent->getComponent<engine::LayoutGroup>()) _grid = group->handle<engine::LayoutGroup>();
     for (size_t i = 0; i < _difficultyBtns.size(); ++i)
-        bindButton(&_difficultyBtns[static_cast<long long>(i)], *this,
+        BindButton(&_difficultyBtns[static_cast<long long>(i)], *this,
                    [this, i] { SelectDifficulty(static_cast<int>(i)); });
 }
 

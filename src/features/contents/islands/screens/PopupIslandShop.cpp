@@ -30,7 +30,7 @@ int maxClearedSmallId() {
 
 }  // namespace
 
-int64_t IslandsShopHolding(T cost, int costId) {
+int64_t GetPlayerResourceAmount(T cost, int costId) {
     if (PlayerIslandsWallet::IsWalletItem(cost)) {
         auto wallet = IslandsDataSet::Wallet();
         return wallet ? wallet->GetAmount(cost, costId) : 0;
@@ -129,7 +129,7 @@ ContentShop::Look SlotIslandShop::StockLookOf() const {
 }
 
 BBNumber SlotIslandShop::owned() const {
-    return BBNumber(static_cast<double>(IslandsShopHolding(_good.costType, _good.costId)));
+    return BBNumber(static_cast<double>(GetPlayerResourceAmount(_good.costType, _good.costId)));
 }
 
 std::string SlotIslandShop::ObjectiveText() const {
@@ -142,7 +142,7 @@ int SlotIslandShop::ResolveMaxBuyCount() const {
     if (!_shopModel) return 0;
     IslandsShopModel row = *_shopModel;
     row.bought_count = _buyCount;
-    return IslandsShopMaxCount(row, IslandsShopHolding(_good.costType, _good.costId));
+    return IslandsShopMaxCount(row, GetPlayerResourceAmount(_good.costType, _good.costId));
 }
 
 void SlotIslandShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
@@ -166,7 +166,7 @@ void SlotIslandShop::OpenSeveral() {
                     PopupMultiPayItemCommonState::MakeParam(
                         Locale::getValue("STORE.ITEM_PURCHASE"), _good.rewardType, _good.rewardId,
                         _shopModel->rewardValue, costType, costId, _good.cost, max,
-                        [costType, costId] { return IslandsShopHolding(costType, costId); }, std::move(buy), 0),
+                        [costType, costId] { return GetPlayerResourceAmount(costType, costId); }, std::move(buy), 0),
                     false);
 }
 
@@ -201,7 +201,7 @@ void PopupIslandShop::onCreate() {
 }
 
 void PopupIslandShop::BuildToken() {
-    _tokenUIObjEnum->BuildValue(BBNumber(static_cast<double>(IslandsShopHolding(T::IslLgCoin, 0))));
+    _tokenUIObjEnum->BuildValue(BBNumber(static_cast<double>(GetPlayerResourceAmount(T::IslLgCoin, 0))));
 }
 
 std::vector<ParamRef> PopupIslandShop::MakeScrollParamList() {

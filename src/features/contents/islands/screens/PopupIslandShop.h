@@ -11,7 +11,7 @@ namespace features {
 
 /// What the player holds of an islands shop price: the islands wallet's currencies, cash and the account's
 /// resources; anything else counts as none.
-int64_t IslandsShopHolding(foundation::ResultItemTarget cost, int costId);
+int64_t GetPlayerResourceAmount(foundation::ResultItemTarget cost, int costId);
 /// The most the buy-several popup offers: what is left of a limit; without one, what the balance pays (one for a
 /// free good), never below 1.
 int IslandsShopMaxCount(const IslandsShopModel& row, int64_t holding);

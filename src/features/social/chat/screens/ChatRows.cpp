@@ -307,16 +307,32 @@ auto makeKindPool(engine::GameObject& parent, T* tmpl) {
 }
 }  // namespace
 
+const SlotChatPool::KindPool* SlotChatPool::PoolOf(ChatSlotType kind) const {
+    switch (kind) {
+        case ChatSlotType::Normal:
+            return &_slotChatPool;
+        case ChatSlotType::System:
+            return &_slotChatSystemPool;
+        case ChatSlotType::Teamwork:
+            return &_slotChatTeamworkPool;
+        case ChatSlotType::Notice:
+            return &_slotChatNoticePool;
+        case ChatSlotType::Stamp:
+            return &_slotChatStampPool;
+    }
+    return nullptr;
+}
+
 void SlotChatPool::Init(engine::GameObject& parent, const Templates& t, const std::vector<ChatSlotType>& kinds) {
     for (auto kind : kinds) {
-        auto& pool = _pools[index(kind)];
-        if (pool.get) continue;
+        auto* pool = PoolOf(kind);
+        if (!pool || pool->get) continue;
         auto assign = [&](auto* tmpl) {
             if (!tmpl) return;
             tmpl->gameObject().setActive(false);
             auto [get, put] = makeKindPool(parent, tmpl);
-            pool.get = std::move(get);
-            pool.put = std::move(put);
+            pool->get = std::move(get);
+            pool->put = std::move(put);
         };
         switch (kind) {
             case ChatSlotType::Normal:
@@ -340,14 +356,15 @@ void SlotChatPool::Init(engine::GameObject& parent, const Templates& t, const st
 
 SlotChatBase* SlotChatPool::GetSlot(ChatSlotType kind) {
     // A kind the tab made no pool for gets a message row rather than no row, which would leave the list a hole.
-    auto& pool = _pools[index(kind)].get ? _pools[index(kind)] : _pools[index(ChatSlotType::Normal)];
-    return pool.get ? pool.get() : nullptr;
+    auto* pool = PoolOf(kind);
+    if (!pool || !pool->get) pool = &_slotChatPool;
+    return pool->get ? pool->get() : nullptr;
 }
 
 void SlotChatPool::ReturnSlot(SlotChatBase* slot) {
     if (!slot) return;
-    auto& pool = _pools[index(slot->slotType)];
-    if (pool.put) pool.put(*slot);
+    // A row of a value that is no kind has no pool to go back to: it is dropped.
+    if (auto* pool = PoolOf(slot->slotType); pool && pool->put) pool->put(*slot);
 }
 
 }  // namespace features

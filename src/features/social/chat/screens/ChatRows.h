@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
@@ -159,15 +160,20 @@ public:
     SlotChatBase* GetSlot(ChatSlotType kind);
     /// Back to the pool of the row's own kind; nothing for none.
     void ReturnSlot(SlotChatBase* slot);
-    bool hasPool(ChatSlotType kind) const { return static_cast<bool>(_pools[index(kind)].get); }
+    bool hasPool(ChatSlotType kind) const {
+        auto* pool = PoolOf(kind);
+        return pool && pool->get;
+    }
 
 private:
     struct KindPool {
         std::function<SlotChatBase*()> get;
         std::function<void(SlotChatBase&)> put;
     };
-    static size_t index(ChatSlotType kind) { return static_cast<size_t>(kind); }
-    KindPool _pools[5];
+    /// The pool of a row kind; none for a value that is no kind.
+    const KindPool* PoolOf(ChatSlotType kind) const;
+    KindPool* PoolOf(ChatSlotType kind) { return const_cast<KindPool*>(std::as_const(*this).PoolOf(kind)); }
+    KindPool _slotChatPool, _slotChatSystemPool, _slotChatTeamworkPool, _slotChatNoticePool, _slotChatStampPool;
 };
 
 }  // namespace features

@@ -40,7 +40,6 @@ using foundation::ZUtil;
 
 namespace {
 constexpr MMKey kRebuildKeys[] = {MMKey::FriendChange, MMKey::FriendChangeInfo};
-size_t tabIndex(FriendState s) { return static_cast<size_t>(s); }
 
 int otherBattleCount() {
     auto c = RaidDataSet::GetConst();
@@ -295,7 +294,7 @@ void PageFriend::onCreate() {
     for (auto state : {FriendState::Friend, FriendState::Recommend, FriendState::SendReq, FriendState::ReceivedReq}) {
         auto& list = scrollOf(state);
         if (auto* content = list.content())
-            _pools[tabIndex(state)] =
+            poolOf(state) =
                 std::make_unique<SlotPool<SlotFriend>>(content->gameObject(), _friendSlot->gameObject(), 10);
         list.setSource(this);
         list.rowSize = [rowHeight](int) { return rowHeight; };
@@ -541,10 +540,23 @@ void PageFriend::OnSortChange(const std::vector<std::any>& args) {
     }
 }
 
+PageFriend::FriendSlotPool& PageFriend::poolOf(FriendState state) {
+    switch (state) {
+        case FriendState::Recommend:
+            return _recommendSlotPool;
+        case FriendState::SendReq:
+            return _sendReqSlotPool;
+        case FriendState::ReceivedReq:
+            return _receivedReqSlotPool;
+        default:
+            return _friendSlotPool;
+    }
+}
+
 engine::GameObject* PageFriend::takeSlot(engine::RecyclingList& list) {
     for (auto state : {FriendState::Friend, FriendState::Recommend, FriendState::SendReq, FriendState::ReceivedReq})
         if (&scrollOf(state) == &list) {
-            auto* slot = _pools[tabIndex(state)] ? _pools[tabIndex(state)]->getObj() : nullptr;
+            auto* slot = poolOf(state) ? poolOf(state)->getObj() : nullptr;
             return slot ? &slot->gameObject() : nullptr;
         }
     return nullptr;
@@ -555,8 +567,8 @@ void PageFriend::returnSlot(engine::GameObject& slot) {
     if (!s) return;
     for (auto state : {FriendState::Friend, FriendState::Recommend, FriendState::SendReq, FriendState::ReceivedReq}) {
         auto* content = scrollOf(state).content();
-        if (content && slot.parent() == &content->gameObject() && _pools[tabIndex(state)]) {
-            _pools[tabIndex(state)]->returnObj(*s);
+        if (content && slot.parent() == &content->gameObject() && poolOf(state)) {
+            poolOf(state)->returnObj(*s);
             return;
         }
     }
@@ -701,7 +713,10 @@ void PopupPlayerEmblemEdit::OnConfirm() {
         selectPlayerFrame = chosen;
         curFrameName = selectPlayerFrame->imgName;
         foundation::CSave::SetString(PlayerFrameImg::kPreference, curFrameName);
-        if (auto* profile = UIManager::get<PopupUserInfo>(UI::Type::UserInfoPopup)) profile->UpdatePlayerFrame();
+        if (!UI_PopupUserInfo.tryGet())
+            if (auto* found = UIManager::get<PopupUserInfo>(UI::Type::UserInfoPopup))
+                UI_PopupUserInfo = found->handle<PopupUserInfo>();
+        if (auto* profile = UI_PopupUserInfo.tryGet()) profile->UpdatePlayerFrame();
     }
     UIBase::onBack();
 }

@@ -21,6 +21,8 @@
 
 namespace features {
 
+class PopupUserInfo;
+
 /// The tabs of the friend page, and the kinds of its rows.
 ENUM(FriendState, int, Friend = 0, Recommend = 1, SendReq = 2, ReceivedReq = 3)
 /// What the friend tab is ordered by.
@@ -163,7 +165,10 @@ public:
 private:
     engine::RecyclingList& scrollOf(FriendState state);
     SortType _sortType = SortType::LoginAt;
-    std::array<std::unique_ptr<SlotPool<SlotFriend>>, 4> _pools;
+    using FriendSlotPool = std::unique_ptr<SlotPool<SlotFriend>>;
+    /// The row pool of a tab.
+    FriendSlotPool& poolOf(FriendState state);
+    FriendSlotPool _friendSlotPool, _recommendSlotPool, _sendReqSlotPool, _receivedReqSlotPool;
     std::vector<ParamRef> _rows;
     foundation::RemainTimer refreshTimer;
 };
@@ -259,6 +264,8 @@ private:
     std::vector<SlotPlayerEmblemList*> tSlotPlayerList;
     SlotPlayerEmblemList* selectPlayerFrame = nullptr;
     SlotPlayerEmblemList* _curplayerFrame = nullptr;  // the cell last tapped in this opening
+    /// The profile popup that shows the frame, found at the first confirm.
+    engine::Handle<PopupUserInfo> UI_PopupUserInfo;
 };
 
 }  // namespace features

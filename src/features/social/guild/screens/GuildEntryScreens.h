@@ -84,6 +84,8 @@ public:
     VIEW(engine::Button, searchBtn);
     VIEW(engine::Button, requestBtn);
     VIEW(engine::Button, _closeBtn);
+    /// The row template of the list.
+    VIEW(SlotGuildList, guildSlot);
     VIEW(engine::GameObject, empty);
 
     static ParamRef MakeParam(const std::vector<Ref<Guild>>& guildListFromServer);

@@ -236,18 +236,17 @@ void PopupGuildMemberLobbyState::BuildSDAnim(int id) {
     auto model = GuildDataSet::GetLobbyStateModel(id);
     if (model && !model->animation_key.empty())
         SDManager::setCaptainSDAnimation(*_captainSD, model->animation_key, false);
-    // Each tap starts a new wait; an older wait finds its number outdated and leaves the preview alone.
-    int generation = ++_sdAnimGeneration;
+    // Each tap starts a new wait: the one an earlier tap left pending is stopped.
+    if (_sdAnimCoroutine.valid()) _sdAnimCoroutine.stop();
     auto self = handle<PopupGuildMemberLobbyState>();
     // The return to idle outlives the popup: it runs on the screens' root. It waits as many seconds as the preview's
     // speed, one at normal speed.
     float wait = _captainSD->timeScale;
-    UIManager::run([](engine::Handle<PopupGuildMemberLobbyState> self, int generation, float wait) -> engine::Routine {
-        co_await foundation::GameTimeManager::WaitForSeconds(wait);
-        auto* popup = self.tryGet();
-        if (!popup || popup->_sdAnimGeneration != generation) co_return;
-        popup->PlayIdleAnim();
-    }(self, generation, wait));
+    _sdAnimCoroutine =
+        UIManager::run([](engine::Handle<PopupGuildMemberLobbyState> self, float wait) -> engine::Routine {
+            co_await foundation::GameTimeManager::WaitForSeconds(wait);
+            if (auto* popup = self.tryGet()) popup->PlayIdleAnim();
+        }(self, wait));
 }
 
 void PopupGuildMemberLobbyState::PlayIdleAnim() { SDManager::setCaptainSDAnimation(*_captainSD, "idle", true); }
@@ -407,14 +406,14 @@ void PanelGuildMember::OnCreate() {
     _sortToggle->onValueChanged.add(*this, [this](bool) {
         if (_memberToggle->isOn()) BuildMemberList();
     });
-    _memberSlots.Init(*_memberScroll, *_tempMemberSlot, 3);
+    _slotMemberPool.Init(*_memberScroll, *_memberTempSlot, 3);
     _memberScroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<SlotGuildMemberList>();
         if (!slot) return;
         if (!slot->isInit) slot->OnCreate();
         slot->OnActivate(*SlotGuildMemberList::MakeParam(_members.at(static_cast<size_t>(i)), _sortType, false));
     };
-    _requestSlots.Init(*_requestScroll, *_tempRequestSlot, 3);
+    _slotRequestPool.Init(*_requestScroll, *_requestTempSlot, 3);
     _requestScroll->onFill = [this](engine::GameObject& row, int i) {
         SlotGuildApplicationList::FillRow(row, _requests.at(static_cast<size_t>(i)));
     };
@@ -686,7 +685,7 @@ void GuildRequestListSlot::onDestroy() {
 void PopupGuildApplication::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _slotPool.Init(*_applicationScroll, *_tempSlot, 10);
+    _applicationSlotPool.Init(*_applicationScroll, *_applicationSlot, 10);
     _applicationScroll->onFill = [this](engine::GameObject& row, int i) {
         SlotGuildApplicationList::FillRow(row, _requests.at(static_cast<size_t>(i)));
     };
@@ -747,7 +746,7 @@ void GuildRequestSlot::OnActivate(const UIParam& param) {
 void PopupGuildRequest::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _slotPool.Init(*_requestScroll, *_tempSlot, 10);
+    _requestSlotPool.Init(*_requestScroll, *_requestSlot, 10);
     _requestScroll->onFill = [this](engine::GameObject& row, int i) {
         auto* slot = row.getComponent<GuildRequestSlot>();
         if (!slot) return;

@@ -107,8 +107,8 @@ private:
     void AfterChangeState();
     std::vector<ParamRef> _rows;
     int _currentId = 0;
-    /// Each tap starts a new wait; an older wait finds its number outdated and leaves the preview alone.
-    int _sdAnimGeneration = 0;
+    /// The pending return to idle of the preview, or none.
+    engine::RoutineHandle _sdAnimCoroutine;
 };
 
 /// One member of the list: role, portrait, name, level, title, last login, the value of the sort key and, for a
@@ -199,9 +199,9 @@ public:
     VIEW(engine::Toggle, _sortToggle);
     VIEW(engine::Label, _sortText);
     VIEW(engine::RecyclingList, _memberScroll);
-    VIEW(SlotGuildMemberList, _tempMemberSlot);
+    VIEW(SlotGuildMemberList, _memberTempSlot);
     VIEW(engine::RecyclingList, _requestScroll);
-    VIEW(SlotGuildApplicationList, _tempRequestSlot);
+    VIEW(SlotGuildApplicationList, _requestTempSlot);
     VIEW(engine::GameObject, _noneTextObj);
     void OnCreate() override;
     void OnActivate() override;
@@ -213,8 +213,8 @@ public:
 
 private:
     /// Each of the panel's lists keeps three rows ready from its set-up.
-    PooledSlots<SlotGuildMemberList> _memberSlots;
-    PooledSlots<SlotGuildApplicationList> _requestSlots;
+    PooledSlots<SlotGuildMemberList> _slotMemberPool;
+    PooledSlots<SlotGuildApplicationList> _slotRequestPool;
     void SelectMemberTab();
     void OnChangeMemberToggle(bool on);
     void BuildRequest(bool on);
@@ -283,7 +283,7 @@ class PopupGuildApplication : public UIBase {
     COMPONENT(PopupGuildApplication)
 public:
     VIEW(engine::RecyclingList, _applicationScroll);
-    VIEW(SlotGuildApplicationList, _tempSlot);
+    VIEW(SlotGuildApplicationList, _applicationSlot);
     VIEW(engine::Button, _closeBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -291,7 +291,7 @@ public:
 
 private:
     /// Ten rows are kept ready from the popup's creation.
-    PooledSlots<SlotGuildApplicationList> _slotPool;
+    PooledSlots<SlotGuildApplicationList> _applicationSlotPool;
     void BuildList();
     std::vector<Ref<GuildRequestMsg>> _requests;
 };
@@ -319,7 +319,7 @@ class PopupGuildRequest : public UIBase {
     COMPONENT(PopupGuildRequest)
 public:
     VIEW(engine::RecyclingList, _requestScroll);
-    VIEW(GuildRequestSlot, _tempSlot);
+    VIEW(GuildRequestSlot, _requestSlot);
     VIEW(engine::Button, _closeBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
@@ -327,7 +327,7 @@ public:
 
 private:
     /// Ten rows are kept ready from the popup's creation.
-    PooledSlots<GuildRequestSlot> _slotPool;
+    PooledSlots<GuildRequestSlot> _requestSlotPool;
     void BuildList();
     std::vector<Ref<GuildRequestMsg>> _requests;
 };

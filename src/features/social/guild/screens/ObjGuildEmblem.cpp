@@ -35,7 +35,7 @@ std::string ObjGuildEmblemPool::TemplateKey(int frameId) {
 ObjGuildEmblem* ObjGuildEmblemPool::CurrentObj() const { return _state->current.tryGet(); }
 
 void ObjGuildEmblemPool::OnDeactiveAllObj() {
-    for (auto& [frame, emblem] : _state->emblems)
+    for (auto& [frame, emblem] : _state->_objGuildEmblemDic)
         if (auto* e = emblem.tryGet()) e->gameObject().setActive(false);
 }
 
@@ -60,8 +60,8 @@ void ObjGuildEmblemPool::Build(int frameId, int thumbId) {
     }
     parent->setActive(true);
     OnDeactiveAllObj();
-    auto it = _state->emblems.find(frameId);
-    if (it != _state->emblems.end()) {
+    auto it = _state->_objGuildEmblemDic.find(frameId);
+    if (it != _state->_objGuildEmblemDic.end()) {
         if (it->second) {
             _state->current = it->second;
             Place(*_state, thumbId);
@@ -69,7 +69,7 @@ void ObjGuildEmblemPool::Build(int frameId, int thumbId) {
         // A reservation: the frame is loading (or failed); this request is dropped.
         return;
     }
-    _state->emblems[frameId] = {};
+    _state->_objGuildEmblemDic[frameId] = {};
     LoadingManager::startLoading(LoadingType::Transparent);
     std::weak_ptr<State> weak = _state;
     // Every way out of the load ends the overlay it started, so that a missing template blocks no tap. The load runs
@@ -96,7 +96,7 @@ void ObjGuildEmblemPool::Build(int frameId, int thumbId) {
             if (auto* current = state->current.tryGet()) current->gameObject().setActive(false);
             state->current = emblem->handle<ObjGuildEmblem>();
             Place(*state, thumbId);
-            state->emblems[frameId] = state->current;
+            state->_objGuildEmblemDic[frameId] = state->current;
         },
         [](std::string key) {
             LoadingManager::endLoading(LoadingType::Transparent);

@@ -37,7 +37,7 @@ private:
     struct State {
         engine::Handle<engine::GameObject> parent;
         /// A frame with no instance is reserved: its load runs, or failed.
-        std::map<int, engine::Handle<ObjGuildEmblem>> emblems;
+        std::map<int, engine::Handle<ObjGuildEmblem>> _objGuildEmblemDic;
         engine::Handle<ObjGuildEmblem> current;
     };
     static void Place(State& state, int thumbId);

@@ -353,9 +353,11 @@ void PopupGuildBossRewardInfo::OnChangeBattleToggle(bool isOn) {
 
 // ---- last season
 
-void ObjGuildBossChampionSlot::OnCreate() { _emblemPool = std::make_unique<ObjGuildEmblemPool>(*_emblemParent); }
+void PopupGuildBossSeasonChampion::GuildSlot::OnCreate() {
+    _emblemPool = std::make_unique<ObjGuildEmblemPool>(*_emblemParent);
+}
 
-void ObjGuildBossChampionSlot::OnActivate(const GuildBossSeasonHistory& history) {
+void PopupGuildBossSeasonChampion::GuildSlot::OnActivate(const GuildBossSeasonHistory& history) {
     if (history.guild_id == 0) {
         _emblemPool->Build(0, 0);
         // The layout's own placeholder, put back so that an empty place never keeps a guild of an earlier opening.
@@ -369,15 +371,19 @@ void ObjGuildBossChampionSlot::OnActivate(const GuildBossSeasonHistory& history)
 
 void PopupGuildBossSeasonChampion::onCreate() {
     UIBase::onCreate();
-    for (auto* slot : _guildSlotList.all()) slot->OnCreate();
+    _guildSlotDic.clear();
+    int rank = 1;
+    for (auto* slot : _guildSlotList.all()) {
+        slot->OnCreate();
+        _guildSlotDic[rank++] = slot;
+    }
     _closeBtn->onClick.add(*this, [this] { onBack(); });
 }
 
 void PopupGuildBossSeasonChampion::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     for (auto& h : GuildBossDataSet::GetGuildBossSeasonHistoryList())
-        if (h->rank >= 1 && static_cast<size_t>(h->rank) <= _guildSlotList.size())
-            _guildSlotList[h->rank - 1].OnActivate(*h);
+        if (auto it = _guildSlotDic.find(h->rank); it != _guildSlotDic.end()) it->second->OnActivate(*h);
 }
 
 void PopupGuildBossSeasonChampion::onBack() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -177,28 +178,32 @@ private:
     PooledSlotList<SlotGuildBossRewardInfo> _scrollInterface;
 };
 
-/// One podium place of the last season.
-class ObjGuildBossChampionSlot : public engine::Component {
-    COMPONENT(ObjGuildBossChampionSlot)
-public:
-    VIEW(engine::GameObject, _emblemParent);
-    VIEW(engine::Label, _guildName);
-    void OnCreate();
-    void OnActivate(const GuildBossSeasonHistory& history);
-
-private:
-    std::unique_ptr<ObjGuildEmblemPool> _emblemPool;
-};
-
 /// The last season's podium. Closing it lets the history go and leads to the guild's own season reward.
 class PopupGuildBossSeasonChampion : public UIBase {
     COMPONENT(PopupGuildBossSeasonChampion)
 public:
-    VIEW_LIST(ObjGuildBossChampionSlot, _guildSlotList);
+    /// One podium place of the last season.
+    class GuildSlot : public engine::Component {
+        COMPONENT(GuildSlot)
+    public:
+        VIEW(engine::GameObject, _emblemParent);
+        VIEW(engine::Label, _guildName);
+        void OnCreate();
+        void OnActivate(const GuildBossSeasonHistory& history);
+
+    private:
+        std::unique_ptr<ObjGuildEmblemPool> _emblemPool;
+    };
+
+    VIEW_LIST(GuildSlot, _guildSlotList);
     VIEW(engine::Button, _closeBtn);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onBack() override;
+
+private:
+    /// The places by rank, 1 first, made at creation.
+    std::map<int, GuildSlot*> _guildSlotDic;
 };
 
 /// What the guild earned in the last season by its rank. Closing it lets the result go.

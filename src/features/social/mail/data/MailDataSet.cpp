@@ -45,8 +45,8 @@ std::string MailView::getRemainTimeStr() const {
 std::vector<MailViewRef> MailDataSet::GetMailList() {
     // Reward mails, then notices, each in stored order: the position breaks ties of the send time.
     std::vector<std::pair<size_t, MailViewRef>> all;
-    for (auto& m : _rewardMails) all.emplace_back(all.size(), m);
-    for (auto& m : _noticeMails) all.emplace_back(all.size(), m);
+    for (auto& m : kind(MailViewType::Reward)) all.emplace_back(all.size(), m);
+    for (auto& m : kind(MailViewType::Notice)) all.emplace_back(all.size(), m);
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
         if (a.second->send_at != b.second->send_at) return a.second->send_at > b.second->send_at;
         return a.first < b.first;
@@ -64,8 +64,8 @@ MailViewRef MailDataSet::GetMail(MailViewType type, int64_t mailId) {
 }
 
 void MailDataSet::SetMailList(const engine::Json& array) {
-    _rewardMails.clear();
-    _noticeMails.clear();
+    kind(MailViewType::Reward).clear();
+    kind(MailViewType::Notice).clear();
     if (!array.isArray()) return;
     for (auto item : array.elements())
         if (item.isObject()) SetMail(item);
@@ -113,7 +113,7 @@ void MailDataSet::RemoveMail(MailViewType type, int64_t mailId) {
 }
 
 void MailDataSet::UpdateExistMail() {
-    ExistNewMail = !_rewardMails.empty() || !_noticeMails.empty();
+    ExistNewMail = !kind(MailViewType::Reward).empty() || !kind(MailViewType::Notice).empty();
     foundation::MM::pub(foundation::MMKey::MailChangeNew);
 }
 
@@ -121,8 +121,8 @@ void MailDataSet::clear() {
     ExistNewMail = false;
     RemainingMailCount = 0;
     ReceiveRewardList = MailRewardLines{};
-    _rewardMails.clear();
-    _noticeMails.clear();
+    kind(MailViewType::Reward).clear();
+    kind(MailViewType::Notice).clear();
     _mailDeleteList.clear();
 }
 

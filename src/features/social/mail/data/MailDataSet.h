@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,9 +90,12 @@ public:
 
 private:
     static std::vector<MailViewRef>& kind(MailViewType type) {
-        return type == MailViewType::Notice ? _noticeMails : _rewardMails;
+        return _mailDic.at(type == MailViewType::Notice ? MailViewType::Notice : MailViewType::Reward);
     }
-    static inline std::vector<MailViewRef> _rewardMails, _noticeMails;
+    /// The receivable mails of each kind, in the order they were stored (one id once); both kinds are there from
+    /// the start.
+    static inline std::map<MailViewType, std::vector<MailViewRef>> _mailDic{{MailViewType::Reward, {}},
+                                                                            {MailViewType::Notice, {}}};
     static inline std::vector<MailViewRef> _mailDeleteList;
 };
 
