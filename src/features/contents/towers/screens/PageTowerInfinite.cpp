@@ -223,6 +223,8 @@ void PageTowerInfinite::BuildSlots(bool isRefresh) {
         _stageScroll->refresh(static_cast<int>(_rows.size()));
         return;
     }
+    // The list opens on the current floor, its row just below the top. The rows run from the highest floor down, so
+    // the floor number itself taken as a first row would open far from it (floor 295 of 300 for floor 5).
     int at = 0;
     for (size_t i = 0; i < _rows.size(); ++i)
         if (_rows[i]->floor == _currentFloor) at = static_cast<int>(i);
