@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/animation/Animator.h"
@@ -72,6 +73,12 @@ private:
     engine::Animator* animator();
     engine::Routine repeat();
     engine::RoutineHandle cur_cor;
+};
+
+/// What the cells of a snap list share: the selected index and what a click on a cell does.
+struct FancyContext {
+    int SelectedIndex = -1;
+    std::function<void(int)> OnCellClicked;
 };
 
 /// A demonstration of the rain and snow effects and their settings.

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "foundation/ui/BGScroll.h"
 
 namespace engine {
 class Animator;
@@ -22,11 +23,9 @@ struct TestExtensionData {
     int id = 0;
 };
 
-/// What the cells of the list sample share: the selected index and what a click on a cell does.
-struct TestExtensionContext {
-    int SelectedIndex = -1;
-    std::function<void(int)> OnCellClicked;
-};
+/// What the cells of the list sample share: the snap lists' context, the selected index and what a click on a cell
+/// does.
+using TestExtensionContext = FancyContext;
 
 /// A cell of the list sample: its row's id and page text, green while selected, and a pose that follows the
 /// scroll position.
