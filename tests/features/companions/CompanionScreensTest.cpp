@@ -370,8 +370,8 @@ TEST_F(FamiliarScreensTest, AnAscensionStepKeepsNoEffectOfTheStepItsSlotShowedBe
     PetDataSet::clear();
 }
 
-// The pet dungeon's ticket countdown writes its time left at once; a refresh time already past starts no countdown
-// and reads zero until the next reply.
+// The pet dungeon's ticket countdown writes its time left at once; a refresh time already past, or none at all (0),
+// starts no countdown and reads zero until the next reply.
 TEST_F(FamiliarScreensTest, ThePetDungeonCountdownReadsZeroOnceTheRefreshIsPast) {
     constexpr int64_t kNow = 1'800'000'000;
     engine::Clock::install(std::make_shared<engine::ManualClock>(kNow * 1000, 0));
@@ -383,7 +383,7 @@ TEST_F(FamiliarScreensTest, ThePetDungeonCountdownReadsZeroOnceTheRefreshIsPast)
     const struct {
         int64_t refreshAt;
         const char* left;
-    } cases[] = {{kNow + 3661, "01:01:01"}, {kNow - 10, "00:00:00"}};
+    } cases[] = {{kNow + 3661, "01:01:01"}, {kNow - 10, "00:00:00"}, {0, "00:00:00"}};
     for (const auto& c : cases) {
         PetDataSet::SetPlayerPetDungeon(
             Json::parse(R"({"level":3,"ticket_count":1,"refresh_at":)" + std::to_string(c.refreshAt) + "}"));

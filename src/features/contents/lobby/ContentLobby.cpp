@@ -25,7 +25,7 @@ void UITicketTimer::Start(engine::Label& text, int64_t endAt, PastEnd past) {
     _text = text.handle<engine::Label>();
     if (endAt <= TimeControl::getCurrentServerTime()) {
         Stop();
-        if (past == PastEnd::Drawn && endAt > 0) {
+        if (past == PastEnd::DrawnEvenUnset || (past == PastEnd::Drawn && endAt > 0)) {
             _timer.setTime(endAt);
             write();
         }

@@ -35,8 +35,9 @@ public:
     UITicketTimer& operator=(const UITicketTimer&) = delete;
 
     void setCompleteCallback(std::function<void()> fn);
-    /// What a countdown whose end has already passed shows: nothing, or the time left once (zero).
-    enum class PastEnd { Empty, Drawn };
+    /// What a countdown whose end has already passed shows: nothing, or the time left once (zero); `Drawn` leaves an
+    /// end of 0 (none set) empty, `DrawnEvenUnset` writes zero for it too.
+    enum class PastEnd { Empty, Drawn, DrawnEvenUnset };
     /// Counts down to `endAt` (server seconds) into `text`, writing the first value at once. An end already past
     /// starts nothing and completes nothing.
     void Start(engine::Label& text, int64_t endAt, PastEnd past = PastEnd::Empty);

@@ -55,8 +55,8 @@ void PagePetDungeon::BuildTimer() {
         _remainTimer.Stop();
         return;
     }
-    // A refresh time in the past starts no countdown, yet its time left is written, as zero.
-    _remainTimer.Start(*_remainTimeText, d->refresh_at, UITicketTimer::PastEnd::Drawn);
+    // A refresh time in the past, or none, starts no countdown, yet its time left is written, as zero.
+    _remainTimer.Start(*_remainTimeText, d->refresh_at, UITicketTimer::PastEnd::DrawnEvenUnset);
 }
 
 void PagePetDungeon::OnClickStartBtn() {
