@@ -101,9 +101,9 @@ namespace {}  // namespace
 // A boss fight as a player watches it: the view blends to the boss, the boss bar fills and then follows the blows
 // with its trailing bar behind, the crew's slots count their damage a second and numbers rise over the boss; the run
 // question freezes everything and "no" lets it go on.
-// The boss fight's set-up turns the view to the boss in the frame its boss is made, with the stage's other set-up;
-// the view waits for nothing more before it turns.
-TEST(BattleJourney, TheBossFightTurnsTheViewInTheFrameItsBossIsMade) {
+// The boss fight's set-up makes its boss and the boss's group effects, waits one frame, and only then turns the
+// view to the boss and opens its bars.
+TEST(BattleJourney, TheBossFightTurnsTheViewOneFrameAfterItsBossIsMade) {
     testing_support::DriverOptions options;
     Driver game(options);
     std::string why;
@@ -122,13 +122,14 @@ TEST(BattleJourney, TheBossFightTurnsTheViewInTheFrameItsBossIsMade) {
         auto& foes = root->m_enemyGroup.m_unitList;
         return CombatMain::IsBossMode() && !foes.empty() && foes.front()->info().m_unitType == CombatUnitType::boss;
     };
-    int frames = 0;
-    for (; frames < 600 && !bossMade(); ++frames) {
+    for (int frames = 0; frames < 600 && !bossMade(); ++frames) {
         game.frames(1);
         if (game.find("_yesBtn")) game.tap("_yesBtn");
     }
     ASSERT_TRUE(bossMade()) << "the boss fight began within ten seconds";
-    EXPECT_EQ(cameras->m_curCamMode, CamMode::Boss) << "the view turns in the frame the boss is made";
+    EXPECT_NE(cameras->m_curCamMode, CamMode::Boss) << "the frame the boss is made still shows the stage's view";
+    game.frames(1);
+    EXPECT_EQ(cameras->m_curCamMode, CamMode::Boss) << "the view turns in the next frame";
     for (auto& e : game.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

@@ -1,10 +1,16 @@
-// The Insert key's screenshot is the frame drawn as the key goes down, not the one before it.
+// A screenshot is the frame drawn as it is asked for, not the one before it: the Insert key's, and the one the game
+// takes to share.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/package/Atlas.h"
@@ -12,21 +18,67 @@
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
 #include "foundation/core/ScreenshotTaker.h"
+#include "foundation/core/ScreenshotUtil.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
 namespace screenshot_taker_test {
 
+namespace {
+/// Runs what it is given once, in its next update.
+class Asker : public engine::Component {
+    COMPONENT(Asker)
+public:
+    std::function<void()> ask;
+    void update() override {
+        if (auto a = std::exchange(ask, nullptr)) a();
+    }
+};
+
+/// The colour at the middle of a PNG file, or {-1, -1, -1} when it cannot be read.
+std::array<int, 3> middleOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    auto picture = engine::decodePng(bytes.str(), nullptr);
+    if (!picture) return {-1, -1, -1};
+    auto& px = picture->pixels();
+    size_t i = (static_cast<size_t>(picture->height() / 2) * picture->width() + picture->width() / 2) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+}
+
+/// The files under a folder, when it exists.
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::exists(folder))
+        for (auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path());
+    return files;
+}
+}  // namespace
+
 class ScreenshotTakerTest : public testing_support::EngineTest {};
 
-TEST_F(ScreenshotTakerTest, TheInsertKeyWritesTheFrameDrawnAfterThePress) {
+TEST_F(ScreenshotTakerTest, AScreenshotIsTheFrameDrawnAsItIsAskedFor) {
     openScreen();
     testing_support::TempFolder folder("screenshot-taker");
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
-    {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    std::string keptDataHome = dataHome ? dataHome : "";
+    setenv("XDG_DATA_HOME", folder.string().c_str(), 1);
+    struct Case {
+        const char* way;
+        std::function<void(Asker&)> take;  // asks for the picture in the blue frame
+        std::filesystem::path where;
+    } cases[] = {
+        {"the Insert key", [](Asker&) { engine::Input::injectKey(engine::Key::Insert, true); }, folder / "Screenshots"},
+        {"the picture to share", [](Asker& a) { a.ask = [] { foundation::ScreenshotUtil::TakeScreenshot(); }; },
+         folder / "corvane"},
+    };
+    for (auto& c : cases) {
         auto root = engine::GameObject::create("Start");
         root->addComponent<foundation::ScreenshotTaker>();
+        auto& asker = root->addComponent<Asker>();
         auto screen = engine::GameObject::create("Screen");
         screen->addComponent<engine::Canvas>();
         auto cover = engine::GameObject::create("Cover", screen.get());
@@ -35,26 +87,21 @@ TEST_F(ScreenshotTakerTest, TheInsertKeyWritesTheFrameDrawnAfterThePress) {
         fill.color = engine::Color::hex(0xff0000);
         frames(1);  // drawn red
         fill.color = engine::Color::hex(0x0000ff);
-        engine::Input::injectKey(engine::Key::Insert, true);
-        frames(1);  // the press's frame, drawn blue
+        c.take(asker);
+        frames(1);  // drawn blue, the frame the picture is asked for in
         engine::Input::injectKey(engine::Key::Insert, false);
         frames(1);
-
-        std::vector<std::filesystem::path> shots;
-        if (std::filesystem::exists("Screenshots"))
-            for (auto& e : std::filesystem::directory_iterator("Screenshots")) shots.push_back(e.path());
-        ASSERT_EQ(shots.size(), 1u);
-        std::ifstream in(shots[0], std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        std::string error;
-        auto picture = engine::decodePng(bytes.str(), &error);
-        ASSERT_TRUE(picture) << error;
-        auto& px = picture->pixels();
-        size_t centre = (static_cast<size_t>(picture->height() / 2) * picture->width() + picture->width() / 2) * 4;
-        EXPECT_EQ(px[centre], 0) << "red: the frame before the press";
-        EXPECT_EQ(px[centre + 2], 255);
+        auto shots = filesIn(c.where);
+        ASSERT_EQ(shots.size(), 1u) << c.way;
+        EXPECT_EQ(middleOf(shots[0]), (std::array<int, 3>{0, 0, 255})) << c.way << ": red is the frame before";
+        root->destroy();
+        screen->destroy();
+        frames(1);
     }
+    if (keptDataHome.empty())
+        unsetenv("XDG_DATA_HOME");
+    else
+        setenv("XDG_DATA_HOME", keptDataHome.c_str(), 1);
     std::filesystem::current_path(previous);
 }
 

@@ -90,7 +90,7 @@ engine::Routine CombatStageBossState::StartProc(int bossId) {
     ApplyCombatGroupEffects(root->m_playerGroup, root->m_enemyGroup, bossModel->EffectList());
     root->m_playerGroup.RefreshGroup();
     root->m_playerGroup.RestoreHeroGradeEffectCalcs();
-    // The view turns to the boss and its bars open in the frame the boss is made; the one frame's wait comes after.
+    co_await engine::nextFrame();
     root->m_curStageType = StageType::BossStage;
     if (root->m_combatBg) root->m_combatBg->SetBgFlow(0.1f);
     if (root->stageCameraManager) root->stageCameraManager->SetCamMode(CamMode::Boss, 2);
