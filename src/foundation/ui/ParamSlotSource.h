@@ -29,6 +29,12 @@ public:
     SlotPool<T>* pool() { return _slotPool.get(); }
 
 protected:
+    /// Tells a slot the row it is about to show, as the list's parameters would; parameters that carry their own
+    /// "idx" still set it when the slot is filled.
+    static void markRow(engine::GameObject& slot, int index) {
+        if (auto* row = slot.template getComponent<T>()) row->idx = index;
+    }
+
     engine::Handle<engine::RecyclingList> _list;
     std::unique_ptr<SlotPool<T>> _slotPool;
 };
@@ -40,6 +46,7 @@ public:
     void fillSlot(engine::GameObject& slot, int index) override {
         auto* row = slot.template getComponent<T>();
         if (!row || index < 0 || index >= static_cast<int>(_params.size())) return;
+        this->markRow(slot, index);
         row->OnActivate(*_params[static_cast<size_t>(index)]);
     }
 
@@ -56,6 +63,7 @@ public:
         this->InitSlots(list, templateSlot, poolSize);
     }
     void fillSlot(engine::GameObject& slot, int index) override {
+        this->markRow(slot, index);
         if (auto* list = this->_list.tryGet(); list && list->onFill) list->onFill(slot, index);
     }
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "ScreenFixture.h"
 #include "engine/animation/Tween.h"
@@ -19,6 +20,7 @@
 #include "foundation/ui/BGScroll.h"
 #include "foundation/ui/FilterManager.h"
 #include "foundation/ui/LinkedListMove.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SimpleSpineAnimator.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/ToastManager.h"
@@ -246,6 +248,40 @@ TEST_F(WidgetsTest, SlotPoolsReuseSlotsFirstInFirstOutAndSetThemUpOnce) {
     again->OnActivate(p);
     again->OnActivate(UIParam());
     EXPECT_EQ(again->idx, 4) << "parameters without idx keep it";
+}
+
+// A recycling list fed from a pool tells each slot the row it shows, whichever way its rows are filled, and a row's
+// own "idx" still wins.
+TEST_F(WidgetsTest, APooledListTellsEachSlotTheRowItShows) {
+    auto* o = load(R"(<box class="Holder"><list name="rows" height="600" width="300">
+        <box name="tmpl" class="CountingSlot" height="40" template="1"/></list></box>)");
+    auto& list = *o->findDeep("rows")->getComponent<engine::RecyclingList>();
+    auto& tmpl = *o->findDeep("tmpl")->getComponent<CountingSlot>();
+    struct Params : ParamSlotSource<CountingSlot> {
+        void set(std::vector<ParamRef> p) { _params = std::move(p); }
+    } params;
+    params.InitSlots(list, tmpl, 2);
+    auto own = makeParam();
+    own->set("idx", 9);
+    params.set({makeParam(), makeParam(), own});
+    list.build(3);
+    settle();
+    std::map<int, int> shown;  // idx -> how many slots show it
+    for (auto& c : list.content()->gameObject().children())
+        if (auto* s = c->getComponent<CountingSlot>(); s && c->activeSelf()) ++shown[s->idx];
+    EXPECT_EQ(shown, (std::map<int, int>{{0, 1}, {1, 1}, {9, 1}}));
+
+    PooledSlots<CountingSlot> filled;
+    filled.Init(list, tmpl, 2);
+    list.onFill = [](engine::GameObject& row, int) {
+        if (auto* s = row.getComponent<CountingSlot>()) s->OnActivate(UIParam());
+    };
+    list.build(2);
+    settle();
+    shown.clear();
+    for (auto& c : list.content()->gameObject().children())
+        if (auto* s = c->getComponent<CountingSlot>(); s && c->activeSelf()) ++shown[s->idx];
+    EXPECT_EQ(shown, (std::map<int, int>{{0, 1}, {1, 1}})) << "rows its own fill makes are told theirs too";
 }
 
 TEST_F(WidgetsTest, APoolMakesItsFirstSlotsWithItselfHiddenAtTheListsOrigin) {

@@ -20,8 +20,13 @@ void openPage(UI::Type page) {
         UIManager::hide(UI::Type::PopupWorldmapChoiceGuild);
     });
 }
+/// The step after each boss's page reply, made once and shared by every button of that boss.
 const std::function<void()>& guildBossStep() {
     static const std::function<void()> step = [] { openPage(UI::Type::GuildBoss); };
+    return step;
+}
+const std::function<void()>& cashBossStep() {
+    static const std::function<void()> step = [] { openPage(UI::Type::GuildBossMasonry); };
     return step;
 }
 }  // namespace
@@ -58,7 +63,7 @@ void ObjWorldmapGuildBtn::UpdateButtonState(int tickets) {
 void ObjWorldmapGuildBtn::OnClick() {
     // A tap without tickets still opens the page, which tells what is missing.
     if (guildType == GuildType::ordinary) GuildBossLogic::Page(guildBossStep());
-    if (guildType == GuildType::masonry) GuildBossLogic::CashPage([] { openPage(UI::Type::GuildBossMasonry); });
+    if (guildType == GuildType::masonry) GuildBossLogic::CashPage(cashBossStep());
 }
 
 void PopupWorldmapChoiceGuild::start() {
