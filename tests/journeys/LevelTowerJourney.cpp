@@ -198,6 +198,14 @@ TEST(LevelTowerJourney, IdleIncomeLaboratoryAndShop) {
         ASSERT_NE(des, nullptr);
         EXPECT_EQ(des->state(), PopupLevelTowerLaboratoryDes::ResearchState::Wait);
         EXPECT_EQ(des->shownCostCount(), 2) << "level essence and cores";
+        {
+            // The template is the first cost widget: two costs stand in two widgets, none hidden beside them.
+            int widgets = 0;
+            for (auto& child : des->_costListNode->children())
+                if (child->getComponent<SlotShopInAppItemInfo>()) ++widgets;
+            EXPECT_EQ(widgets, 2);
+            EXPECT_TRUE(des->_costSlotTemplate->gameObject().activeSelf()) << "the first cost stands in the template";
+        }
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "PopupLevelTowerLaboratoryDes/_payBtn"));
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(UI::Type::PopupLevelTowerLaboratoryDes));

@@ -81,6 +81,47 @@ TEST_F(AbyssPageTest, TheBossPanelTellsTheDropAsItStandsAndEachChanceToTwoPlaces
     EXPECT_FALSE(page->tBossInfo->activeSelf()) << "a floor without its row shows no panel";
 }
 
+TEST_F(AbyssPageTest, TheTwoRewardTemplatesAreTheFirstSlotsAndAStoneCopyGoesWithTheStones) {
+    // Floor 1 drops black cash and abyss stones (seven lines), floor 2 black cash alone (six), floor 3 stones alone.
+    D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{
+        "level_monster":[{"id":1,"monster_id":"abc"},{"id":2,"monster_id":"abc"},{"id":3,"monster_id":"abc"}],
+        "level_reward_rune_amount":[{"id":1,"reward_blackcash_amount":50,"reward_abyssstone_amount":9},
+                                    {"id":2,"reward_blackcash_amount":50},{"id":3,"reward_abyssstone_amount":9}]}})"));
+    expectErrors();  // the reward icons are not packed here
+    auto* page = engine::Layouts::open<PageAbyssInfinit>("Abyss/Page-Abyss_Infinit", ui.get());
+    ASSERT_NE(page, nullptr);
+    page->onCreate();
+    SlotResultRewardBtn* general = &*page->tSlotResultReward;
+    SlotResultRewardBtn* rune = &*page->tSlotResultReward_Rune;
+    EXPECT_EQ(page->rewardSlots(), (std::vector<SlotResultRewardBtn*>{general, rune}))
+        << "made with the page: the general template, then the rune template";
+    // What stands in the area once a floor is shown: how many slots, how many of them shown.
+    auto slots = [&] {
+        frames(1);  // a slot let go leaves at the end of the frame
+        int made = 0, shown = 0;
+        for (auto& child : page->treward_rune->children())
+            if (child->getComponent<SlotResultRewardBtn>()) {
+                ++made;
+                shown += child->activeSelf() ? 1 : 0;
+            }
+        return std::pair{made, shown};
+    };
+    struct Case {
+        int floor, made, shown;
+        const char* why;
+    };
+    for (auto c : {Case{1, 7, 7, "the templates and five copies: four for the chances, one for the stones"},
+                   Case{2, 6, 6, "without stones the stones' copy is let go"},
+                   Case{3, 6, 6, "the stones take the last chance's slot; no copy is needed"},
+                   Case{2, 6, 6, "a last copy is let go without stones and made again for the chances"}}) {
+        page->OnClickSlotBossInfo(c.floor);
+        EXPECT_EQ(slots(), std::pair(c.made, c.shown)) << "floor " << c.floor << ": " << c.why;
+        EXPECT_TRUE(general->gameObject().activeSelf()) << "floor " << c.floor << ": the general template shows a line";
+        ASSERT_FALSE(page->rewardSlots().empty());
+        EXPECT_EQ(page->rewardSlots().front(), general);
+    }
+}
+
 TEST_F(AbyssPageTest, ThePageOpensOnTheBestFloorsPageAndItsArrowsStepByOneOrTenToTheLast) {
     // 300 floors, thirty pages; floor 3 drops black cash and abyss stones beside the five chances, seven lines.
     std::string floors;

@@ -246,8 +246,14 @@ void PageAbyssInfinit::onCreate() {
     _uiPartyInfo->OnCreate(PartyType::AbyssDungeon, nullptr);
     _seasonTimer.setTickCallback([this] { OnTickSeasonTimer(); });
     _seasonTimer.setCompleteCallback([this] { OnCompleteSeasonTimer(); });
-    tSlotResultReward->gameObject().setActive(false);
-    tSlotResultReward_Rune->gameObject().setActive(false);
+    // The two templates are the boss panel's first two reward slots, the general one first; copies follow them.
+    slotResultRewardList.clear();
+    for (auto* tmpl : {&*tSlotResultReward, &*tSlotResultReward_Rune}) {
+        if (!tmpl->isInit) tmpl->OnCreate();
+        if (auto* rt = tmpl->gameObject().getComponent<engine::RectTransform>()) rt->setIgnoreLayout(false);
+        tmpl->gameObject().setActive(false);
+        slotResultRewardList.push_back(tmpl);
+    }
     if (!CommonGuideSeenSave::HasSeen(PopupCommonGuide::GuideType_Abyss))
         UIManager::show(UI::Type::PopupCommonGuide, PopupCommonGuide::MakeParam(PopupCommonGuide::GuideType_Abyss));
     for (size_t i = 0; i < tSlotResultRewardAbyssBtndList.size(); ++i)
@@ -479,17 +485,35 @@ void PageAbyssInfinit::OnClickSlotBossInfo(int floor) {
     }
     auto lines = BossRewardLines(floor);
     auto* parent = tSlotResultReward->gameObject().parent();
+    auto isTemplate = [this](SlotResultRewardBtn* s) {
+        return s == &*tSlotResultReward || s == &*tSlotResultReward_Rune;
+    };
+    auto addCopy = [&](SlotResultRewardBtn& tmpl) {
+        auto* copy = engine::Layouts::clone(tmpl.gameObject(), parent);
+        auto* slot = copy ? copy->getComponent<SlotResultRewardBtn>() : nullptr;
+        if (!slot) return false;
+        if (!slot->isInit) slot->OnCreate();
+        slotResultRewardList.push_back(slot);
+        return true;
+    };
+    bool stones = false;
+    size_t cashAndChances = 0;
+    for (auto& line : lines)
+        if (line->target == T::AbyssStone)
+            stones = true;
+        else
+            ++cashAndChances;
+    // A floor without abyss stones lets go of the copy its stones took, when the last slot is one.
+    if (!stones && !slotResultRewardList.empty() && !isTemplate(slotResultRewardList.back())) {
+        slotResultRewardList.back()->gameObject().destroy();
+        slotResultRewardList.pop_back();
+    }
+    while (slotResultRewardList.size() < cashAndChances)
+        if (!addCopy(*tSlotResultReward_Rune)) break;
+    if (stones && slotResultRewardList.size() < lines.size()) addCopy(*tSlotResultReward);
     for (size_t i = 0; i < lines.size(); ++i) {
         auto& line = lines[i];
         bool rune = line->target == T::RuneQuery;
-        while (slotResultRewardList.size() <= i) {
-            auto& tmpl = rune ? *tSlotResultReward_Rune : *tSlotResultReward;
-            auto* copy = engine::Layouts::clone(tmpl.gameObject(), parent);
-            auto* slot = copy ? copy->getComponent<SlotResultRewardBtn>() : nullptr;
-            if (!slot) break;
-            if (!slot->isInit) slot->OnCreate();
-            slotResultRewardList.push_back(slot);
-        }
         if (i >= slotResultRewardList.size()) break;
         auto* slot = slotResultRewardList[i];
         slot->gameObject().setActive(true);

@@ -161,6 +161,8 @@ public:
     void OnClickBuyTicket();
     int currentLevel() const { return _currentLevel; }
     int currentPageIndex() const { return _currentPageIndex; }
+    /// The boss panel's reward slots in use, the two templates first.
+    const std::vector<SlotResultRewardBtn*>& rewardSlots() const { return slotResultRewardList; }
     /// The reward lines of a floor's boss panel, in the order shown.
     static std::vector<foundation::ResultItemRef> BossRewardLines(int floor);
     /// The season line: empty without a season, the paying text once it closed, else the countdown.

@@ -324,8 +324,10 @@ void PopupLevelTowerLaboratoryDes::onCreate() {
     _confirmBtn->onClick.add(*this, [this] { OnClickConfirm(); });
     _cashObj->OnCreate(T::Cash, false);
     _levelEssenceObj->OnCreate(T::LevelEssence, false);
-    // The template stays hidden; the cost widgets are its copies, made as the costs need them.
-    _costSlotTemplate->gameObject().setActive(false);
+    // The template is the first cost widget; the others are its copies, made as the costs need them.
+    if (!_costSlotTemplate->isInit) _costSlotTemplate->OnCreate();
+    if (auto* rt = _costSlotTemplate->gameObject().getComponent<engine::RectTransform>()) rt->setIgnoreLayout(false);
+    _costItems = {&*_costSlotTemplate};
     for (auto& child : _costListNode->children())
         if (child.get() != &_costSlotTemplate->gameObject()) child->setActive(false);
 }
