@@ -130,6 +130,22 @@ TEST_F(IslandsSlotsTest, ThePodiumShowsTheGuildAsSentAndNoFigureWithoutALook) {
     EXPECT_EQ(page->_slotTopTierList[2]._nameText->text(), "") << "a place without a row is cleared";
 }
 
+// The player's own row under the list is a picture of the player's standing: a tap on it opens nothing, and it
+// keeps no whole-row button that would do nothing; the list's rows still open a profile.
+TEST_F(IslandsSlotsTest, TheOwnRowUnderTheRankingTakesNoTap) {
+    installRanking();
+    IslandsDataSet::RankInfo()->setdata(Json::parse(R"({"rank_type":"group","rank_islands_all":[
+        {"player_id":11,"rank":1,"name":"Ann"}],"rank_islands_player":{"player_id":9,"rank":4,"name":"Me"}})"));
+    auto* page = engine::Layouts::open<PageIslandRanking>("islands/PageIslandRanking", ui.get());
+    ASSERT_NE(page, nullptr);
+    page->onCreate();
+    page->onActivate(nullptr);
+    auto& own = *page->_mySlotRanking;
+    EXPECT_FALSE(own.isInit) << "the own row is not set up as a list row";
+    EXPECT_FALSE(own._thisBtn->gameObject().activeSelf());
+    EXPECT_EQ(own._thisBtn->onClick.count(), 0u);
+}
+
 // A party slot row says what its buttons do and where its party is stationed with the game's own words.
 TEST_F(IslandsSlotsTest, APartySlotRowHasItsOwnWordsWithoutTexts) {
     IslandsDataSet::ApplyPageData(Json::parse(R"({"station_list":[{"party_slot":1,"small_islands_id":102}]})"));

@@ -253,6 +253,18 @@ TEST(GuildCashBossResult, TheHealthLeftIsABarAndAPercentRoundedHalfToEven) {
     }
 }
 
+// The result popup prepares its guild coin slot when it is made, as it does its own reward slot: the slot is ready
+// before the first fight's rewards fill it.
+TEST_F(GuildBossBandTest, TheResultPopupPreparesItsGuildCoinSlotWhenMade) {
+    auto* root = engine::Layouts::load("guild_boss/Popup-BattleResult_GuildBoss", host.get());
+    ASSERT_NE(root, nullptr);
+    auto* popup = root->getComponent<PopupBattleResultGuildBoss>();
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    EXPECT_TRUE(popup->_guildCoinSlot->isInit);
+    EXPECT_EQ(popup->_guildCoinSlot->_thisBtn->onClick.count(), 1u);
+}
+
 class GuildRaidCrowdTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {

@@ -90,7 +90,9 @@ void SlotIslandRanking::OnClickBtn() {
 void PageIslandRanking::onCreate() {
     UIBase::onCreate();
     InitSlots(*_scroll, *_tempSlot, 10);
-    if (!_mySlotRanking->isInit) _mySlotRanking->OnCreate();
+    // The own row is not a list row: it is not set up as one, so it opens no profile, and its whole-row button
+    // goes rather than stay a button that does nothing.
+    _mySlotRanking->_thisBtn->gameObject().setActive(false);
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _rewardBtn->onClick.add(*this, [this] {
         UIManager::show(UI::Type::PopupIslandRankingReward, PopupIslandRankingReward::MakeParam(_isGroup), false);

@@ -325,6 +325,7 @@ std::pair<float, int> PopupBattleResultGuildBoss::HpShare(const BBNumber& remain
 void PopupBattleResultGuildBoss::onCreate() {
     UIBattleResultBase::onCreate();
     _confirm->onClick.add(*this, [this] { OnClickConfirmBtn(); });
+    _guildCoinSlot->OnCreate();
 }
 
 void PopupBattleResultGuildBoss::onActivate(const ParamRef& param) {
