@@ -42,6 +42,8 @@
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild_boss/battle/GuildBossUnit.h"
 #include "features/social/guild_boss/data/GuildCashBossDataSet.h"
+#include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
+#include "features/social/guild_boss/screens/SlotGuildBossMemberRanking.h"
 #include "features/social/raid/data/RaidTables.h"
 #include "features/social/raid/screens/RaidBattleViews.h"
 #include "foundation/assets/ResourceManager.h"
@@ -489,6 +491,33 @@ TEST_F(BattleHudTest, OnlyTheGuildCashBossNamesTheLevelOfItsRecord) {
         bar->gameObject().destroy();
     }
     GuildCashBossDataSet::SetGuildCashBossMonster(engine::Json());
+}
+
+// In the cash boss's fight the guild bosses' bar is the plain leveling-boss bar: its number is the boss's own health
+// and its colours stay the first pair; only the guild boss's fight shows what is left of the level.
+TEST_F(BattleHudTest, TheGuildCashBossBarShowsTheBossesOwnHealth) {
+    engine::ComponentRegistry::add<UIRankingDirection>();
+    engine::ComponentRegistry::add<SlotGuildBossMemberRanking>();
+    engine::ComponentRegistry::add<UIBossMain_GuildBoss>();
+    fight(1);
+    battle.root->m_gameMode = GameMode::GuildCashBoss;
+    auto boss = std::make_shared<GuildCashBossUnit>();
+    boss->SetUnitInfo(&battle.root->m_enemyGroup, battle.record("cash", CombatUnitType::wasteland_boss, 0, 1, 1e6));
+    boss->SetBossBaseStatWithCurrentHp(1000, 400, 1);
+    boss->ChangeState(CombatUnitState::idle);
+    boss->SetBossHp(BBNumber(321));
+    ASSERT_NE(boss->GetCurLeftHp(), BBNumber(321));
+    auto* bar = engine::Layouts::open<UIBossMain_GuildBoss>("guild_boss/UI-BossMain_GuildBoss", canvas.get());
+    ASSERT_NE(bar, nullptr);
+    bar->onCreate();
+    bar->onActivate(UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(boss), "Cash", 0, 0, true));
+    bar->AfterActivate();
+    boss->curLevel = 3;
+    frames(3);
+    ASSERT_TRUE(bar->isActivated);
+    EXPECT_EQ(bar->m_bossHpTxt->text(), BBNumber(321).toDmgString(0, 2));
+    EXPECT_EQ(bar->m_hpFrontImg->gradient->first.r, UIBossMain_Wasteland::colorList()[0].first.r);
+    bar->onDeactivate();
 }
 
 TEST_F(BattleHudTest, ThePlainBossBarShowsTheBossesBuffsAndOnTheGroundTheCrewsSummedHealth) {

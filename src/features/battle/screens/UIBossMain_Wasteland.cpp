@@ -176,9 +176,11 @@ void UIBossMain_Wasteland::update() {
         auto [front, back] = ColorIndexes(m_targetBoss->curLevel);
         UpdateBarColor(colorList()[front], colorList()[back]);
     }
-    m_bossHpTxt->setText(m_targetBoss->GetCurLeftHp().toDmgString(0, 2));
+    m_bossHpTxt->setText(shownBossHp().toDmgString(0, 2));
     UpdateTimer();
 }
+
+BBNumber UIBossMain_Wasteland::shownBossHp() const { return m_targetBoss->GetCurLeftHp(); }
 
 void UIBossMain_Wasteland::onDeactivate() {
     m_targetBoss = nullptr;

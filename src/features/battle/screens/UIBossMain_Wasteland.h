@@ -70,6 +70,8 @@ protected:
     virtual bool emptiesIconsEachFrame() const { return true; }
     /// Whether the bar takes the colours of the boss's level as it climbs; otherwise it keeps its first pair.
     virtual bool barFollowsLevel() const { return true; }
+    /// The boss's number while it lives: the health left in its current level.
+    virtual BBNumber shownBossHp() const;
     std::shared_ptr<LevelingBossUnit> m_targetBoss;
 
 private:

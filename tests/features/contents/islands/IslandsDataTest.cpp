@@ -127,7 +127,8 @@ TEST_F(IslandsDataTest, TheStageRowsNameTheirKindsByName) {
         {"small_islands_id":2,"order_no":2,"monster_equipment_rarity":"2"}],
       "pve_stage_equipment":[{"small_islands_id":1,"monster_equipment_rarity":"LEGENDARY"},
         {"small_islands_id":2,"monster_equipment_rarity":"3"}],
-      "pve_captain":[{"small_islands_id":1,"gender":"female"},{"small_islands_id":2,"gender":"2"}],
+      "pve_captain":[{"small_islands_id":1,"gender":"female"},{"small_islands_id":2,"gender":"2"},
+        {"small_islands_id":3,"gender":"none"},{"small_islands_id":4,"gender":""}],
       "pve_stage_reward_content":[{"id":7,"reward_id":0,"reward_amount":5,"reward_type":"cash"},
         {"id":7,"reward_id":0,"reward_amount":5,"reward_type":"1"}]})"));
     EXPECT_EQ(IslandsDataSet::GetPveStage(1)->equipmentRarity, EquipRarity::Epic);
@@ -136,6 +137,9 @@ TEST_F(IslandsDataTest, TheStageRowsNameTheirKindsByName) {
     EXPECT_EQ(IslandsDataSet::GetPveStageEquipment(2)->equipmentRarity, EquipRarity::NONE);
     EXPECT_EQ(IslandsDataSet::GetPveCaptain(1)->MakeCaptainView()->gender, CaptainGender::Female);
     EXPECT_EQ(IslandsDataSet::GetPveCaptain(2)->MakeCaptainView()->gender, CaptainGender::Male);
+    EXPECT_EQ(IslandsDataSet::GetPveCaptain(3)->MakeCaptainView()->gender, CaptainGender::NONE)
+        << "a member the row names is that member";
+    EXPECT_EQ(IslandsDataSet::GetPveCaptain(4)->MakeCaptainView()->gender, CaptainGender::Male);
     auto atk = [](const char* row) { return foundation::Bean::makeBean<IslandsPveStageAtkModel>(Json::parse(row)); };
     EXPECT_EQ(atk(R"({"id":1,"effect":"def","value":0.1})")->statType, foundation::StatType::Def);
     EXPECT_EQ(atk(R"({"id":2,"effect":"3","value":0.1})")->statType, foundation::StatType::None);

@@ -183,7 +183,6 @@ void IslandsPveStageEquipmentModel::setdata(const Json& json) {
 Ref<CaptainView> IslandsPveCaptainModel::MakeCaptainView() const {
     auto view = engine::makeRef<CaptainView>();
     view->gender = byName(gender, CaptainGender::Male);
-    if (view->gender == CaptainGender::NONE) view->gender = CaptainGender::Male;
     view->set_skin = set_skin;
     view->hair_idx = hair_idx;
     view->hair_color = hair_color;

@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Checked.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/battle/units/LevelingBossUnit.h"
 #include "features/battle/data/BattleParse.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -243,6 +244,10 @@ void UIBossMain_GuildBoss::onDeactivate() {
     for (auto& [id, slot] : _memberRankingSlotDic)
         if (slot) _rankingDirection->InitPosition(*slot);
     if (_guild) MM::unsub(MMKey::GuildBossPurifyUpdate, this, &UIBossMain_GuildBoss::BattleUpdate);
+}
+
+BBNumber UIBossMain_GuildBoss::shownBossHp() const {
+    return _guild ? m_targetBoss->GetCurLeftHp() : m_targetBoss->GetCurHp();
 }
 
 void UIBossMain_GuildBoss::BuildBossInfo() {

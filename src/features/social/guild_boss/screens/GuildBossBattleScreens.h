@@ -110,6 +110,8 @@ public:
 protected:
     /// Only the guild boss climbs levels in its fight; the cash boss's bar keeps its first colours.
     bool barFollowsLevel() const override { return _guild; }
+    /// The guild boss shows what is left of its level; the cash boss shows its own health, as a plain bar would.
+    BBNumber shownBossHp() const override;
 
 private:
     SlotGuildBossMemberRanking* GetRankingSlot(int playerId);
