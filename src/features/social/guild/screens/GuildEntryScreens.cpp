@@ -11,6 +11,7 @@
 #include "features/social/guild/logic/GuildLogic.h"
 #include "features/social/guild/screens/GuildInfoScreens.h"
 #include "features/social/guild/screens/GuildScreenUtil.h"
+#include "features/social/guild/screens/PageGuildMain.h"
 #include "features/social/guild/screens/PopupGuildCommon.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -38,11 +39,8 @@ void clickSound() { foundation::SoundManager::playClickSound(foundation::SoundCl
 // ---- UIGuildUtil
 
 void UIGuildUtil::ShowGuildMainUI(GuildMainTab tab) {
-    LoadingManager::startLoading(LoadingType::Common, [tab] {
-        auto p = ::makeParam();
-        p->set("state", tab);
-        UIManager::show(UI::Type::GuildMain, p, false);
-    });
+    LoadingManager::startLoading(LoadingType::Common,
+                                 [tab] { UIManager::show(UI::Type::GuildMain, PageGuildMain::MakeParam(tab), false); });
 }
 
 void UIGuildUtil::HideGuildMainUI(std::function<void()> cb) {
