@@ -312,6 +312,7 @@ void GuildCashBossUnit::PlayDieAnim() {
     auto* view = viewOf(*this);
     auto* controller = view ? view->controller() : nullptr;
     if (!controller || !view->animator()) {
+        // Without a figure no end of the fall will come to clear the flag.
         OnDieAnimEnd();
         return;
     }
