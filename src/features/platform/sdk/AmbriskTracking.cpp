@@ -115,6 +115,7 @@ void AmbriskManager::TrackingEvent(const std::string& eventName, bool isStatus) 
     int status = isStatus ? 1 : 0;
     if (!PublisherChannel.empty()) return TrackingEvent(eventName, status);
     PublisherChannel = SdkInterface::GetPublisherChannel();
+    // The wait runs on the start scene's controller; with none to run it, the code goes out with what is known.
     if (auto* host = PluginManager::startHost())
         host->startRoutine(WaitPublisherChannel(eventName, status));
     else

@@ -226,6 +226,8 @@ void UIDialogue::onCreate() {
     _dialogueText->setFinishCb([this] { buildExitDirection(); });
     _dialogueText->addSequentialCb([this] { playSequentialTextSound(); });
     _dialogueDirection->onCreate(*this);
+    // The scene's portrait images hold no face of their own: each waits hidden until a line puts one on it. The
+    // choices wait hidden too, until a line opens them.
     _dialogueDirection->_leftHeroImage->gameObject().setActive(false);
     _dialogueDirection->_rightHeroImage->gameObject().setActive(false);
     _uiSelect->onCreate(*this);

@@ -290,7 +290,7 @@ void PageFriend::onCreate() {
     float rowHeight = 100;
     if (auto* rt = _friendSlot->gameObject().getComponent<engine::RectTransform>())
         rowHeight = rt->preferredSize(INFINITY).y;
-    // Each tab keeps ten rows ready; they are made over the frames after the page opens, not in the frame it opens in.
+    // Each tab keeps ten rows ready from the moment the page is made; its list makes more only when it needs more.
     for (auto state : {FriendState::Friend, FriendState::Recommend, FriendState::SendReq, FriendState::ReceivedReq}) {
         auto& list = scrollOf(state);
         if (auto* content = list.content())

@@ -373,6 +373,7 @@ void PopupBingo::onDeactivate() {
     subscribeOnce(_subscribed, false, MMKey::BingoNextStage, this, &PopupBingo::Build);
     MM::unsub(MMKey::BingoMissionClear, this, &PopupBingo::BuildMissionReddot);
     MM::unsub(MMKey::BingoChange, this, &PopupBingo::BuildGameReddot);
+    // A closed popup's panels stop listening too; the next opening activates the board again.
     _gamePanel->OnDeactivate();
     _missionPanel->OnDeactivate();
     UIBase::onDeactivate();
