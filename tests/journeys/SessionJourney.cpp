@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Toggle.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/CombatCameraManager.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
@@ -680,6 +681,28 @@ TEST(SessionJourney, ANewStartInTheSameProcessKnowsNoPlayerUntilItLogsIn) {
     EXPECT_FALSE(UIManager::hooks().isTutorialActive && UIManager::hooks().isTutorialActive())
         << "no tutorial starts before the login";
     for (auto& e : second.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The start's fade, raised by the title before the game scene loads, stays over the battle while it is put together:
+// it goes only once the first stage has its ship and its crew in place, not as soon as the game scene starts.
+TEST(SessionJourney, TheStartFadeCoversTheBattleUntilItsCrewIsInPlace) {
+    Driver driver(atTitle("veteran"));
+    std::string why;
+    ASSERT_TRUE(tapThroughTitle(driver, &why)) << why;
+    using foundation::LoadingManager;
+    using foundation::LoadingType;
+    for (int i = 0; i < 600 && !startup::GameMain::instance; ++i) driver.wait(0.05);
+    ASSERT_TRUE(startup::GameMain::instance) << "the game did not start";
+    EXPECT_TRUE(LoadingManager::GetNowLoading(LoadingType::GameStart)) << "the game scene has only just started";
+    size_t crewWhenLifted = 0;
+    for (int i = 0; i < 600 && LoadingManager::GetNowLoading(LoadingType::GameStart); ++i) {
+        driver.wait(0.05);
+        auto* combat = features::CombatMain::instance();
+        crewWhenLifted = combat ? combat->m_playerGroup.GetAllUnitList().size() : 0;
+    }
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::GameStart)) << "the fade goes in the end";
+    EXPECT_GT(crewWhenLifted, 0u) << "the crew stood on the deck before the fade went";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 // The title logo fades in and out as the clips of its animator, and the stage's frame answers its keys with its own

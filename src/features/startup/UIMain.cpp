@@ -442,7 +442,8 @@ void GameMain::start() {
     engine::Audio::configurationChanged().add(*this,
                                               [this](bool deviceWasChanged) { CheckAudioSetting(deviceWasChanged); });
     SetAllSoundType(PopupAmbriskAgree::globalVolume == 0);
-    foundation::LoadingManager::endLoading(foundation::LoadingType::GameStart);
+    // The start's fade stays up: the first stage lifts it once its ship and crew are in place, or the opening
+    // cutscene once its scene is in.
 }
 
 void GameMain::SetAllSoundType(bool mute) {

@@ -498,6 +498,8 @@ void PopupCaptainInfoTrait::onCreate() {
         AfterLevelChange();
     });
     _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
+    // Every tier list of the layout is prepared with its tier: they are the tables' tiers, and a table with more tiers
+    // than the layout has lists cannot reach a list that is not there.
     for (auto& [tier, list] : _traitListDic.items()) list.tryGet()->OnCreate(&_data, tier);
 }
 

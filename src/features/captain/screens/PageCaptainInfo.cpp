@@ -67,7 +67,7 @@ BBNumber owned(Target t) {
 
 // ---- the level-up tab ----
 
-void PanelCaptainInfoLevelup::Setup(PageCaptainInfo* page) {
+void PanelCaptainInfoLevelup::OnCreate(PageCaptainInfo* page) {
     _captainInfo = page;
     // The button's price and its look live inside the button.
     auto& face = _levelUpBtn->gameObject();
@@ -294,7 +294,7 @@ void PanelCaptainInfoLevelup::AfterResetLevel(const CaptainLogic::Lines& lines) 
 
 // ---- the equipment tab ----
 
-void PanelCaptainInfoEquip::Setup(PageCaptainInfo* page) {
+void PanelCaptainInfoEquip::OnCreate(PageCaptainInfo* page) {
     _pageCaptainInfo = page;
     _toggleWeapon->onValueChanged.add(*this, [this](bool on) { OnChanageMountToggle(EquipPart::Weapon, on); });
     _toggleArmor->onValueChanged.add(*this, [this](bool on) { OnChanageMountToggle(EquipPart::Armor, on); });
@@ -373,7 +373,7 @@ void PanelCaptainInfoEquip::AfterPresetChange(const MM::Args&) {
 
 // ---- the promotion tab ----
 
-void PanelCaptainInfoPromote::Setup(PageCaptainInfo* page) {
+void PanelCaptainInfoPromote::OnCreate(PageCaptainInfo* page) {
     _page = page;
     _pureSoulEnum->OnCreate(Target::PureSoul, false);
     _promoteBtn->onClick().add(*this, [this] { OnClickPromote(); });
@@ -497,7 +497,7 @@ void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::OnClickSelectBtn() {
                     false);
 }
 
-void PanelCaptainInfoAwaken::Setup(PageCaptainInfo* page) {
+void PanelCaptainInfoAwaken::OnCreate(PageCaptainInfo* page) {
     _info = page;
     _slotAwakenSelect1 = {};
     _slotAwakenSelect1._otherSlot = &_slotAwakenSelect2;
@@ -686,10 +686,10 @@ void PageCaptainInfo::onCreate() {
     auto* effParent = _levelUpEff->gameObject().parent();
     _levelUpEffPool = std::make_unique<SlotPool<ObjHeroLevelUpEffect>>(effParent ? *effParent : gameObject(),
                                                                        _levelUpEff->gameObject(), 3);
-    _panelLevelup->Setup(this);
-    _panelEquip->Setup(this);
-    _panelPromote->Setup(this);
-    _panelAwaken->Setup(this);
+    _panelLevelup->OnCreate(this);
+    _panelEquip->OnCreate(this);
+    _panelPromote->OnCreate(this);
+    _panelAwaken->OnCreate(this);
     const std::pair<engine::Toggle*, UIPanel*> tabs[] = {{&*_levelUpToggle, &*_panelLevelup},
                                                          {&*_equipToggle, &*_panelEquip},
                                                          {&*_promoteToggle, &*_panelPromote},

@@ -64,7 +64,8 @@ public:
     VIEW_EVENT(DownLevelUpBtn);
     VIEW_EVENT(UpLevelUpBtn);
 
-    void Setup(PageCaptainInfo* page);
+    using UIPanel::OnCreate;
+    void OnCreate(PageCaptainInfo* page);
     void OnActivate() override;
     void OnDeactivate() override;
     void update() override;
@@ -110,7 +111,8 @@ public:
     VIEW(engine::Label, _currentInfoText);
     VIEW_LIST(SlotCaptainEquipList, _slotEquipList);
 
-    void Setup(PageCaptainInfo* page);
+    using UIPanel::OnCreate;
+    void OnCreate(PageCaptainInfo* page);
     void OnActivate() override;
     void OnDeactivate() override;
     void OnChanageMountToggle(foundation::EquipPart part, bool isOn);
@@ -148,7 +150,8 @@ public:
     VIEW(SlotStat, _defenceSlot);
     VIEW(SlotStat, _penetrationSlot);
 
-    void Setup(PageCaptainInfo* page);
+    using UIPanel::OnCreate;
+    void OnCreate(PageCaptainInfo* page);
     void OnActivate() override;
     void Build();
     void OnClickPromote();
@@ -236,7 +239,8 @@ public:
     VIEW(UIButtonUtil, _selectBtn2);
     VIEW(engine::CostButton, _awakenBtn);
 
-    void Setup(PageCaptainInfo* page);
+    using UIPanel::OnCreate;
+    void OnCreate(PageCaptainInfo* page);
     void OnActivate() override;
     void OnDeactivate() override;
     void Build();

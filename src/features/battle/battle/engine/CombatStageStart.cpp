@@ -122,6 +122,8 @@ engine::Routine CombatMain::OpeningRoutine() {
     co_await startup::StartMain::FadeLoadingCanvas(false, 0.5f);
     if (!data) {
         Log::e("[CombatMain] the stage tables have no stage {}; the battle cannot start", m_curStageIdx());
+        // The first stage would have lifted the start's fade; without it the screens stay reachable.
+        LoadingManager::endLoading(LoadingType::GameStart);
         co_return;
     }
     startRoutine(StartStageAtFirst(data, isFirstTutorial));
