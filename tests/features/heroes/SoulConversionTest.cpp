@@ -17,8 +17,8 @@ using engine::Json;
 
 class SoulConversionTest : public testing_support::EngineTest {};
 
-// The rate and the souls given and got are written as the figures stand, not grouped.
-TEST_F(SoulConversionTest, TheRateAndItsSidesAreWrittenAsTheyStand) {
+// The rate and the souls given and got group their digits, as the amounts owned and the conversions left do.
+TEST_F(SoulConversionTest, TheRateAndItsSidesGroupTheirDigits) {
     expectErrors();  // the test draws no art
     installKit();
     installRewards();
@@ -37,11 +37,11 @@ TEST_F(SoulConversionTest, TheRateAndItsSidesAreWrittenAsTheyStand) {
     popup->onCreate();
     popup->onActivate(makeParam());
     popup->AfterActivate();
-    EXPECT_EQ(popup->_needResourceText->text(), "1500:1200");
-    EXPECT_EQ(popup->_resourceSoulText->text(), "1500");
-    EXPECT_EQ(popup->_resultSoulText->text(), "1200");
+    EXPECT_EQ(popup->_needResourceText->text(), "1,500:1,200");
+    EXPECT_EQ(popup->_resourceSoulText->text(), "1,500");
+    EXPECT_EQ(popup->_resultSoulText->text(), "1,200");
     popup->_awakenStoneToggle->setOn(true);
-    EXPECT_EQ(popup->_needResourceText->text(), "2500:1100") << "the awaken-stone rate alike";
+    EXPECT_EQ(popup->_needResourceText->text(), "2,500:1,100") << "the awaken-stone rate alike";
     popup->onDeactivate();
 }
 

@@ -136,10 +136,10 @@ void PopupSoulConversion::BuildRemainText() {
 void PopupSoulConversion::BuildRatio() {
     auto& convert = *HeroDataSet::playerHeroConvert();
     auto show = [this](int need, int reward) {
-        // The rate and its two sides as the figures stand; the amounts owned and the conversions left group theirs.
-        _needResourceText->setText(std::to_string(need) + ":" + std::to_string(reward));
-        _resourceSoulText->setText(std::to_string(need));
-        _resultSoulText->setText(std::to_string(reward));
+        // The rate and its two sides group their digits, like the amounts owned and the conversions left.
+        _needResourceText->setText(ZUtil::commaNotation(need) + ":" + ZUtil::commaNotation(reward));
+        _resourceSoulText->setText(ZUtil::commaNotation(need));
+        _resultSoulText->setText(ZUtil::commaNotation(reward));
     };
     if (_isAwaken) {
         show(convert.awakenNeedCount(), convert.awakenRewardCount());
