@@ -374,6 +374,37 @@ TEST_F(IslandsLogicTest, ThePreBattlePopupNamesTheIslandAndTellsItsMedicineAsThe
     popup->onDeactivate();
 }
 
+// A party place holds a hero the account has no card of (not owned here): the place shows an empty card, yet the
+// health of the hero it holds, so the player sees what the attack would take in.
+TEST_F(IslandsLogicTest, APlaceHoldingAHeroWithoutCardStillShowsThatHerosHealth) {
+    expectErrors();
+    installKit();
+    stage::install();
+    installHeroes();
+    installArena();
+    installIslands();
+    auto canvas = testing_support::makeUiCanvas();
+    IslandsDataSet::ApplyPageFromConfig();
+    IslandsDataSet::ApplyPageData(Json::parse(R"({"player_islands_hero":[{"hero_id":77,"hp":30,"max_hp_base":100}]})"));
+    IslandsDataSet::SetPartySlotHeroIds(1, {77, 0, 0, 0, 0, 0});
+    ASSERT_FALSE(HeroDataSet::getHero(77) && HeroDataSet::getHero(77)->grade > 0) << "the hero must not be owned";
+    auto* popup = engine::Layouts::open<PopupBattleInfoIsland>("islands/Popup-BattleInfoIsland", canvas.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(PopupBattleInfoIsland::MakeParam(101));
+    ASSERT_GE(popup->self_SlotArenaBattleInfos.size(), 2u);
+    for (bool refreshed : {false, true}) {
+        SCOPED_TRACE(refreshed ? "after the map's refresh" : "on opening");
+        if (refreshed) popup->RefreshSelfHpFromMap();
+        auto& held = popup->self_SlotArenaBattleInfos[0];
+        ASSERT_TRUE(held._hpText);
+        EXPECT_TRUE(held._hpText->gameObject().activeSelf());
+        EXPECT_EQ(held._hpText->text(), "30%");
+        EXPECT_FALSE(popup->self_SlotArenaBattleInfos[1]._hpText->gameObject().activeSelf()) << "an empty place";
+    }
+    popup->onDeactivate();
+}
+
 TEST_F(IslandsLogicTest, ASuccessWithoutPayloadFailsWithoutASuccessText) {
     replies["islands/heal"] = {200, "null"};
     std::string code = "unset";

@@ -213,19 +213,15 @@ void PopupBattleInfoIsland::BindPartyHeroSlots() {
                        SlotArenaBattleInfo::BlindType::None, -1);
         } else {
             slot.Build(static_cast<int>(i), PartyHeroView(), 1, SlotArenaBattleInfo::BlindType::None, -1);
-            id = 0;
         }
+        // The health is that of the hero the place holds, shown also when the account has no card of it.
         slot.BuildHp(id);
     }
 }
 
 void PopupBattleInfoIsland::RefreshSelfHp() {
     auto ids = IslandsDataSet::GetPartySlotHeroIds(_selectedPartySlot);
-    for (size_t i = 0; i < self_SlotArenaBattleInfos.size(); ++i) {
-        int id = heroAt(ids, i);
-        auto hero = id > 0 ? HeroDataSet::getHero(id) : nullptr;
-        self_SlotArenaBattleInfos[i].BuildHp(hero && hero->grade > 0 ? id : 0);
-    }
+    for (size_t i = 0; i < self_SlotArenaBattleInfos.size(); ++i) self_SlotArenaBattleInfos[i].BuildHp(heroAt(ids, i));
 }
 
 void PopupBattleInfoIsland::BuildEnemyHeroes() {
