@@ -70,6 +70,25 @@ TEST_F(AbyssDataTest, TheConstantsTheQualityChancesAndTheBossOfAFloor) {
     EXPECT_EQ(D::ABYSS_HERO_MAX_BATTLE_COUNT, 0) << "without a battle limit in the tables the limit is 0";
 }
 
+TEST_F(AbyssDataTest, AFloorsMonsterIsAWholeNumberThatFitsOrNone) {
+    // The floor list's picture and the boss card read the floor's monster by this one rule.
+    struct Case {
+        const char* text;
+        std::optional<int> id;
+    } cases[] = {{"201", 201},
+                 {"-3", -3},
+                 {"", std::nullopt},
+                 {"12x", std::nullopt},
+                 {"4.5", std::nullopt},
+                 {"99999999999", std::nullopt},
+                 {"2147483647", 2147483647}};
+    for (auto& c : cases) {
+        LevelMonsterModel row;
+        row.monster_id = c.text;
+        EXPECT_EQ(row.MonsterId(), c.id) << c.text;
+    }
+}
+
 TEST_F(AbyssDataTest, SeasonStatesHeroLimitsAndTheSeasonChest) {
     struct Case {
         const char* text;

@@ -42,14 +42,6 @@ float parseFloat(const std::string& text) {
     return end == text.c_str() + text.size() && std::isfinite(v) ? v : 0.0f;
 }
 
-std::optional<int> parseInt(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (end != text.c_str() + text.size() || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-    return static_cast<int>(v);
-}
-
 }  // namespace
 
 // ---- tables ----
@@ -132,7 +124,7 @@ void AbyssDungeonDataSet::reset() {
 Ref<AbyssBossModel> AbyssDungeonDataSet::GetAbyssBossModel(int floor) {
     auto row = GetLevelMonsterModel(floor);
     if (!row) return nullptr;
-    auto monster = parseInt(row->monster_id);
+    auto monster = row->MonsterId();
     if (!monster) return nullptr;
     auto boss = Ref<AbyssBossModel>::make();
     boss->id = row->id;

@@ -53,6 +53,14 @@ void AbyssBossModel::setdata(const Json& json) {
     if (json.contains("base_life")) base_hp = BBNumber(text("base_life"));
 }
 
+std::optional<int> LevelMonsterModel::MonsterId() const {
+    if (monster_id.empty()) return std::nullopt;
+    char* end = nullptr;
+    long v = std::strtol(monster_id.c_str(), &end, 10);
+    if (end != monster_id.c_str() + monster_id.size() || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+    return static_cast<int>(v);
+}
+
 Ref<MonsterResourceModel> AbyssBossModel::GetResourceModel() {
     if (!_resourceModel) _resourceModel = StageDataSet::GetMonsterResourceModel(monster_id);
     return _resourceModel;

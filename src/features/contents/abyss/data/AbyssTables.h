@@ -31,6 +31,9 @@ struct LevelMonsterModel : Bean {
                 base_crit_prob, base_crit_mag, base_crit_res, base_skill_prob, combat_skill_id, base_resist_all,
                 base_resist_fire, base_resist_water, base_resist_earth, base_resist_wind, base_resist_debuff,
                 base_resist_cc, group_effect_id_1, group_effect_id_2, group_effect_id_3, group_effect_id_4)
+
+    /// The floor's monster as a number; none when the text is not a whole number that fits.
+    std::optional<int> MonsterId() const;
 };
 
 /// The boss of a floor, made from the floor's row.

@@ -101,10 +101,8 @@ void SlotAbyssInfiniteStage::OnActivate(const UIParam& param) {
 
 void SlotAbyssInfiniteStage::Build() {
     _floorText->setText(Locale::getValue("TOWER_INFINITE_FLOOR", ZUtil::commaNotation(_level)));
-    char* end = nullptr;
-    long monster = std::strtol(_levelMonsterModel->monster_id.c_str(), &end, 10);
-    if (end && *end == '\0' && !_levelMonsterModel->monster_id.empty())
-        if (auto res = StageDataSet::GetMonsterResourceModel(static_cast<int>(monster)))
+    if (auto monster = _levelMonsterModel->MonsterId())
+        if (auto res = StageDataSet::GetMonsterResourceModel(*monster))
             _bossImage->setSprite(ResourceManager::getSpriteFromAtlas(AtlasName::MONSTER_THUMBNAIL, res->thumb_key));
     _selectImg->setActive(_level == _currentLevel);
     UpdateLockState();
