@@ -20,8 +20,8 @@ public:
     /// nothing of, unless it keeps quiet on purpose, is told as the transport tells it.
     static void send(const std::string& action, ResponseCallback after, ResponseCallback fail,
                      const Params& params = {});
-    /// The same with the transport's own treatment of a failure (the popup, the overlay's end), after which
-    /// `failed` runs: for an action whose screen waits on the reply and must be left without it.
+    /// The same with the transport's own treatment of a failure (the overlay's end, the popup), which comes right
+    /// after `failed` has run: for an action whose screen waits on the reply and must be left without it.
     static void sendThenOnFailure(const std::string& action, ResponseCallback after, std::function<void()> failed,
                                   const Params& params = {});
     /// The same, with the failed reply handed to `failed`.
