@@ -452,7 +452,9 @@ void PopupResultItemSelect::onCreate() {
     _states.set(T::PickRune, std::make_unique<PopupItemSelectRuneState>(*this, T::PickRune));
     _states.set(T::PickRuneCondition, std::make_unique<PopupItemSelectRuneConditionState>(*this));
     _states.set(T::PickCommon, std::make_unique<PopupItemSelectCommonState>(*this));
-    // Each list state's rows: its list and the entry template on it.
+    // Each list state's rows: its list and the entry template on it. Each kind of entry has a list of its own, laid
+    // out for its template (cells a row, cell size), and only one list shows at a time; each state keeps ten rows
+    // of its own made from that template.
     const std::pair<T, std::pair<engine::RecyclingList*, CustomSlotInterface*>> stateRows[] = {
         {T::PickHero, {&*_heroScroll, &*_tempHeroSlot}},
         {T::PickHeroCondition, {&*_heroScroll, &*_tempHeroSlot}},
