@@ -15,6 +15,7 @@
 #include "features/contents/farm/screens/PopupSellFarmReinforce.h"
 #include "features/events/EventScreens.h"
 #include "features/missions/data/MissionDataSet.h"
+#include "features/rewards/RewardsInstall.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
@@ -272,6 +273,46 @@ TEST_F(FarmShopScreensTest, AnExpansionCountdownAsksForTheWarehouseOnlyWhenItRun
     face.BeginCooldown([&] { ++asked; });
     foundation::TickGenerator::tick();
     EXPECT_EQ(asked, 1) << "drawn after its end: no countdown and no fetch";
+}
+
+// A warehouse cell scrolled out of the grid goes back into the pool cleared: a ticked fruit cell loses its tick and a
+// VIP cell its badge, so that neither stands in the cell when it is taken again.
+TEST_F(FarmShopScreensTest, AWarehouseCellGivenBackIsClearedBeforeItIsPooled) {
+    using Mode = SlotFarmFruitRewardSeepBtn::Mode;
+    expectErrors();  // the test draws no art
+    installKit();
+    installRewards();
+    installFarm();
+    auto canvas = testing_support::makeUiCanvas();
+    auto* popup = engine::Layouts::open<PopupSellFarmReinforce>("farm/Popup-Farm_SellReinforce", canvas.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    auto* source = &popup->cellSource();
+    auto fruit = foundation::Bean::makeBean<PlayerFarmFruitWarehouseSlot>(
+        Json::parse(R"({"slot_index":3,"is_unlocked":1,"fruit_id":20101,"quality":2,"count":4})"));
+    struct Case {
+        const char* name;
+        Mode mode;
+    } cases[] = {{"a ticked fruit cell in batch mode", Mode::Fruit}, {"a VIP lock", Mode::VipLock}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* row = source->takeSlot(*popup->_grid);
+        ASSERT_NE(row, nullptr);
+        auto* cell = row->getComponent<SlotFarmFruitRewardSeepBtn>();
+        ASSERT_NE(cell, nullptr);
+        UIParam p;
+        p.set("display_mode", c.mode);
+        p.set("warehouse_slot", fruit);
+        p.set("slot_index", c.mode == Mode::VipLock ? 1001 : 3);
+        p.set("batch_mode", true);
+        p.set("batch_selected_slot_indexes", std::make_shared<std::set<int>>(std::set<int>{3}));
+        cell->OnActivate(p);
+        ASSERT_TRUE(cell->_tick->activeSelf() || cell->_expandFace->_vipBadge->activeSelf()) << "drawn as the case";
+        source->returnSlot(*row);
+        EXPECT_FALSE(row->activeSelf());
+        EXPECT_FALSE(cell->_tick->activeSelf());
+        EXPECT_FALSE(cell->_expandFace->_vipBadge->activeSelf());
+    }
 }
 
 // The sale popup groups the digits of the count and of the unit price; the income it names is written as it stands.

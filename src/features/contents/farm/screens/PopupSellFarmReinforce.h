@@ -141,10 +141,20 @@ public:
     int selectedSlotIndex() const { return _selectedSlotIndex; }
     const std::set<int>& ticked() const { return *_ticked; }
     const std::vector<Cell>& cells() const { return _cells; }
+    /// Where the grid takes its cells from and gives them back.
+    engine::SlotSource& cellSource() { return _slotPool; }
 
 private:
+    /// A cell given back is cleared before it goes into the pool: no tick, no countdown, no VIP badge.
+    class WarehouseCells : public PooledSlots<SlotFarmFruitRewardSeepBtn> {
+    public:
+        void returnSlot(engine::GameObject& slot) override {
+            if (auto* cell = slot.getComponent<SlotFarmFruitRewardSeepBtn>()) cell->Clear();
+            PooledSlots::returnSlot(slot);
+        }
+    };
     /// Ten warehouse cells are kept ready from the popup's creation.
-    PooledSlots<SlotFarmFruitRewardSeepBtn> _slotPool;
+    WarehouseCells _slotPool;
     void SetBatchMode(bool on);
     void BuildGrid();
     void RefreshBatchSummary();
