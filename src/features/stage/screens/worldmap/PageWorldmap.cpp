@@ -107,7 +107,7 @@ void PageWorldmap::onDeactivate() {
     MM::unsub(MMKey::ChangeRelationshipExp, this, &PageWorldmap::RefreshIslandsEntry);
     if (_cloudCoroutine.valid()) _cloudCoroutine.stop();
     _cloudCoroutine = {};
-    while (!_cloudObjList.empty()) ReturnCloud(_cloudObjList.size() - 1);
+    while (!_cloudObjList.empty()) ReturnCloud(0);
     features::AttendanceLogic::attendanceNextDay();
     _contentPlay->gameObject().setActive(false);
 }
@@ -156,13 +156,18 @@ void PageWorldmap::OnClickInventoryBtn() { UIManager::show(UI::Type::PopupInvent
 
 void PageWorldmap::EnsureLoadedSilently() { UIManager::load(UI::Type::Worldmap); }
 
+// The oldest idle cloud, or a new copy; either goes last under the cloud parent, so a new cloud drifts over the
+// older ones.
 engine::GameObject* PageWorldmap::takeCloud() {
+    engine::GameObject* cloud = nullptr;
     if (!_cloudPool.empty()) {
-        auto* cloud = _cloudPool.back();
-        _cloudPool.pop_back();
-        return cloud;
+        cloud = _cloudPool.front();
+        _cloudPool.pop_front();
+    } else {
+        cloud = engine::Layouts::clone(*_tempCloudObj, _cloudParent.get());
     }
-    return engine::Layouts::clone(*_tempCloudObj, _cloudParent.get());
+    if (cloud) cloud->setAsLastSibling();
+    return cloud;
 }
 
 void PageWorldmap::BuildCloud() {

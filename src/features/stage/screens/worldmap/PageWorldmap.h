@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -78,6 +79,12 @@ public:
     void OnClickInventoryBtn();
     void BuildCloud();
     int cloudCount() const { return static_cast<int>(_cloudObjList.size()); }
+    /// The moving clouds, in the order they set off.
+    std::vector<engine::GameObject*> clouds() const {
+        std::vector<engine::GameObject*> out;
+        for (auto& c : _cloudObjList) out.push_back(c.obj);
+        return out;
+    }
 
     static void SetSuppressCommonLoadingEnd(bool on) { _suppressCommonLoadingEnd = on; }
     /// Makes the page without showing it.
@@ -95,7 +102,8 @@ private:
     engine::Routine CloudEnumerator();
     void ReturnCloud(size_t index);
     engine::GameObject* takeCloud();
-    std::vector<engine::GameObject*> _cloudPool;
+    // Idle clouds, taken again first in, first out.
+    std::deque<engine::GameObject*> _cloudPool;
     std::vector<Cloud> _cloudObjList;
     engine::RoutineHandle _cloudCoroutine;
     static inline bool _suppressCommonLoadingEnd = false;
