@@ -707,6 +707,11 @@ TEST(StageJourney, TheMapOpensFromTheDisplayAndLeadsToTheCaptainsBattles) {
         return -1;
     };
     auto clouds = map->clouds();
+    for (auto* cloud : clouds) {
+        auto* look = cloud->getComponent<engine::Image>();
+        EXPECT_TRUE(look && look->sprite() && look->sprite()->name.rfind("worldmap_cloud_", 0) == 0)
+            << "a cloud shows one of the cloud pictures";
+    }
     for (size_t i = 1; i < clouds.size(); ++i)
         EXPECT_LT(underParent(clouds[i - 1]), underParent(clouds[i])) << "cloud " << i << " drifts over the one before";
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/worldmap.png");

@@ -6,9 +6,11 @@
 #include "engine/core/Random.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/Image.h"
 #include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/platform/AmbriskManager.h"
@@ -63,6 +65,8 @@ void PageWorldmap::onCreate() {
     for (auto* button : contents()) button->OnCreate();
     _slotEventTimer->OnCreate();
     _tempCloudObj->setActive(false);
+    // Clouds set off beyond the map's sides and drift across it: the map's frame cuts them where they stand outside.
+    _cloudParent->getOrAddComponent<engine::RectMask>();
     for (int i = 0; i < CLOUD_COUNT; ++i)
         if (auto* cloud = engine::Layouts::clone(*_tempCloudObj, _cloudParent.get())) _cloudPool.push_back(cloud);
     _contentPlay->gameObject().setActive(false);
@@ -177,8 +181,10 @@ void PageWorldmap::BuildCloud() {
     std::vector<std::string> looks;
     std::istringstream words(*_cloudSpriteList);
     for (std::string look; words >> look;) looks.push_back(look);
-    if (auto* label = cloud->getComponent<engine::Label>(); label && !looks.empty())
-        label->setText(looks[static_cast<size_t>(random.range(0, static_cast<int>(looks.size())))]);
+    if (auto* image = cloud->getComponent<engine::Image>(); image && !looks.empty()) {
+        image->setSprite(looks[static_cast<size_t>(random.range(0, static_cast<int>(looks.size())))]);
+        image->setNativeSize();
+    }
     cloud->setLocalScale({CLOUD_SCALE, CLOUD_SCALE, CLOUD_SCALE});
     auto* rect = _cloudParent->getComponent<engine::RectTransform>();
     float w = rect ? rect->rect().w : 720, h = rect ? rect->rect().h : 1280;

@@ -55,8 +55,8 @@ public:
     VIEW(SlotWorldmapEvent, _slotEventTimer);
     VIEW(engine::GameObject, _cloudParent);
     VIEW(engine::GameObject, _tempCloudObj);
-    /// The looks a cloud is drawn from, separated by spaces; each cloud takes one at random.
-    VIEW_VALUE(std::string, _cloudSpriteList, "☁️");
+    /// The sprites a cloud is drawn from, separated by spaces; each cloud takes one at random.
+    VIEW_VALUE(std::string, _cloudSpriteList, "worldmap_cloud_1");
     /// The map's entry, its rows of islands one after another; shown only while the page is.
     VIEW(UISequentialPlay, _contentPlay);
 
