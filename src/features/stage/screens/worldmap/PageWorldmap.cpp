@@ -67,8 +67,13 @@ void PageWorldmap::onCreate() {
     _tempCloudObj->setActive(false);
     // Clouds set off beyond the map's sides and drift across it: the map's frame cuts them where they stand outside.
     _cloudParent->getOrAddComponent<engine::RectMask>();
-    for (int i = 0; i < CLOUD_COUNT; ++i)
-        if (auto* cloud = engine::Layouts::clone(*_tempCloudObj, _cloudParent.get())) _cloudPool.push_back(cloud);
+    _cloudPool = std::make_unique<foundation::GameObjectPool<engine::Image>>(
+        _cloudParent.get(),
+        [this]() -> std::shared_ptr<engine::GameObject> {
+            auto* copy = engine::Layouts::clone(*_tempCloudObj, _cloudParent.get());
+            return copy ? copy->shared_from_this() : nullptr;
+        },
+        CLOUD_COUNT);
     _contentPlay->gameObject().setActive(false);
 }
 
@@ -160,28 +165,16 @@ void PageWorldmap::OnClickInventoryBtn() { UIManager::show(UI::Type::PopupInvent
 
 void PageWorldmap::EnsureLoadedSilently() { UIManager::load(UI::Type::Worldmap); }
 
-// The oldest idle cloud, or a new copy; either goes last under the cloud parent, so a new cloud drifts over the
-// older ones.
-engine::GameObject* PageWorldmap::takeCloud() {
-    engine::GameObject* cloud = nullptr;
-    if (!_cloudPool.empty()) {
-        cloud = _cloudPool.front();
-        _cloudPool.pop_front();
-    } else {
-        cloud = engine::Layouts::clone(*_tempCloudObj, _cloudParent.get());
-    }
-    if (cloud) cloud->setAsLastSibling();
-    return cloud;
-}
-
 void PageWorldmap::BuildCloud() {
-    auto* cloud = takeCloud();
-    if (!cloud) return;
+    // The oldest idle cloud, or a new copy, goes last under the cloud parent: a new cloud drifts over the older ones.
+    auto* image = _cloudPool ? _cloudPool->getObj() : nullptr;
+    if (!image) return;
+    auto* cloud = &image->gameObject();
     auto& random = engine::Random::current();
     std::vector<std::string> looks;
     std::istringstream words(*_cloudSpriteList);
     for (std::string look; words >> look;) looks.push_back(look);
-    if (auto* image = cloud->getComponent<engine::Image>(); image && !looks.empty()) {
+    if (!looks.empty()) {
         image->setSprite(looks[static_cast<size_t>(random.range(0, static_cast<int>(looks.size())))]);
         image->setNativeSize();
     }
@@ -207,8 +200,7 @@ void PageWorldmap::ReturnCloud(size_t index) {
     if (index >= _cloudObjList.size()) return;
     auto* cloud = _cloudObjList[index].obj;
     _cloudObjList.erase(_cloudObjList.begin() + static_cast<std::ptrdiff_t>(index));
-    cloud->setActive(false);
-    _cloudPool.push_back(cloud);
+    if (_cloudPool) _cloudPool->returnObj(*cloud);
 }
 
 void PageWorldmap::update() {

@@ -1,5 +1,5 @@
 #pragma once
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -7,7 +7,9 @@
 #include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
 #include "features/stage/screens/worldmap/ObjWorldmapContents.h"
+#include "foundation/core/GameObjectPool.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UISequentialPlay.h"
@@ -101,9 +103,7 @@ private:
     std::vector<ObjWorldmapContents*> contents();
     engine::Routine CloudEnumerator();
     void ReturnCloud(size_t index);
-    engine::GameObject* takeCloud();
-    // Idle clouds, taken again first in, first out.
-    std::deque<engine::GameObject*> _cloudPool;
+    std::unique_ptr<foundation::GameObjectPool<engine::Image>> _cloudPool;
     std::vector<Cloud> _cloudObjList;
     engine::RoutineHandle _cloudCoroutine;
     static inline bool _suppressCommonLoadingEnd = false;
