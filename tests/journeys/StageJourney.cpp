@@ -699,6 +699,21 @@ TEST(StageJourney, TheMapOpensFromTheDisplayAndLeadsToTheCaptainsBattles) {
     EXPECT_TRUE(has(driver.requests(), "game contents/worldmap_page")) << "the map asks for its data first";
     EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Common)) << "the cover lifts";
     EXPECT_GE(map->cloudCount(), PageWorldmap::CLOUD_COUNT) << "clouds drift over the map";
+    // Each cloud that sets off goes last under the cloud parent, over the ones already drifting.
+    auto underParent = [](engine::GameObject* cloud) {
+        auto& siblings = cloud->parent()->children();
+        for (size_t i = 0; i < siblings.size(); ++i)
+            if (siblings[i].get() == cloud) return static_cast<int>(i);
+        return -1;
+    };
+    auto clouds = map->clouds();
+    for (auto* cloud : clouds) {
+        auto* look = cloud->getComponent<engine::Image>();
+        EXPECT_TRUE(look && look->sprite() && look->sprite()->name.rfind("worldmap_cloud_", 0) == 0)
+            << "a cloud shows one of the cloud pictures";
+    }
+    for (size_t i = 1; i < clouds.size(); ++i)
+        EXPECT_LT(underParent(clouds[i - 1]), underParent(clouds[i])) << "cloud " << i << " drifts over the one before";
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/worldmap.png");
     bool awakening = features::ContentsDataSet::IsContentsUnlock(features::ContentsType::CaptainAwakenBattle);
     auto entry = driver.tap(awakening ? "_sanctuary/_btn" : "_captainPromoteBattle/_btn");

@@ -14,13 +14,15 @@ class GameObjectPool {
 public:
     using Maker = std::function<std::shared_ptr<engine::GameObject>()>;
 
-    /// `makeCopy` instantiates the template once more.
+    /// `makeCopy` instantiates the template once more; it gives null when no copy could be made.
     GameObjectPool(engine::GameObject* parent, Maker makeCopy, int initSize)
         : _parent(parent), _makeCopy(std::move(makeCopy)) {
-        for (int i = 0; i < initSize; ++i) _poolQueue.push_back(createObj());
+        for (int i = 0; i < initSize; ++i)
+            if (auto obj = createObj()) _poolQueue.push_back(std::move(obj));
     }
 
-    T& getObj() {
+    /// The oldest idle copy, or a new one, placed last under the parent and shown; null when none could be made.
+    T* getObj() {
         std::shared_ptr<engine::GameObject> obj;
         if (_poolQueue.empty()) {
             obj = createObj();
@@ -28,10 +30,11 @@ public:
             obj = _poolQueue.front();
             _poolQueue.pop_front();
         }
+        if (!obj) return nullptr;
         obj->setAsLastSibling();
         obj->setActive(true);
         _out.push_back(obj);
-        return obj->template requireComponent<T>();
+        return &obj->template requireComponent<T>();
     }
 
     /// Takes back an object this pool gave out.
@@ -51,6 +54,7 @@ public:
 private:
     std::shared_ptr<engine::GameObject> createObj() {
         auto obj = _makeCopy();
+        if (!obj) return nullptr;
         obj->setParent(_parent, false);
         obj->setLocalPosition({0, 0, 0});
         obj->setLocalScale({1, 1, 1});

@@ -370,6 +370,39 @@ TEST_F(FamiliarScreensTest, AnAscensionStepKeepsNoEffectOfTheStepItsSlotShowedBe
     PetDataSet::clear();
 }
 
+// The ascension popup's step template is the first step's row and stays in place; the other steps are its copies,
+// placed after it under the same parent in step order, and fewer steps hide the rows beyond them without losing any.
+TEST_F(FamiliarScreensTest, TheAscensionStepTemplateIsTheFirstStepsRowAndItsCopiesFollowIt) {
+    expectErrors();  // the stars' pictures are not loaded here
+    installHeroes();
+    PetDataSet::InitModel(
+        Json::parse(R"({"pet_model_set":{"pet_const":{"shop_id":4,"boss_level_up_factor":"1.5"},"pet_model":[{"id":1}],
+      "pet_level_model":[{"level":1,"level_up_cost":5,"evolution_level":1}],"pet_effect_model":[]}})"));
+    auto* popup = load<PopupPetAscendValue>("Popup-Pet_AscendValue");
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    auto* tmpl = &*popup->tpetAscendItem;
+    const struct {
+        int level;
+        size_t rows, shown;
+    } cases[] = {{2701, 3, 3}, {901, 3, 1}, {3601, 4, 4}, {1, 4, 0}};
+    for (const auto& c : cases) {
+        PetDataSet::SetPlayerPet(Json::parse(R"([{"pet_id":1,"level":)" + std::to_string(c.level) + "}]"));
+        popup->onActivate(nullptr);
+        frames(1);  // the copies' building holders go at the end of the frame
+        const auto& rows = popup->activeItems();
+        ASSERT_EQ(rows.size(), c.rows) << c.level;
+        EXPECT_EQ(rows[0], tmpl) << c.level;
+        const auto& children = popup->container->children();
+        ASSERT_EQ(children.size(), c.rows) << "every row sits under the container, the template among them";
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(children[i].get(), &rows[i]->gameObject()) << c.level << " row " << i;
+            EXPECT_EQ(rows[i]->gameObject().activeSelf(), i < c.shown) << c.level << " row " << i;
+        }
+    }
+    PetDataSet::clear();
+}
+
 // The pet dungeon's ticket countdown writes its time left at once; a refresh time already past, or none at all (0),
 // starts no countdown and reads zero until the next reply.
 TEST_F(FamiliarScreensTest, ThePetDungeonCountdownReadsZeroOnceTheRefreshIsPast) {

@@ -100,7 +100,7 @@ TEST_F(PoolTest, IdleCopiesWaitHiddenAndNewOnesAreMadeWhenNeeded) {
         5);
     EXPECT_EQ(pool.queueCount(), 5);
     std::vector<Cloud*> out;
-    for (int i = 0; i < 6; ++i) out.push_back(&pool.getObj());
+    for (int i = 0; i < 6; ++i) out.push_back(pool.getObj());
     EXPECT_EQ(made, 6);
     EXPECT_TRUE(out[0]->gameObject().activeSelf());
     pool.returnObj(out[0]->gameObject());

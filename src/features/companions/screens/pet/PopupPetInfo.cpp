@@ -1,5 +1,7 @@
 #include "features/companions/screens/pet/PopupPetInfo.h"
 
+#include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
 #include "features/companions/CompanionUtil.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/PetLogic.h"
@@ -269,16 +271,26 @@ void SlotPetAscendItem::Build(int starIndex, int petId) {
 void PopupPetAscendValue::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    container->onFill = [](engine::GameObject& row, int i) {
-        if (auto* slot = row.getComponent<SlotPetAscendItem>()) slot->Build(i, PetId);
-    };
+    // The template is the first step's row; the other steps' rows are its copies, made as the steps need them.
+    if (auto* rt = tpetAscendItem->gameObject().getComponent<engine::RectTransform>()) rt->setIgnoreLayout(false);
+    _activeItems = {&*tpetAscendItem};
 }
 
 void PopupPetAscendValue::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     auto pet = PetDataSet::GetPlayerPet(PetId);
-    _count = pet ? PetDataSet::StarCount(pet->level) : 0;
-    container->build(_count);
+    size_t count = pet ? static_cast<size_t>(std::max(0, PetDataSet::StarCount(pet->level))) : 0;
+    while (_activeItems.size() < count) {
+        auto* copy = engine::Layouts::clone(tpetAscendItem->gameObject(), &*container);
+        auto* slot = copy ? copy->getComponent<SlotPetAscendItem>() : nullptr;
+        if (!slot) break;
+        _activeItems.push_back(slot);
+    }
+    for (size_t i = 0; i < _activeItems.size(); ++i) {
+        bool shown = i < count;
+        _activeItems[i]->gameObject().setActive(shown);
+        if (shown) _activeItems[i]->Build(static_cast<int>(i), PetId);
+    }
 }
 
 ParamRef PopupPetSubInfo::MakeParam(const std::string& titleText, const std::string& descText) {

@@ -111,12 +111,15 @@ class PopupPetAscendValue : public UIBase {
 public:
     static constexpr int PetId = 1;
     VIEW(engine::Button, _dimBtn);
-    VIEW(engine::RecyclingList, container);
+    VIEW(SlotPetAscendItem, tpetAscendItem);
+    VIEW(engine::GameObject, container);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+    /// The step rows made so far, the template first; those beyond the completed steps are hidden.
+    const std::vector<SlotPetAscendItem*>& activeItems() const { return _activeItems; }
 
 private:
-    int _count = 0;
+    std::vector<SlotPetAscendItem*> _activeItems;
 };
 
 /// A title and an explanation, for the pet's information buttons.

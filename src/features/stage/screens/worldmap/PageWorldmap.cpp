@@ -6,9 +6,11 @@
 #include "engine/core/Random.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/Image.h"
 #include "features/contents/towers/logic/LevelTowerLogic.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/platform/AmbriskManager.h"
@@ -63,8 +65,15 @@ void PageWorldmap::onCreate() {
     for (auto* button : contents()) button->OnCreate();
     _slotEventTimer->OnCreate();
     _tempCloudObj->setActive(false);
-    for (int i = 0; i < CLOUD_COUNT; ++i)
-        if (auto* cloud = engine::Layouts::clone(*_tempCloudObj, _cloudParent.get())) _cloudPool.push_back(cloud);
+    // Clouds set off beyond the map's sides and drift across it: the map's frame cuts them where they stand outside.
+    _cloudParent->getOrAddComponent<engine::RectMask>();
+    _cloudPool = std::make_unique<foundation::GameObjectPool<engine::Image>>(
+        _cloudParent.get(),
+        [this]() -> std::shared_ptr<engine::GameObject> {
+            auto* copy = engine::Layouts::clone(*_tempCloudObj, _cloudParent.get());
+            return copy ? copy->shared_from_this() : nullptr;
+        },
+        CLOUD_COUNT);
     _contentPlay->gameObject().setActive(false);
 }
 
@@ -107,7 +116,7 @@ void PageWorldmap::onDeactivate() {
     MM::unsub(MMKey::ChangeRelationshipExp, this, &PageWorldmap::RefreshIslandsEntry);
     if (_cloudCoroutine.valid()) _cloudCoroutine.stop();
     _cloudCoroutine = {};
-    while (!_cloudObjList.empty()) ReturnCloud(_cloudObjList.size() - 1);
+    while (!_cloudObjList.empty()) ReturnCloud(0);
     features::AttendanceLogic::attendanceNextDay();
     _contentPlay->gameObject().setActive(false);
 }
@@ -156,24 +165,19 @@ void PageWorldmap::OnClickInventoryBtn() { UIManager::show(UI::Type::PopupInvent
 
 void PageWorldmap::EnsureLoadedSilently() { UIManager::load(UI::Type::Worldmap); }
 
-engine::GameObject* PageWorldmap::takeCloud() {
-    if (!_cloudPool.empty()) {
-        auto* cloud = _cloudPool.back();
-        _cloudPool.pop_back();
-        return cloud;
-    }
-    return engine::Layouts::clone(*_tempCloudObj, _cloudParent.get());
-}
-
 void PageWorldmap::BuildCloud() {
-    auto* cloud = takeCloud();
-    if (!cloud) return;
+    // The oldest idle cloud, or a new copy, goes last under the cloud parent: a new cloud drifts over the older ones.
+    auto* image = _cloudPool ? _cloudPool->getObj() : nullptr;
+    if (!image) return;
+    auto* cloud = &image->gameObject();
     auto& random = engine::Random::current();
     std::vector<std::string> looks;
     std::istringstream words(*_cloudSpriteList);
     for (std::string look; words >> look;) looks.push_back(look);
-    if (auto* label = cloud->getComponent<engine::Label>(); label && !looks.empty())
-        label->setText(looks[static_cast<size_t>(random.range(0, static_cast<int>(looks.size())))]);
+    if (!looks.empty()) {
+        image->setSprite(looks[static_cast<size_t>(random.range(0, static_cast<int>(looks.size())))]);
+        image->setNativeSize();
+    }
     cloud->setLocalScale({CLOUD_SCALE, CLOUD_SCALE, CLOUD_SCALE});
     auto* rect = _cloudParent->getComponent<engine::RectTransform>();
     float w = rect ? rect->rect().w : 720, h = rect ? rect->rect().h : 1280;
@@ -196,8 +200,7 @@ void PageWorldmap::ReturnCloud(size_t index) {
     if (index >= _cloudObjList.size()) return;
     auto* cloud = _cloudObjList[index].obj;
     _cloudObjList.erase(_cloudObjList.begin() + static_cast<std::ptrdiff_t>(index));
-    cloud->setActive(false);
-    _cloudPool.push_back(cloud);
+    if (_cloudPool) _cloudPool->returnObj(*cloud);
 }
 
 void PageWorldmap::update() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -6,7 +7,9 @@
 #include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
 #include "features/stage/screens/worldmap/ObjWorldmapContents.h"
+#include "foundation/core/GameObjectPool.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UISequentialPlay.h"
@@ -54,8 +57,8 @@ public:
     VIEW(SlotWorldmapEvent, _slotEventTimer);
     VIEW(engine::GameObject, _cloudParent);
     VIEW(engine::GameObject, _tempCloudObj);
-    /// The looks a cloud is drawn from, separated by spaces; each cloud takes one at random.
-    VIEW_VALUE(std::string, _cloudSpriteList, "☁️");
+    /// The sprites a cloud is drawn from, separated by spaces; each cloud takes one at random.
+    VIEW_VALUE(std::string, _cloudSpriteList, "worldmap_cloud_1");
     /// The map's entry, its rows of islands one after another; shown only while the page is.
     VIEW(UISequentialPlay, _contentPlay);
 
@@ -78,6 +81,12 @@ public:
     void OnClickInventoryBtn();
     void BuildCloud();
     int cloudCount() const { return static_cast<int>(_cloudObjList.size()); }
+    /// The moving clouds, in the order they set off.
+    std::vector<engine::GameObject*> clouds() const {
+        std::vector<engine::GameObject*> out;
+        for (auto& c : _cloudObjList) out.push_back(c.obj);
+        return out;
+    }
 
     static void SetSuppressCommonLoadingEnd(bool on) { _suppressCommonLoadingEnd = on; }
     /// Makes the page without showing it.
@@ -94,8 +103,7 @@ private:
     std::vector<ObjWorldmapContents*> contents();
     engine::Routine CloudEnumerator();
     void ReturnCloud(size_t index);
-    engine::GameObject* takeCloud();
-    std::vector<engine::GameObject*> _cloudPool;
+    std::unique_ptr<foundation::GameObjectPool<engine::Image>> _cloudPool;
     std::vector<Cloud> _cloudObjList;
     engine::RoutineHandle _cloudCoroutine;
     static inline bool _suppressCommonLoadingEnd = false;
