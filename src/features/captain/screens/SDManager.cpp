@@ -396,37 +396,48 @@ void SDManager::loadAtlasFail(const std::string& key) { Log::e(key + " load asse
 
 // ---- the attachment swap
 
-namespace {
-void swapAttachment(Renderer& renderer, const std::string& slot, const AtlasRef& atlasAsset,
-                    const std::string& regionKey, bool useOrgSize) {
+void SDManager::DressSlot(Renderer& renderer, const std::string& slot, const AtlasRef& atlasAsset,
+                          const std::optional<std::string>& regionKey, bool inherit, bool useOrgSize, bool log) {
     if (!atlasAsset) {
         Log::w("Head Asset is Null.");
         return;
     }
     if (!renderer.valid()) return;
     auto& skeleton = renderer.skeleton();
-    auto sprite = atlasAsset->find(regionKey);
+    if (!regionKey) {
+        engine::dressSlot(skeleton, slot, std::string(), {}, false, false, 1);
+        if (log) Log::i(" attachment remove");
+        return;
+    }
+    auto sprite = atlasAsset->find(*regionKey);
     if (!sprite) {
         // A region the atlas lacks empties the slot rather than keeping the old picture.
         engine::dressSlot(skeleton, slot, std::string(), {}, false, false, 1);
         return;
     }
+    if (log) {
+        auto* held = skeleton.findSlot(slot);
+        if (held && held->attachment && inherit)
+            Log::i(*regionKey, " org attachment [", held->attachment->name, "] replacement");
+        else
+            Log::i(*regionKey, " new attachment added!");
+    }
+    // The skeletons have no scale of their own: a region is sized in skeleton units by its atlas's scale.
     float scale = atlasAsset->scale() > 0 ? 1.f / atlasAsset->scale() : 1.f;
     // The attachment names its region with the atlas, so that two atlases with the same region names never mix.
-    engine::dressSlot(skeleton, slot, atlasAsset->name() + "/" + regionKey, sprite->size(),
-                      SDManager::inheritProperties, useOrgSize, scale);
+    engine::dressSlot(skeleton, slot, atlasAsset->name() + "/" + *regionKey, sprite->size(), inherit, useOrgSize,
+                      scale);
 }
-}  // namespace
 
 void SDManager::ApplyAssetUI(Graphic& graphic, const std::string& slot, const AtlasRef& atlasAsset,
                              const std::string& regionKey) {
     // A screen figure always takes the region's own size.
-    swapAttachment(graphic, slot, atlasAsset, regionKey, true);
+    DressSlot(graphic, slot, atlasAsset, regionKey, inheritProperties, true);
 }
 
 void SDManager::ApplyAsset(Renderer& renderer, const std::string& slot, const AtlasRef& atlasAsset,
                            const std::string& regionKey) {
-    swapAttachment(renderer, slot, atlasAsset, regionKey, useOrgSize);
+    DressSlot(renderer, slot, atlasAsset, regionKey, inheritProperties, useOrgSize);
 }
 
 // ---- a captain in the world

@@ -141,6 +141,11 @@ public:
     static void InstantiateSuccessEyeCustomUI(const AtlasRef& atlas, Graphic& graphic,
                                               const Ref<CaptainStyleEyeModel>& eyeStyleModel,
                                               const Ref<CaptainColorModel>& eyeColorModel);
+    /// Puts a region of a dressing atlas on a figure's slot: no atlas leaves the slot as it is (with a warning); no
+    /// region name, or a region the atlas lacks, empties it. With `log`, the information lines of the scene
+    /// customisers tell what the slot got.
+    static void DressSlot(Renderer& renderer, const std::string& slot, const AtlasRef& atlasAsset,
+                          const std::optional<std::string>& regionKey, bool inherit, bool useOrgSize, bool log = false);
     /// A screen figure's slot from a dressing atlas, at the region's own size.
     static void ApplyAssetUI(Graphic& graphic, const std::string& slot, const AtlasRef& atlasAsset,
                              const std::string& regionKey);

@@ -22,30 +22,10 @@ SDManager::AtlasRef atlasOf(const std::string& key) {
     return ResourceManagerYoo::Instance().LoadAtlasSync(key).shared();
 }
 
-/// Dresses one slot as the customisers do: a missing atlas leaves it, a missing region name empties it.
+/// Dresses one slot from the atlas of that key: a missing atlas leaves it, a missing region name empties it.
 void dress(engine::SkeletonAnimation& figure, const std::string& slot, const std::string& atlasKey,
            const std::optional<std::string>& region, bool inherit, bool useOrgSize, bool log) {
-    auto atlas = atlasOf(atlasKey);
-    if (!atlas) {
-        Log::w("Head Asset is Null.");
-        return;
-    }
-    if (!figure.valid()) return;
-    if (!region) {
-        engine::dressSlot(figure.skeleton(), slot, std::string(), {}, false, false, 1);
-        if (log) Log::i(" attachment remove");
-        return;
-    }
-    auto sprite = atlas->find(*region);
-    // The log tells what the slot got: the old attachment remapped, or a new one; a missing region only empties it.
-    auto* s = figure.skeleton().findSlot(slot);
-    if (log && sprite && s && s->attachment && inherit)
-        Log::i(*region, " org attachment [", s->attachment->name, "] replacement");
-    else if (log && sprite)
-        Log::i(*region, " new attachment added!");
-    float scale = atlas->scale() > 0 ? 1.f / atlas->scale() : 1.f;
-    engine::dressSlot(figure.skeleton(), slot, sprite ? atlas->name() + "/" + *region : std::string(),
-                      sprite ? sprite->size() : engine::Vec2{}, inherit, useOrgSize, scale);
+    SDManager::DressSlot(figure, slot, atlasOf(atlasKey), region, inherit, useOrgSize, log);
 }
 
 std::optional<std::string> regionOf(const std::string& setting) {
