@@ -108,8 +108,14 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         auto familiar = [] { return FamiliarDataSet::getFamiliar(2); };
         int level = familiar()->level;
         BBNumber before = magicite();
+        auto enchantEffect = [] {
+            auto* info = UIManager::get<PopupFamiliarInfo>(UI::Type::FamiliarInfo);
+            return info && info->_particleSystem->activeSelf();
+        };
+        EXPECT_FALSE(enchantEffect()) << "the enchant effect plays at an enchant, not as the popup opens";
         ASSERT_TRUE(driver.tap("Popup-Familiar_Info/_enchantBtn").ok);
         driver.wait(1);
+        EXPECT_TRUE(enchantEffect()) << "an enchant plays the effect";
         EXPECT_EQ(familiar()->level, level + 1);
         EXPECT_LT(magicite().toDouble(), before.toDouble());
         // The magicite left shows in the popup's currency widget, with its icon.
@@ -128,7 +134,9 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         ASSERT_TRUE(driver.until("FamiliarEnchant").ok);
         driver.wait(0.5);
         EXPECT_EQ(familiar()->level, level);
+        EXPECT_FALSE(enchantEffect()) << "and is gone once played";
         ASSERT_TRUE(tapUnder(driver, "_confirmBtn", "Popup-Familiar_Enchant", 0, 0.4).ok);
+        EXPECT_TRUE(enchantEffect()) << "a several-level enchant plays it again";
         driver.wait(1);
         EXPECT_GT(familiar()->level, level + 1);
 

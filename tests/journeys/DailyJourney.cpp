@@ -87,12 +87,21 @@ TEST(BingoJourney, OpeningsCompleteALineAndMissionsEarnMoreAcrossARestart) {
         ASSERT_EQ(board->bingo_count, 3);
         EXPECT_FALSE(lineMarkShown(driver, 0));
 
-        // Cells 3 and 4 (numbers 2 and 3) finish the first row, which the veteran had started.
+        // Cells 3 and 4 (numbers 2 and 3) finish the first row, which the veteran had started. Each tap plays the
+        // cell's opening sparkle, which is gone once played.
+        auto sparkle = [&driver](int cell) {
+            auto* c =
+                componentWhere<ObjBingoGame>(driver, "_thisBtn", [cell](ObjBingoGame& g) { return g.objId() == cell; });
+            return c && c->_openEffect->activeSelf();
+        };
         for (int cell : {2, 3}) {
+            EXPECT_FALSE(sparkle(cell)) << cell;
             ASSERT_TRUE(tapCell(driver, cell).ok);
+            EXPECT_TRUE(sparkle(cell)) << cell;
             ASSERT_TRUE(driver.until("RewardList").ok);
             ASSERT_TRUE(closeRewards(driver));
-            driver.wait(0.5);
+            driver.wait(1.5);
+            EXPECT_FALSE(sparkle(cell)) << cell << " keeps its sparkle over the opened cell";
         }
         EXPECT_EQ(D::GetPlayerBingo()->bingo_count, 1);
         EXPECT_EQ(D::GetPlayerBingo()->total_bingo, 1);

@@ -10,6 +10,7 @@
 
 #include "app/RewardReceivers.h"
 #include "engine/core/Clock.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/json/Json.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
@@ -297,7 +298,18 @@ TEST_F(MiniGameScreensTest, ARefusedStackLeavesTheOvenPlayableAndACookBelowFullS
     ASSERT_TRUE(tab);
     auto* oven = dynamic_cast<SlotMiniGameOven*>(tab->currentGame());
     ASSERT_TRUE(oven);
+    // Which of the small, medium and large fires and the full oven's glow burn.
+    auto fires = [&] {
+        std::string lit;
+        for (auto* node : {oven->_smallParticleSystem.get(), oven->_mediumParticleSystem.get(),
+                           oven->_largeParticleSystem.get(), oven->_glowParticleSystem.get()}) {
+            auto* fire = node->getComponent<engine::ParticleSystem>();
+            lit += fire && fire->isPlaying() ? '1' : '0';
+        }
+        return lit;
+    };
     EXPECT_EQ(oven->stage(), SlotMiniGameOven::Stage::Medium);
+    EXPECT_EQ(fires(), "0100");
     EXPECT_EQ(oven->_sliderText->text(), "4/10");
     EXPECT_TRUE(oven->_onceBtn->gameObject().activeSelf());
     EXPECT_FALSE(oven->_cookBtn->gameObject().activeSelf());
@@ -329,6 +341,7 @@ TEST_F(MiniGameScreensTest, ARefusedStackLeavesTheOvenPlayableAndACookBelowFullS
     EXPECT_NE(forms.back().find("is_max=True"), std::string::npos) << forms.back();
     EXPECT_FALSE(oven->getIsPlaying());
     EXPECT_EQ(oven->stage(), SlotMiniGameOven::Stage::Full);
+    EXPECT_EQ(fires(), "0011") << "a full oven burns its large fire and glows";
     EXPECT_EQ(oven->_sliderText->text(), "10/10");
     EXPECT_TRUE(oven->_cookBtn->gameObject().activeSelf());
     EXPECT_FALSE(oven->_slotBtn->gameObject().activeSelf());
