@@ -273,6 +273,15 @@ void RecyclingList::goToStartRow() {
     if (auto* c = content()) c->setAnchoredPosition({-_pos.x, _pos.y});
 }
 
+void RecyclingList::scrollToEnd() {
+    // The last row's start lies past the furthest the content can move, so going to it stops at the end.
+    _startRow = std::max(0, _count - 1);
+    _velocity = {};
+    if (_startPending) return;
+    goToStartRow();
+    place(false);
+}
+
 void RecyclingList::refresh() { place(true); }
 
 void RecyclingList::refresh(int count) {

@@ -71,6 +71,8 @@ public:
     int count() const { return _count; }
     /// Scrolls so that the row of item `index` is at the start of the view (as far as the ends allow).
     void scrollToItem(int index);
+    /// Scrolls to the end of the list; a list not laid out yet goes there once it has a size.
+    void scrollToEnd();
     /// The same over `seconds` along an easing curve.
     void scrollToItem(int index, float seconds, std::function<float(float)> easing);
 

@@ -112,6 +112,45 @@ TEST_F(FlyIslandScreensTest, TheResultShowsAWinsMaterialAndALossNone) {
 }
 
 }  // namespace
+
+// A floor near the foot of the ladder sets the list at its very end, also where the rows' spacing would leave the
+// last screen's first row short of it; a floor higher up stands first in view.
+TEST_F(FlyIslandScreensTest, TheFloorListStandsAtItsEndNearTheFootOfTheLadder) {
+    expectErrors();  // the floors' bosses and the pictures are not loaded here
+    std::string floors;
+    for (int f = 1; f <= 40; ++f)
+        floors += fmt::format(R"({}{{"id":3,"floor":{},"reward_value":10,"level_adjust":1,"monster_id":1}})",
+                              f > 1 ? "," : "", f);
+    FlyIslandDataSet::initModel(Json::parse(R"({"fly_island_model_set":{
+        "fly_island_const_model":{"max_ticket":5,"ticket_tick":600},
+        "fly_island_model":[{"id":3,"enter_day":""}],"fly_island_floor_model":[)" +
+                                            floors + "]}}"));
+    setTickets(5, kNow);
+    auto* page = engine::Layouts::open<PageFlyIsland>("dungeons/Page-Worldmap_FlyIsland", ui.get());
+    ASSERT_NE(page, nullptr);
+    UIManager::init(ui->addComponent<Runner>());
+    page->onCreate();
+    // Wide spacing, so that the last screen, counted in rows without their spacing, starts short of the end.
+    page->_scroll->spacing = 40;
+    page->onActivate(PageFlyIsland::MakeParam(3));
+    const struct {
+        int floor;
+        bool atEnd;
+    } cases[] = {{39, true}, {5, false}};
+    for (const auto& c : cases) {
+        page->SelectFloor(c.floor);
+        page->BuildFloorList(false);
+        float at = page->_scroll->scrollPosition().y, end = page->_scroll->maxScroll().y;
+        ASSERT_GT(end, 0);
+        if (c.atEnd)
+            EXPECT_FLOAT_EQ(at, end) << "floor " << c.floor;
+        else
+            EXPECT_FLOAT_EQ(at, 4 * (84 + 40.0f)) << "floor " << c.floor << " stands first in view";
+    }
+    page->onDeactivate();
+    UIManager::reset();
+}
+
 // The sweep button's bonus for the party recorded for the ladder is written as the figure stands, not grouped.
 TEST_F(FlyIslandScreensTest, TheSweepBonusIsWrittenAsItStands) {
     expectErrors();  // the floor's boss and the pictures are not loaded here

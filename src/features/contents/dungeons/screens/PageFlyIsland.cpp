@@ -214,6 +214,8 @@ void PageFlyIsland::BuildFloorList(bool isRefresh) {
     int last = rows - (fit - 1);
     int first = std::max(0, _currentFloor - 1);
     _scroll->build(rows, std::max(0, std::min(last, first)));
+    // Near the foot of the ladder the list stands at its very end, whatever the rows' spacing.
+    if (last < first) _scroll->scrollToEnd();
 }
 
 void PageFlyIsland::BuildBoss() {
