@@ -133,7 +133,9 @@ engine::Json CSVReader::readTSV(const std::string& file, int trashLine) {
         if (values.size() > names.size())
             engine::fail(path + ": line " + std::to_string(l + 1) + " has more values than names");
         auto obj = engine::JsonBuilder::object();
-        for (size_t i = 0; i < values.size(); ++i) obj.set(names[i], toJson(convert(values[i])));
+        // A tab table's values are trimmed of white space first, then read as a comma table's are.
+        for (size_t i = 0; i < values.size(); ++i)
+            obj.set(names[i], toJson(convert(std::string(ZUtil::trimBlanks(values[i])))));
         array.push(std::move(obj));
     }
     return array.build();

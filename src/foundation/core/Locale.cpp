@@ -12,11 +12,6 @@
 namespace foundation {
 
 namespace {
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -68,7 +63,8 @@ void Locale::localeDataSet(std::string_view text) {
         i = end + 1;
         auto bars = line.find(DELIMITER_LOCALE_SE);
         if (line.empty() || bars == std::string_view::npos) continue;
-        codeDict[std::string(trimBlanks(line.substr(0, bars)))] =
+        // Every blank around the key goes, Unicode's too (a text file from a CJK editor may hold ideographic ones).
+        codeDict[std::string(ZUtil::trimBlanks(line.substr(0, bars)))] =
             std::string(line.substr(bars + DELIMITER_LOCALE_SE.size()));
     }
     // Labels built from layouts show the new lines, so a screen made before the servers' texts came keeps none of

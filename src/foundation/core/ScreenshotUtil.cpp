@@ -22,7 +22,10 @@ engine::Routine writeAtFrameEnd(std::string path) {
 
 std::string ScreenshotUtil::TakeScreenshot() {
     auto p = TimeControl::deviceNow().parts();
-    std::string folder = engine::PreferenceStore::defaultFolder();
+    // The game's data folder is where its preferences live: the one it was started with, else the default one.
+    const std::string& store = engine::PreferenceStore::current().path();
+    std::string folder =
+        store.empty() ? engine::PreferenceStore::defaultFolder() : std::filesystem::path(store).parent_path().string();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::string path = fmt::format("{}/screenshot_{:04}-{:02}-{:02}_{:02}-{:02}-{:02}_1.png", folder, p.year, p.month,

@@ -145,21 +145,41 @@ std::string ZUtil::replacecrnl(const std::string& data) {
     return out;
 }
 
-bool ZUtil::isBlank(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        auto c = static_cast<unsigned char>(text[i]);
-        // Decode one UTF-8 sequence; a broken one counts as a visible character.
-        int n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-        if (n == 0 || i + static_cast<size_t>(n) > text.size()) return false;
-        char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
-        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        bool space = (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-                     (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F ||
-                     cp == 0x3000;
-        if (!space) return false;
-        i += static_cast<size_t>(n);
+namespace {
+
+/// The length of the UTF-8 sequence at `i` when it is a white space character (Unicode's, as a typed text or a
+/// table may hold them), else 0; a broken sequence counts as a visible character.
+size_t blankAt(std::string_view text, size_t i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    int n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+    if (n == 0 || i + static_cast<size_t>(n) > text.size()) return 0;
+    char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    bool space = (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
+                 (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F ||
+                 cp == 0x3000;
+    return space ? static_cast<size_t>(n) : 0;
+}
+
+}  // namespace
+
+bool ZUtil::isBlank(std::string_view text) { return trimBlanks(text).empty(); }
+
+std::string_view ZUtil::trimBlanks(std::string_view text) {
+    size_t start = 0;
+    while (start < text.size())
+        if (size_t n = blankAt(text, start))
+            start += n;
+        else
+            break;
+    size_t end = text.size();
+    while (end > start) {
+        size_t last = end - 1;  // the first byte of the last character
+        while (last > start && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) --last;
+        if (blankAt(text, last) != end - last) break;
+        end = last;
     }
-    return true;
+    return text.substr(start, end - start);
 }
 
 int ZUtil::getBytesLength(std::string_view msg) {

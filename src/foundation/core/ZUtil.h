@@ -97,6 +97,8 @@ public:
     /// Whether a typed text is empty or only white space, Unicode's included (the ideographic space of a CJK
     /// keyboard, the no-break space): such a text says nothing.
     static bool isBlank(std::string_view text);
+    /// The text without the white space at its ends, by the same rule.
+    static std::string_view trimBlanks(std::string_view text);
     /// "#RRGGBB", "0xRRGGBB" or with alpha "RRGGBBAA"; a short or non-hex text is a GameError.
     static engine::Color hexToColor(std::string_view hex);
     /// True when prob is at least a uniform draw in [0, 1].

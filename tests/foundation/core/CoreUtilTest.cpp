@@ -289,8 +289,10 @@ TEST(Texts, LookupLayersAndFallbacks) {
     Locale::localeDataSet(
         "  A.KEY  ||text || with bars \r\nB.EMPTY||\nno separator line\nC.LINES||a\\nb^c\xEB\x9C\x9B\nD.FMT||{0} of "
         "{1}\n"
-        "COMMON.CADPA_DESC_CHINA||first notice\n");
+        "COMMON.CADPA_DESC_CHINA||first notice\n"
+        "\xE3\x80\x80\tE.WIDE\xC2\xA0||wide\n");
     EXPECT_EQ(Locale::get("A.KEY"), "text || with bars ");
+    EXPECT_EQ(Locale::get("E.WIDE"), "wide") << "every blank around a key goes, the ideographic space too";
     EXPECT_EQ(Locale::get("B.EMPTY", "fallback"), "fallback");
     EXPECT_EQ(Locale::get("B.EMPTY", ""), "B.EMPTY");
     EXPECT_EQ(Locale::get("MISSING"), "MISSING");

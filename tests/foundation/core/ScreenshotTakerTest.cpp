@@ -17,6 +17,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
+#include "engine/storage/PreferenceStore.h"
 #include "foundation/core/ScreenshotTaker.h"
 #include "foundation/core/ScreenshotUtil.h"
 #include "support/EngineFixture.h"
@@ -47,11 +48,12 @@ std::array<int, 3> middleOf(const std::filesystem::path& file) {
     return {px[i], px[i + 1], px[i + 2]};
 }
 
-/// The files under a folder, when it exists.
+/// The pictures under a folder, when it exists.
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     if (std::filesystem::exists(folder))
-        for (auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path());
+        for (auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().extension() == ".png") files.push_back(e.path());
     return files;
 }
 }  // namespace
@@ -70,12 +72,18 @@ TEST_F(ScreenshotTakerTest, AScreenshotIsTheFrameDrawnAsItIsAskedFor) {
         const char* way;
         std::function<void(Asker&)> take;  // asks for the picture in the blue frame
         std::filesystem::path where;
+        std::filesystem::path dataFolder = {};  // the game's own data folder, when it is given one
     } cases[] = {
         {"the Insert key", [](Asker&) { engine::Input::injectKey(engine::Key::Insert, true); }, folder / "Screenshots"},
         {"the picture to share", [](Asker& a) { a.ask = [] { foundation::ScreenshotUtil::TakeScreenshot(); }; },
          folder / "corvane"},
+        {"the picture to share, with a data folder of the game's own",
+         [](Asker& a) { a.ask = [] { foundation::ScreenshotUtil::TakeScreenshot(); }; }, folder / "profile",
+         folder / "profile"},
     };
     for (auto& c : cases) {
+        if (!c.dataFolder.empty())
+            engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(c.dataFolder.string()));
         auto root = engine::GameObject::create("Start");
         root->addComponent<foundation::ScreenshotTaker>();
         auto& asker = root->addComponent<Asker>();
@@ -97,6 +105,7 @@ TEST_F(ScreenshotTakerTest, AScreenshotIsTheFrameDrawnAsItIsAskedFor) {
         root->destroy();
         screen->destroy();
         frames(1);
+        if (!c.dataFolder.empty()) engine::PreferenceStore::install(nullptr);
     }
     if (keptDataHome.empty())
         unsetenv("XDG_DATA_HOME");

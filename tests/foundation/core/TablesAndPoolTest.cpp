@@ -74,6 +74,14 @@ TEST_F(TablesTest, TabTablesStartAtTheirFirstRow) {
     auto rows = CSVReader::readTSV("dialogue", 3);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["text"].asText(), "hello");
+    // Each value is trimmed of white space before it is read, the ideographic space of Chinese texts included.
+    write("Resources/CSV/padded.tsv",
+          "comment\nid\ttext\ttypes\nint\tstring\tstring\n 5 \t  hello \t\u3000\u4f60\u597d\u3000\n");
+    auto padded = CSVReader::readTSV("padded", 3);
+    ASSERT_EQ(padded.size(), 1u);
+    EXPECT_EQ(padded[0]["id"].asInt(), 5);
+    EXPECT_EQ(padded[0]["text"].asText(), "hello");
+    EXPECT_EQ(padded[0]["types"].asText(), "\u4f60\u597d");
     write("Resources/CSV/empty.tsv", "a\nb\nc\n");
     EXPECT_EQ(CSVReader::readTSV("empty", 3).size(), 0u);
     write("Resources/CSV/wide.tsv", "a\nid\nint\n1\t2\n");

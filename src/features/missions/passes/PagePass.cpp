@@ -119,6 +119,17 @@ void PanelPassBase::ShowEntries(bool refresh, int startRow) {
         _scroll->build(static_cast<int>(_entries.size()), std::max(0, startRow));
 }
 
+void PanelPassBase::BuildContentsScroll(int passId, bool isRefresh) {
+    auto state = PassDataSet::GetPlayerPassContents(passId);
+    _entries.clear();
+    int reached = 0;
+    for (auto& row : PassDataSet::GetContentsLevelModelList(passId)) {
+        _entries.push_back(SlotPassContents::MakeParam(passId, row->level));
+        if (state && reached < row->level && state->Reached(*row)) reached = row->level;
+    }
+    ShowEntries(isRefresh, reached - 1);
+}
+
 // ----- Contents passes ------------------------------------------------------------------------------------------
 
 void PanelPassContents::OnCreate() {
@@ -195,17 +206,7 @@ void PanelPassContents::BuildInfo() {
         t->gameObject().setActive(ContentsDataSet::IsContentsUnlock(ContentsType::StarryCoast));
 }
 
-void PanelPassContents::BuildScroll(bool isRefresh) {
-    int id = static_cast<int>(_currentType);
-    auto state = PassDataSet::GetPlayerPassContents(id);
-    _entries.clear();
-    int reached = 0;
-    for (auto& row : PassDataSet::GetContentsLevelModelList(id)) {
-        _entries.push_back(SlotPassContents::MakeParam(id, row->level));
-        if (state && reached < row->level && state->Reached(*row)) reached = row->level;
-    }
-    ShowEntries(isRefresh, reached - 1);
-}
+void PanelPassContents::BuildScroll(bool isRefresh) { BuildContentsScroll(static_cast<int>(_currentType), isRefresh); }
 
 void PanelPassContents::OnClickPurchaseBtn() {
     int id = static_cast<int>(_currentType);
@@ -248,14 +249,7 @@ void PanelPassRaid::OnCreate() {
 void PanelPassRaid::OnActivate() {
     PanelPassBase::OnActivate(PassContentsModel::PASS_RAID);
     BuildInfo();
-    auto state = PassDataSet::GetPlayerPassContents(PassContentsModel::PASS_RAID);
-    _entries.clear();
-    int reached = 0;
-    for (auto& row : PassDataSet::GetContentsLevelModelList(PassContentsModel::PASS_RAID)) {
-        _entries.push_back(SlotPassContents::MakeParam(PassContentsModel::PASS_RAID, row->level));
-        if (state && reached < row->level && state->Reached(*row)) reached = row->level;
-    }
-    ShowEntries(false, reached - 1);
+    BuildContentsScroll(PassContentsModel::PASS_RAID, false);
     // The raid season's end, or, before it starts, an hour before its start; "-" without a season.
     auto season = RaidDataSet::RaidSeason;
     if (!season) {
@@ -302,10 +296,7 @@ void PanelPassRaid::OnClickAllClearBtn() {
 void PanelPassRaid::AfterUpdate() {
     // The claim-all look follows a claim too, so that it never stays lit over nothing to claim.
     BuildInfo();
-    _entries.clear();
-    for (auto& row : PassDataSet::GetContentsLevelModelList(PassContentsModel::PASS_RAID))
-        _entries.push_back(SlotPassContents::MakeParam(PassContentsModel::PASS_RAID, row->level));
-    ShowEntries(true, 0);
+    BuildContentsScroll(PassContentsModel::PASS_RAID, true);
 }
 
 // ----- Season passes --------------------------------------------------------------------------------------------

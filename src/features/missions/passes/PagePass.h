@@ -46,6 +46,9 @@ public:
 protected:
     /// Builds the list anew at a row, or redraws it in place.
     void ShowEntries(bool refresh, int startRow);
+    /// A contents pass's levels, one row each in table order: built anew on the highest level reached, or redrawn
+    /// in place.
+    void BuildContentsScroll(int passId, bool isRefresh);
     std::vector<ParamRef> _entries;
 };
 
