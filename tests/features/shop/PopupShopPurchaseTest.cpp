@@ -100,4 +100,20 @@ TEST_F(PopupShopPurchaseTest, ARowOfAnotherFormBuildsNothingAndTheBuyButtonOnlyC
     EXPECT_EQ(bought, 1);
 }
 
+TEST_F(PopupShopPurchaseTest, ThePlainTitleIsFilledWithNoParameters) {
+    // The plain title goes through the same filling as every other text, so a doubled brace shows as one.
+    Locale::localeDataSet("STORE.ITEM_PURCHASE||Buy {{item}}\n");
+    auto token = engine::makeRef<ShopTokenModel>();
+    token->rewardType = T::Mana;
+    token->costType = T::Cash;
+    token->cost = 10;
+    popup->onActivate(PopupShopPurchase::MakeParam(token, nullptr));
+    EXPECT_EQ(popup->_titleText->text(), "Buy {item}");
+    auto islands = engine::makeRef<IslandsShopModel>();
+    islands->rewardType = T::Mana;
+    islands->costType = T::Cash;
+    popup->onActivate(PopupShopPurchase::MakeParam(islands, nullptr));
+    EXPECT_EQ(popup->_titleText->text(), "Buy {item}");
+}
+
 }  // namespace popup_shop_purchase_test

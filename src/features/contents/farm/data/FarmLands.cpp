@@ -267,6 +267,7 @@ void FarmDataSet::ApplyWarehouseFruitIcon(engine::Image* icon, engine::Image* fr
             quality = seed ? seed->quality : 1;
         }
     }
+    // A seed row whose quality is below 1 takes the first frame too: there is no frame below it.
     quality = std::max(1, quality);
     if (frame) frame->setSprite(engine::Sprites::tryFind("icon_crop_qualit_" + std::to_string(quality)));
     if (icon) {

@@ -82,7 +82,7 @@ void PopupShopPurchase::onActivate(const ParamRef& param) {
             break;
         }
     auto build = [&]() -> bool {
-        std::string plainTitle = Locale::get("STORE.ITEM_PURCHASE");
+        std::string plainTitle = Locale::getValue("STORE.ITEM_PURCHASE");
         if (key == "shopTokenModel") {
             auto row = param->getOr<Ref<ShopTokenModel>>(key, nullptr);
             if (!row) return false;

@@ -23,6 +23,8 @@ void PopupIdleRewardBase::onCreate() {
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _slots.create(*_slotParent, *_tempSlot);
     _timer.setTickCallback([this] { OnTickTimer(); });
+    // The countdown's last second falls on its completion, not on a tick: without this the time would stop one
+    // second short of the maximum, and without its mark.
     _timer.setCompleteCallback([this] { BuildTimer(); });
 }
 
