@@ -222,6 +222,21 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
         {"the relic collection", {"Relic/Page-Relic", "_scroll"}, "SlotRelicList", 10},
         {"and its effects", {"Relic/Popup-Relic_EffectList", "_scroll"}, "SlotRelicEffectList", 10},
         {"the coast's research", {"Relic/Popup-Worldmap_Coast_Research", "_scroll"}, "SlotStarryCoastResearch", 5},
+        {"the islands' battle reports", {"islands/PopupIslandReport", "_scroll"}, "SlotIslandReport", 8},
+        {"the islands' ranking rewards",
+         {"islands/PopupIslandRankingReward", "_scroll"},
+         "SlotEventRankingRewardList",
+         10},
+        {"the arena's league rewards",
+         {"arena/Popup-Worldmap_Arena_SeasonRewardInfo", "_scroll"},
+         "SlotLeagueRewardInfo",
+         10},
+        {"the arena's ranking tab", {"arena/Panel-ArenaRanking", "_scroll"}, "SlotArenaRanking", 2},
+        {"the rookie contest's ranking",
+         {"RookieKing/Page-RookieKingRanking", "_scrollRect"},
+         "SlotRookieKingRanking",
+         10},
+        {"the peak tower's laboratory", {"towers/PopupLevelTowerLaboratory", "_scroll"}, "SlotLevelTowerLaboratory", 8},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -200,11 +200,7 @@ void PopupIslandRankingReward::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _scrollInterface =
-            std::make_unique<SlotPool<SlotEventRankingRewardList>>(content->gameObject(), _tempSlot->gameObject(), 10);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *_tempSlot, 10);
     _groupToggle->onValueChanged.add(*this, [this](bool on) { OnToggle(true, on); });
     _globalToggle->onValueChanged.add(*this, [this](bool on) { OnToggle(false, on); });
 }
@@ -241,22 +237,6 @@ void PopupIslandRankingReward::BuildScroll() {
     for (auto& row : rows)
         if (row) _params.push_back(SlotEventRankingRewardList::MakeParam(row));
     _scroll->build(rowCount(), 0);
-}
-
-engine::GameObject* PopupIslandRankingReward::takeSlot(engine::RecyclingList&) {
-    auto* slot = _scrollInterface ? _scrollInterface->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PopupIslandRankingReward::returnSlot(engine::GameObject& slot) {
-    if (auto* row = slot.getComponent<SlotEventRankingRewardList>(); row && _scrollInterface)
-        _scrollInterface->returnObj(*row);
-}
-
-void PopupIslandRankingReward::fillSlot(engine::GameObject& slot, int index) {
-    auto* row = slot.getComponent<SlotEventRankingRewardList>();
-    if (!row || index < 0 || index >= rowCount()) return;
-    row->OnActivate(*_params[static_cast<size_t>(index)]);
 }
 
 }  // namespace features

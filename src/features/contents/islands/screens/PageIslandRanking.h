@@ -93,7 +93,7 @@ private:
 };
 
 /// The season's ranking rewards of the group ranking or the global one.
-class PopupIslandRankingReward : public UIBase, public engine::SlotSource {
+class PopupIslandRankingReward : public UIBase, public ParamSlotSource<SlotEventRankingRewardList> {
     COMPONENT(PopupIslandRankingReward)
 public:
     VIEW(engine::Label, _titleText);
@@ -113,15 +113,9 @@ public:
     bool isGroup() const { return _isGroup; }
     int rowCount() const { return static_cast<int>(_params.size()); }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
-    void fillSlot(engine::GameObject& slot, int index) override;
-
 private:
     void BuildScroll();
     void OnToggle(bool group, bool on);
-    std::unique_ptr<SlotPool<SlotEventRankingRewardList>> _scrollInterface;
-    std::vector<ParamRef> _params;
     bool _isGroup = true, _defaultIsGroup = true, _suppressToggleChanged = false;
 };
 

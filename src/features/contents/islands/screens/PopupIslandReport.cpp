@@ -124,11 +124,7 @@ void PopupIslandReport::onCreate() {
     _attackToggle->onValueChanged.add(*this, [this](bool on) { OnChangeAttackToggle(on); });
     _defenseToggle->onValueChanged.add(*this, [this](bool on) { OnChangeDefenseToggle(on); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _scrollInterface =
-            std::make_unique<SlotPool<SlotIslandReport>>(content->gameObject(), _tempSlot->gameObject(), 8);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *_tempSlot, 8);
 }
 
 void PopupIslandReport::onActivate(const ParamRef& param) {
@@ -167,21 +163,6 @@ void PopupIslandReport::OnChangeDefenseToggle(bool on) {
     if (!on || !_isAttack) return;
     _isAttack = false;
     BuildScroll();
-}
-
-engine::GameObject* PopupIslandReport::takeSlot(engine::RecyclingList&) {
-    auto* slot = _scrollInterface ? _scrollInterface->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PopupIslandReport::returnSlot(engine::GameObject& slot) {
-    if (auto* row = slot.getComponent<SlotIslandReport>(); row && _scrollInterface) _scrollInterface->returnObj(*row);
-}
-
-void PopupIslandReport::fillSlot(engine::GameObject& slot, int index) {
-    auto* row = slot.getComponent<SlotIslandReport>();
-    if (!row || index < 0 || index >= rowCount()) return;
-    row->OnActivate(*_params[static_cast<size_t>(index)]);
 }
 
 // ---- the details ----

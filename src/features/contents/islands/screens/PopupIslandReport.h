@@ -11,6 +11,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/contents/islands/data/IslandsBeans.h"
 #include "foundation/core/BBNumber.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -61,7 +62,7 @@ private:
 
 /// The player's logged islands battles, those attacked in and those defended in, from the first page the servers
 /// keep.
-class PopupIslandReport : public UIBase, public engine::SlotSource {
+class PopupIslandReport : public UIBase, public ParamSlotSource<SlotIslandReport> {
     COMPONENT(PopupIslandReport)
 public:
     VIEW(engine::Toggle, _attackToggle);
@@ -78,13 +79,7 @@ public:
     bool isAttack() const { return _isAttack; }
     int rowCount() const { return static_cast<int>(_params.size()); }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
-    void fillSlot(engine::GameObject& slot, int index) override;
-
 private:
-    std::unique_ptr<SlotPool<SlotIslandReport>> _scrollInterface;
-    std::vector<ParamRef> _params;
     bool _isAttack = true;
 };
 

@@ -217,11 +217,7 @@ std::string PopupLevelTowerLaboratory::FormatBigNumber(const BBNumber& value) {
 void PopupLevelTowerLaboratory::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool =
-            std::make_unique<SlotPool<SlotLevelTowerLaboratory>>(content->gameObject(), _tempSlot->gameObject(), 8);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *_tempSlot, 8);
     _cashObj->OnCreate(T::Cash, false);
     _levelEssenceObj->OnCreate(T::LevelEssence, false);
 }
@@ -262,27 +258,6 @@ void PopupLevelTowerLaboratory::BuildList(bool refresh) {
         _scroll->refresh(rowCount());
     else
         _scroll->build(rowCount());
-}
-
-engine::GameObject* PopupLevelTowerLaboratory::takeSlot(engine::RecyclingList&) {
-    auto* slot = GetSlot();
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PopupLevelTowerLaboratory::returnSlot(engine::GameObject& obj) {
-    if (auto* slot = obj.getComponent<SlotLevelTowerLaboratory>()) ReturnSlot(*slot);
-}
-
-void PopupLevelTowerLaboratory::fillSlot(engine::GameObject& obj, int index) {
-    auto* slot = obj.getComponent<SlotLevelTowerLaboratory>();
-    if (!slot || index < 0 || index >= rowCount()) return;
-    slot->OnActivate(*_params[static_cast<size_t>(index)]);
-}
-
-SlotLevelTowerLaboratory* PopupLevelTowerLaboratory::GetSlot() { return _slotPool ? _slotPool->getObj() : nullptr; }
-
-void PopupLevelTowerLaboratory::ReturnSlot(SlotLevelTowerLaboratory& slot) {
-    if (_slotPool) _slotPool->returnObj(slot);
 }
 
 // ---- the detail

@@ -15,6 +15,7 @@
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/shop/screens/content/ContentShop.h"
 #include "features/shop/screens/inapp/SlotShopInApp.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -96,7 +97,7 @@ private:
 };
 
 /// The laboratory: every research of the player, with the cash and level essence held.
-class PopupLevelTowerLaboratory : public UIBase, public engine::SlotSource {
+class PopupLevelTowerLaboratory : public UIBase, public ParamSlotSource<SlotLevelTowerLaboratory> {
     COMPONENT(PopupLevelTowerLaboratory)
 public:
     VIEW(engine::Label, _titleText);
@@ -113,19 +114,12 @@ public:
     /// Below a million with digit grouping, below a billion in millions, above in the short form.
     static std::string FormatBigNumber(const BBNumber& value);
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
-    void fillSlot(engine::GameObject& slot, int index) override;
-    SlotLevelTowerLaboratory* GetSlot();
-    void ReturnSlot(SlotLevelTowerLaboratory& slot);
     int rowCount() const { return static_cast<int>(_params.size()); }
 
 private:
     void BuildCounters();
     void BuildList(bool refresh);
     void OnLaboratoryChange() { BuildList(true); }
-    std::unique_ptr<SlotPool<SlotLevelTowerLaboratory>> _slotPool;
-    std::vector<ParamRef> _params;
 };
 
 /// One research in full: its value now and next, what the next level costs and takes, and the way to start it.

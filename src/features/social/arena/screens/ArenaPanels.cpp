@@ -386,10 +386,7 @@ void SlotArenaRanking::Build() {
 
 void PanelArenaRanking::onCreate() {
     UIBase::onCreate();
-    _tempSlotRanking->gameObject().setActive(false);
-    _slotPool = std::make_unique<SlotPool<SlotArenaRanking>>(_scroll->content()->gameObject(),
-                                                             _tempSlotRanking->gameObject(), 2);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *_tempSlotRanking, 2);
     _myLeagueToggle->onValueChanged.add(*this, [this](bool on) { OnChangeMyLeagueToggle(on); });
     _totalLeagueToggle->onValueChanged.add(*this, [this](bool on) { OnChangeTotalLeagueToggle(on); });
 }
@@ -410,28 +407,11 @@ void PanelArenaRanking::OnChangeTotalLeagueToggle(bool on) {
 }
 
 void PanelArenaRanking::BuildScroll(bool league) {
-    _rows.clear();
+    _params.clear();
     for (auto& row : league ? RankingDataSet::getRankingArenaLeagueList() : RankingDataSet::getRankingArenaList())
-        _rows.push_back(SlotArenaRanking::MakeParam(row));
-    _scroll->build(static_cast<int>(_rows.size()));
-    if (_emptyObj) _emptyObj->setActive(_rows.empty());
-}
-
-engine::GameObject* PanelArenaRanking::GetSlot() {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    if (!slot) return nullptr;
-    if (!slot->isInit) slot->OnCreate();
-    return &slot->gameObject();
-}
-
-void PanelArenaRanking::ReturnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotArenaRanking>(); s && _slotPool) _slotPool->returnObj(*s);
-}
-
-void PanelArenaRanking::fillSlot(engine::GameObject& slot, int index) {
-    auto* s = slot.getComponent<SlotArenaRanking>();
-    if (!s || index < 0 || index >= static_cast<int>(_rows.size())) return;
-    s->OnActivate(*_rows[static_cast<size_t>(index)]);
+        _params.push_back(SlotArenaRanking::MakeParam(row));
+    _scroll->build(static_cast<int>(_params.size()));
+    if (_emptyObj) _emptyObj->setActive(_params.empty());
 }
 
 }  // namespace features

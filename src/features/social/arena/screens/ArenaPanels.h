@@ -14,6 +14,7 @@
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/ranking/screens/SlotRanking.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -177,7 +178,7 @@ private:
 };
 
 /// The ranking tab: the player's league or the whole arena, from the last page or battle reply.
-class PanelArenaRanking : public UIBase, public engine::SlotSource {
+class PanelArenaRanking : public UIBase, public ParamSlotSource<SlotArenaRanking> {
     COMPONENT(PanelArenaRanking)
 public:
     VIEW(engine::RecyclingList, _scroll);
@@ -191,16 +192,7 @@ public:
     void BuildScroll(bool league);
     void OnChangeMyLeagueToggle(bool on);
     void OnChangeTotalLeagueToggle(bool on);
-    engine::GameObject* GetSlot();
-    void ReturnSlot(engine::GameObject& slot);
-    engine::GameObject* takeSlot(engine::RecyclingList&) override { return GetSlot(); }
-    void returnSlot(engine::GameObject& slot) override { ReturnSlot(slot); }
-    void fillSlot(engine::GameObject& slot, int index) override;
-    size_t rowCount() const { return _rows.size(); }
-
-private:
-    std::unique_ptr<SlotPool<SlotArenaRanking>> _slotPool;
-    std::vector<ParamRef> _rows;
+    size_t rowCount() const { return _params.size(); }
 };
 
 }  // namespace features

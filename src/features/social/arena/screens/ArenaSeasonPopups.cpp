@@ -116,33 +116,14 @@ void PopupArenaSeasonRewardInfo::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool =
-            std::make_unique<SlotPool<SlotLeagueRewardInfo>>(content->gameObject(), _tempSlot->gameObject(), 10);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *_tempSlot, 10);
     BuildScroll();
 }
 
 void PopupArenaSeasonRewardInfo::BuildScroll() {
-    _rows.clear();
-    for (auto& row : ArenaDataSet::getArenaLeagueModelList()) _rows.push_back(SlotLeagueRewardInfo::MakeParam(row));
-    _scroll->build(static_cast<int>(_rows.size()));
-}
-
-engine::GameObject* PopupArenaSeasonRewardInfo::GetSlot() {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PopupArenaSeasonRewardInfo::ReturnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotLeagueRewardInfo>(); s && _slotPool) _slotPool->returnObj(*s);
-}
-
-void PopupArenaSeasonRewardInfo::fillSlot(engine::GameObject& slot, int index) {
-    auto* s = slot.getComponent<SlotLeagueRewardInfo>();
-    if (!s || index < 0 || index >= static_cast<int>(_rows.size())) return;
-    s->OnActivate(*_rows[static_cast<size_t>(index)]);
+    _params.clear();
+    for (auto& row : ArenaDataSet::getArenaLeagueModelList()) _params.push_back(SlotLeagueRewardInfo::MakeParam(row));
+    _scroll->build(static_cast<int>(_params.size()));
 }
 
 void PopupArenaTierChange::onCreate() {

@@ -10,6 +10,7 @@
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/social/arena/data/ArenaTables.h"
 #include "features/social/ranking/screens/SlotRanking.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -63,7 +64,7 @@ public:
 };
 
 /// Every league with its required score, rank condition and season rewards.
-class PopupArenaSeasonRewardInfo : public UIBase, public engine::SlotSource {
+class PopupArenaSeasonRewardInfo : public UIBase, public ParamSlotSource<SlotLeagueRewardInfo> {
     COMPONENT(PopupArenaSeasonRewardInfo)
 public:
     VIEW(engine::RecyclingList, _scroll);
@@ -72,15 +73,6 @@ public:
     VIEW(engine::Button, _dimBtn);
     void onCreate() override;
     void BuildScroll();
-    engine::GameObject* GetSlot();
-    void ReturnSlot(engine::GameObject& slot);
-    engine::GameObject* takeSlot(engine::RecyclingList&) override { return GetSlot(); }
-    void returnSlot(engine::GameObject& slot) override { ReturnSlot(slot); }
-    void fillSlot(engine::GameObject& slot, int index) override;
-
-private:
-    std::unique_ptr<SlotPool<SlotLeagueRewardInfo>> _slotPool;
-    std::vector<ParamRef> _rows;
 };
 
 /// The league before and after a battle that raised it.

@@ -72,11 +72,7 @@ void SlotRookieKingRanking::OnClickThisBtn() {
 
 void PageRookieKingRanking::onCreate() {
     UIBase::onCreate();
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scrollRect->content())
-        _slotPool =
-            std::make_unique<SlotPool<SlotRookieKingRanking>>(content->gameObject(), _tempSlot->gameObject(), 10);
-    _scrollRect->setSource(this);
+    InitSlots(*_scrollRect, *_tempSlot, 10);
     _exitBtn->onClick.add(*this, [this] { onBack(); });
     _rewardBtn->onClick.add(*this, [this] { OnClickReward(); });
     _infoBtn->onClick.add(*this, [this] { OnClickInfo(); });
@@ -130,21 +126,6 @@ void PageRookieKingRanking::OnClickInfo() {
 
 void PageRookieKingRanking::OnClickPioneerReward() {
     RookieKingLogic::VanguardPage([] { UIManager::show(UI::Type::PageRookieKingVanGuard, nullptr, true); });
-}
-
-engine::GameObject* PageRookieKingRanking::takeSlot(engine::RecyclingList&) {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PageRookieKingRanking::returnSlot(engine::GameObject& slot) {
-    if (auto* row = slot.getComponent<SlotRookieKingRanking>(); row && _slotPool) _slotPool->returnObj(*row);
-}
-
-void PageRookieKingRanking::fillSlot(engine::GameObject& slot, int index) {
-    auto* row = slot.getComponent<SlotRookieKingRanking>();
-    if (!row || index < 0 || index >= static_cast<int>(_params.size())) return;
-    row->OnActivate(*_params[static_cast<size_t>(index)]);
 }
 
 // ---- the reward bands ----

@@ -11,6 +11,7 @@
 #include "features/events/framework/screens/SlotEventRankingRewardList.h"
 #include "features/social/ranking/screens/SlotRanking.h"
 #include "foundation/ui/LoopScrollSource.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -49,7 +50,7 @@ private:
 
 /// The contest's stage ranking: the podium, the first hundred rows as the server ranked them, the player's own row,
 /// and the ways to the rank rewards, the rules and the vanguard milestones.
-class PageRookieKingRanking : public UIBase, public engine::SlotSource {
+class PageRookieKingRanking : public UIBase, public ParamSlotSource<SlotRookieKingRanking> {
     COMPONENT(PageRookieKingRanking)
 public:
     static constexpr int MaxRows = 100;
@@ -74,14 +75,8 @@ public:
     void OnClickPioneerReward();
     const std::vector<Ref<RookieKingRankingItem>>& rows() const { return _rankingList; }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
-    void fillSlot(engine::GameObject& slot, int index) override;
-
 private:
-    std::unique_ptr<SlotPool<SlotRookieKingRanking>> _slotPool;
     std::vector<Ref<RookieKingRankingItem>> _rankingList;
-    std::vector<ParamRef> _params;
 };
 
 /// What each band of ranks receives by mail when the contest's ranking closes.
