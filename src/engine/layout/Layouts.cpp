@@ -926,6 +926,10 @@ GameObject* Layouts::clone(GameObject& templateObject, GameObject* parent) {
     return finishLoad(b, made, holder.get(), parent, true);
 }
 
+void Layouts::placeAsRow(GameObject& templateObject) {
+    if (auto* rt = templateObject.getComponent<RectTransform>()) rt->setIgnoreLayout(false);
+}
+
 void Layouts::bind(Component& component, GameObject& root) {
     auto* views = ViewBinding::of(&component);
     if (!views) return;

@@ -92,6 +92,9 @@ public:
     /// A new copy of a template node (one marked `template="1"`): its layout is built again, with fresh bindings.
     /// Objects made in code are cloned by building an empty object of the same name.
     static GameObject* clone(GameObject& templateObject, GameObject* parent);
+    /// A template node that is also the first row of its own list: it takes its place in its parent's layout, as
+    /// its copies do, rather than standing aside from it as a bare template does.
+    static void placeAsRow(GameObject& templateObject);
     /// Binds a component's VIEW members to the nodes under `root` when the objects were made in code.
     static void bind(Component& component, GameObject& root);
 

@@ -104,3 +104,55 @@ TEST_F(StarUpResultTest, TheStarGoesWhenItsClipEndsOrAtOnceWhenItCannotPlay) {
 }
 
 }  // namespace star_up_result_test
+
+namespace star_up_result_test {
+
+// A collector level's reward buttons: the row's own reward button is the first, laid out in the reward group like
+// the copies after it; fewer lines hide the copies beyond them, and more lines reuse them before any new one is made.
+TEST_F(CollectionListScreensTest, ALevelsFirstRewardButtonIsItsOwnAndTheCopiesFollowItInTheGroup) {
+    expectErrors();  // the badges' atlas is not packed here
+    openScreen();    // laid out, to see where the buttons stand
+    auto canvas = testing_support::makeUiCanvas();
+    auto* row =
+        engine::Layouts::open<SlotCollectorLvReward>("UniversalCollection/Slot-CollectorLvReward", canvas.get());
+    ASSERT_NE(row, nullptr);
+    row->gameObject().setActive(true);
+    row->OnCreate();
+    auto level = engine::makeRef<UniversalCollectionAchieveSlotModel>();
+    level->slot_id = 2;
+    level->achieve_count = 100;
+    auto lines = [](int n) {
+        std::vector<engine::Ref<CollectionAchieveRewardModel>> out;
+        for (int i = 0; i < n; ++i) {
+            auto line = engine::makeRef<CollectionAchieveRewardModel>();
+            line->slot_id = 2;
+            line->rewardType = CollectionTarget::Cash;
+            line->reward_value = 10 * (i + 1);
+            out.push_back(line);
+        }
+        return out;
+    };
+    struct Case {
+        int lines, made, shown;
+    } cases[] = {{3, 3, 3}, {1, 3, 1}, {2, 3, 2}, {4, 4, 4}};
+    for (auto c : cases) {
+        row->OnActivate(*SlotCollectorLvReward::MakeParam(level, lines(c.lines), 0, true, nullptr));
+        frames(2);
+        std::vector<engine::GameObject*> buttons, shown;
+        for (auto& child : row->RewardGroup->children())
+            if (child->getComponent<SlotResultRewardBtn>()) {
+                buttons.push_back(child.get());
+                if (child->activeSelf()) shown.push_back(child.get());
+            }
+        EXPECT_EQ(static_cast<int>(buttons.size()), c.made) << c.lines << " lines";
+        ASSERT_EQ(static_cast<int>(shown.size()), c.shown) << c.lines << " lines";
+        EXPECT_EQ(shown.front(), &row->tSlotResultRewardBtn->gameObject()) << c.lines << " lines: the row's own first";
+        for (size_t i = 1; i < shown.size(); ++i) {
+            auto before = shown[i - 1]->getComponent<engine::RectTransform>()->worldRect();
+            auto at = shown[i]->getComponent<engine::RectTransform>()->worldRect();
+            EXPECT_GE(at.x, before.x + before.w) << c.lines << " lines: button " << i << " beside the one before";
+        }
+    }
+}
+
+}  // namespace star_up_result_test

@@ -248,7 +248,7 @@ void PageAbyssInfinit::onCreate() {
     slotResultRewardList.clear();
     for (auto* tmpl : {&*tSlotResultReward, &*tSlotResultReward_Rune}) {
         if (!tmpl->isInit) tmpl->OnCreate();
-        if (auto* rt = tmpl->gameObject().getComponent<engine::RectTransform>()) rt->setIgnoreLayout(false);
+        engine::Layouts::placeAsRow(tmpl->gameObject());
         tmpl->gameObject().setActive(false);
         slotResultRewardList.push_back(tmpl);
     }

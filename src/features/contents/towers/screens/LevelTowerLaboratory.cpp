@@ -301,7 +301,7 @@ void PopupLevelTowerLaboratoryDes::onCreate() {
     _levelEssenceObj->OnCreate(T::LevelEssence, false);
     // The template is the first cost widget; the others are its copies, made as the costs need them.
     if (!_costSlotTemplate->isInit) _costSlotTemplate->OnCreate();
-    if (auto* rt = _costSlotTemplate->gameObject().getComponent<engine::RectTransform>()) rt->setIgnoreLayout(false);
+    engine::Layouts::placeAsRow(_costSlotTemplate->gameObject());
     _costItems = {&*_costSlotTemplate};
     for (auto& child : _costListNode->children())
         if (child.get() != &_costSlotTemplate->gameObject()) child->setActive(false);

@@ -49,7 +49,7 @@ void UIEngine::onCreate() {
     _upBtn->onClick.add(*this, [this] { OnClickUpBtn(); });
     _autoToggle->onValueChanged.add(*this, [this](bool on) { OnChangeAutoToggle(on); });
     // The first marker is the template of the others and stands in the row like them; ten more wait in the pool.
-    if (auto* rt = _reinforceTemplate->gameObject().getComponent<engine::RectTransform>()) rt->setIgnoreLayout(false);
+    engine::Layouts::placeAsRow(_reinforceTemplate->gameObject());
     _reinforceTemplate->gameObject().setActive(true);
     _reinforceObjList = {_reinforceTemplate.get()};
     for (int i = 0; i < 10; ++i)

@@ -124,7 +124,11 @@ void SlotCollectorLvReward::BuildRewardButtons() {
 }
 
 SlotResultRewardBtn* SlotCollectorLvReward::GetOrCreateRewardButton(size_t index) {
-    if (_rewardBtnList.empty()) _rewardBtnList.push_back(tSlotResultRewardBtn.get());
+    if (_rewardBtnList.empty()) {
+        // The row's own button is its first, standing in the reward group like the copies after it.
+        engine::Layouts::placeAsRow(tSlotResultRewardBtn->gameObject());
+        _rewardBtnList.push_back(tSlotResultRewardBtn.get());
+    }
     while (_rewardBtnList.size() <= index) {
         auto* made = engine::Layouts::clone(tSlotResultRewardBtn->gameObject(), RewardGroup.get());
         auto* btn = made ? made->getComponent<SlotResultRewardBtn>() : nullptr;
