@@ -237,6 +237,10 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
          "SlotRookieKingRanking",
          10},
         {"the peak tower's laboratory", {"towers/PopupLevelTowerLaboratory", "_scroll"}, "SlotLevelTowerLaboratory", 8},
+        {"the chat's blocked players", {"Chat/Popup-Chat_BlockList", "_scroll"}, "SlotChatBlockList", 10},
+        {"the referral search's results", {"Common/Popup-Recommend", "_refferalScroll"}, "SlotRefferal", 10},
+        {"the help topics", {"Help/Popup-Help", "_scroll"}, "SlotHelpList", 10},
+        {"the bingo's missions", {"Common/Popup-Bingo", "_missionPanel/_scroll"}, "SlotBingoMission", 10},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
