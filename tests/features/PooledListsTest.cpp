@@ -241,6 +241,10 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
         {"the referral search's results", {"Common/Popup-Recommend", "_refferalScroll"}, "SlotRefferal", 10},
         {"the help topics", {"Help/Popup-Help", "_scroll"}, "SlotHelpList", 10},
         {"the bingo's missions", {"Common/Popup-Bingo", "_missionPanel/_scroll"}, "SlotBingoMission", 10},
+        {"the islands' pass", {"islands/PagePassIsland", "_scroll"}, "SlotIslandPassRewardList", 10},
+        {"the gift shop's rewards", {"GiftShop/Page-GiftShop", "_scroll"}, "SlotGiftShopReward", 10},
+        {"the rookie contest's spending", {"RookieKing/Page-RookieKingSpend", "_scroll"}, "SlotRookieKingSpend", 10},
+        {"and its packs", {"RookieKing/Page-RookieKingRushPack", "_scrollRect"}, "SlotRookieKingPack", 10},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
