@@ -237,6 +237,14 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
          "SlotRookieKingRanking",
          10},
         {"the peak tower's laboratory", {"towers/PopupLevelTowerLaboratory", "_scroll"}, "SlotLevelTowerLaboratory", 8},
+        {"the chat's blocked players", {"Chat/Popup-Chat_BlockList", "_scroll"}, "SlotChatBlockList", 10},
+        {"the referral search's results", {"Common/Popup-Recommend", "_refferalScroll"}, "SlotRefferal", 10},
+        {"the help topics", {"Help/Popup-Help", "_scroll"}, "SlotHelpList", 10},
+        {"the bingo's missions", {"Common/Popup-Bingo", "_missionPanel/_scroll"}, "SlotBingoMission", 10},
+        {"the islands' pass", {"islands/PagePassIsland", "_scroll"}, "SlotIslandPassRewardList", 10},
+        {"the gift shop's rewards", {"GiftShop/Page-GiftShop", "_scroll"}, "SlotGiftShopReward", 10},
+        {"the rookie contest's spending", {"RookieKing/Page-RookieKingSpend", "_scroll"}, "SlotRookieKingSpend", 10},
+        {"and its packs", {"RookieKing/Page-RookieKingRushPack", "_scrollRect"}, "SlotRookieKingPack", 10},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -223,11 +223,7 @@ void PagePassIsland::onCreate() {
                              [] { UIManager::show(UI::Type::Mission, PageMission::MakeIslandsOpenParam(), true); });
     Btn_playbill->onClick.add(*this, [this] { PassIsland_playbill->setActive(true); });
     PassIsland_playbillDim->onClick.add(*this, [this] { PassIsland_playbill->setActive(false); });
-    tSlotIslandPassRewardList->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool = std::make_unique<SlotPool<SlotIslandPassRewardList>>(content->gameObject(),
-                                                                         tSlotIslandPassRewardList->gameObject(), 10);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *tSlotIslandPassRewardList, 10);
     _scroll->onScrolled.add(*this, [this](engine::Vec2) { RefreshEveryTenLv(); });
     EveryTenLvSlotIslandPassRewardList->OnCreate();
     _countdownTimer.setTickCallback([this] { BuildCountdown(); });
@@ -269,9 +265,9 @@ void PagePassIsland::BuildMissionRedDot() { MissionReddot->setActive(D::HasClaim
 
 void PagePassIsland::BuildScroll() {
     if (!isActive) return;
-    _scrollParamList.clear();
+    _params.clear();
     for (auto& row : D::GetIslandsPassList())
-        if (row) _scrollParamList.push_back(SlotIslandPassRewardList::MakeParam(row->level, _passLvLayer.get(), true));
+        if (row) _params.push_back(SlotIslandPassRewardList::MakeParam(row->level, _passLvLayer.get(), true));
     if (!_scrollBuilt) {
         _scroll->build(rowCount(), std::max(0, D::GetIslandsPassReachedLevel() - 1));
         _scrollBuilt = true;
@@ -282,21 +278,6 @@ void PagePassIsland::BuildScroll() {
     BuildExpInfo();
     BuildCountdown();
     BuildPurchaseBtns();
-}
-
-engine::GameObject* PagePassIsland::takeSlot(engine::RecyclingList&) {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PagePassIsland::returnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotIslandPassRewardList>(); s && _slotPool) _slotPool->returnObj(*s);
-}
-
-void PagePassIsland::fillSlot(engine::GameObject& slot, int index) {
-    auto* s = slot.getComponent<SlotIslandPassRewardList>();
-    if (!s || index < 0 || index >= rowCount()) return;
-    s->OnActivate(*_scrollParamList[static_cast<size_t>(index)]);
 }
 
 void PagePassIsland::RefreshEveryTenLv() {

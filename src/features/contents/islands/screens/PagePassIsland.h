@@ -11,6 +11,7 @@
 #include "features/contents/islands/data/IslandsBeans.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -84,7 +85,7 @@ private:
 /// The islands pass of the season: its levels on three tracks, the experience of the level being worked on, the
 /// next tenth level, the time left, the claim of every reached reward, experience for cash, the missions and the
 /// purchase of the advanced pass, the premium pass or both.
-class PagePassIsland : public UIBase, public engine::SlotSource {
+class PagePassIsland : public UIBase, public ParamSlotSource<SlotIslandPassRewardList> {
     COMPONENT(PagePassIsland)
 public:
     VIEW(engine::Button, Btn_Back);
@@ -124,12 +125,8 @@ public:
     void TryBuyPassShop(int shopId, bool warn);
     void OpenPassShop(int shopId);
     void OnClickBuyPassLv();
-    int rowCount() const { return static_cast<int>(_scrollParamList.size()); }
+    int rowCount() const { return static_cast<int>(_params.size()); }
     int previewLevel() const { return _previewLevel; }
-
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
-    void fillSlot(engine::GameObject& slot, int index) override;
 
     /// The end of the pass's time: the event's shown end when the pass belongs to one, else the season's end.
     static int64_t CountdownEnd();
@@ -137,8 +134,6 @@ public:
 private:
     void OnPassChanged();
     void OnShopInAppRefresh();
-    std::vector<ParamRef> _scrollParamList;
-    std::unique_ptr<SlotPool<SlotIslandPassRewardList>> _slotPool;
     foundation::RemainTimer _countdownTimer;
     bool _scrollBuilt = false;
     int _pendingPassShopId = 0;

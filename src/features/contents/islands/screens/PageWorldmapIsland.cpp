@@ -203,12 +203,8 @@ void PageWorldmapIsland::onCreate() {
     _enumSlot1->OnCreate(Target::IslUndyingItem, false);
     if (EnumSlot_2) EnumSlot_2->OnCreate(Target::IslTicket, false);
     BuildEnums();
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _stageScroll->content())
-        _stageSlotPool =
-            std::make_unique<SlotPool<SlotWorldmapIsland>>(content->gameObject(), _tempSlot->gameObject(), 7);
+    InitSlots(*_stageScroll, *_tempSlot, 7);
     _stageScroll->columns = 4;
-    _stageScroll->setSource(this);
     float rowHeight = 176;
     if (auto* rt = _tempSlot->rectTransform()) rowHeight = std::max(1.0f, rt->preferredSize().y);
     _stageScroll->rowSize = [rowHeight](int) { return rowHeight; };
@@ -301,15 +297,6 @@ void PageWorldmapIsland::onBack() {
 }
 
 // ---- the list ----
-
-engine::GameObject* PageWorldmapIsland::takeSlot(engine::RecyclingList&) {
-    auto* slot = _stageSlotPool ? _stageSlotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PageWorldmapIsland::returnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotWorldmapIsland>(); s && _stageSlotPool) _stageSlotPool->returnObj(*s);
-}
 
 void PageWorldmapIsland::fillSlot(engine::GameObject& slot, int index) {
     auto* s = slot.getComponent<SlotWorldmapIsland>();

@@ -12,6 +12,7 @@
 #include "engine/widgets/Slider.h"
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -58,7 +59,7 @@ private:
 /// The islands season's home: the islands of the current difficulty on a scrolling sea in staggered rows of three,
 /// the first layer at the bottom, with the season's time, the islands currencies, the difficulty, the main world's
 /// bonus and the ways to the roster, parties, reports, income, shop, pass and ranking.
-class PageWorldmapIsland : public PageWorldmapContents, public engine::SlotSource {
+class PageWorldmapIsland : public PageWorldmapContents, public PooledSlotSource<SlotWorldmapIsland> {
     COMPONENT(PageWorldmapIsland)
 public:
     static constexpr int IslandsGiftPackageId = 931;
@@ -109,8 +110,6 @@ public:
     void onDeactivate() override;
     void onBack() override;
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
     void fillSlot(engine::GameObject& slot, int index) override;
 
     void OnClickIslandSlot(int islandId);
@@ -138,7 +137,6 @@ private:
     void StopDecorations();
 
     static inline bool _repositionToLatestOnNextActivate = false;
-    std::unique_ptr<SlotPool<SlotWorldmapIsland>> _stageSlotPool;
     std::unique_ptr<UIWorldmapHome> _worldmapHome;
     foundation::RemainTimer _seasonTimer;
     std::vector<ParamRef> _cells;

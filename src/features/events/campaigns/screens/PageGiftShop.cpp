@@ -277,11 +277,7 @@ void PageGiftShop::onCreate() {
     _ruleBtn->onClick.add(*this, [this] { OnClickRule(); });
     _mailBtn->onClick.add(*this, [this] { OnClickMail(); });
     slotGiftShopTab->gameObject().setActive(false);
-    tSlotGiftShopReward->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _rewardSlotPool = std::make_unique<SlotPool<SlotGiftShopReward>>(content->gameObject(),
-                                                                         tSlotGiftShopReward->gameObject(), 10);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *tSlotGiftShopReward, 10);
     _countdownTimer.setTickCallback([this] { OnTickCountdownTimer(); });
     _countdownTimer.setCompleteCallback([this] { OnCompleteCountdownTimer(); });
     tSlotGiftShopAchieveReward->OnCreate([this] { RefreshAchieveReward(); });
@@ -462,22 +458,6 @@ void PageGiftShop::OnClickRule() {
 
 void PageGiftShop::OnClickMail() {
     MailLogic::Page([] { UIManager::show(UI::Type::Mail); });
-}
-
-void PageGiftShop::fillSlot(engine::GameObject& slot, int index) {
-    auto* row = slot.getComponent<SlotGiftShopReward>();
-    if (!row || index < 0 || index >= static_cast<int>(_params.size())) return;
-    if (!row->isInit) row->OnCreate();
-    row->OnActivate(*_params[static_cast<size_t>(index)]);
-}
-
-engine::GameObject* PageGiftShop::GetSlot() {
-    auto* slot = _rewardSlotPool ? _rewardSlotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PageGiftShop::ReturnSlot(engine::GameObject& slot) {
-    if (auto* row = slot.getComponent<SlotGiftShopReward>(); row && _rewardSlotPool) _rewardSlotPool->returnObj(*row);
 }
 
 }  // namespace features

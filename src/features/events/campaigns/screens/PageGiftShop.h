@@ -15,6 +15,7 @@
 #include "features/events/campaigns/screens/SlotGiftShopResultReward.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -130,7 +131,7 @@ private:
 
 /// The gift shop: a tab per open gift content, its banner and time left, its products, its points bar, and the
 /// ways to its exchange shop, its rules and the mailbox.
-class PageGiftShop : public UIBase, public engine::SlotSource {
+class PageGiftShop : public UIBase, public ParamSlotSource<SlotGiftShopReward> {
     COMPONENT(PageGiftShop)
 public:
     VIEW(engine::Label, Text_Title);
@@ -176,16 +177,8 @@ public:
     int currentContentsId() const { return _currentContentsId; }
     const std::vector<SlotGiftShopTab*>& tabs() const { return _giftShopTabList; }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override { return GetSlot(); }
-    void returnSlot(engine::GameObject& slot) override { ReturnSlot(slot); }
-    void fillSlot(engine::GameObject& slot, int index) override;
-    engine::GameObject* GetSlot();
-    void ReturnSlot(engine::GameObject& slot);
-
 private:
     std::vector<SlotGiftShopTab*> _giftShopTabList;
-    std::unique_ptr<SlotPool<SlotGiftShopReward>> _rewardSlotPool;
-    std::vector<ParamRef> _params;
     int _currentContentsId = 0;
     foundation::RemainTimer _countdownTimer;
     bool _subscribed = false;

@@ -59,14 +59,11 @@ void PopupChatBlockList::onCreate() {
     UIBase::onCreate();
     _confirmBtn->onClick.add(*this, [this] { onBack(); });
     if (_dimBtn) _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool = std::make_unique<SlotPool<SlotChatBlockList>>(content->gameObject(), _tempSlot->gameObject(), 10);
+    InitSlots(*_scroll, *_tempSlot, 10);
     if (auto* rt = _tempSlot->gameObject().getComponent<engine::RectTransform>()) {
         float h = rt->preferredSize(INFINITY).y;
         _scroll->rowSize = [h](int) { return h; };
     }
-    _scroll->setSource(this);
 }
 
 void PopupChatBlockList::onActivate(const ParamRef& param) {
@@ -84,24 +81,10 @@ void PopupChatBlockList::Build() {
     auto& blocked = ChatDataSet::blockPlayerList;
     _blockCountText->setText(ZUtil::commaNotation(static_cast<int>(blocked.size())) + "/" +
                              ZUtil::commaNotation(ChatDataSet::BLOCK_COUNT));
-    _rows.clear();
-    for (auto& view : blocked) _rows.push_back(SlotChatBlockList::MakeParam(view));
-    _scroll->build(static_cast<int>(_rows.size()));
-    _emptyObj->setActive(_rows.empty());
-}
-
-engine::GameObject* PopupChatBlockList::GetSlot() {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PopupChatBlockList::ReturnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotChatBlockList>(); s && _slotPool) _slotPool->returnObj(*s);
-}
-
-void PopupChatBlockList::fillSlot(engine::GameObject& slot, int index) {
-    auto* s = slot.getComponent<SlotChatBlockList>();
-    if (s && index >= 0 && index < static_cast<int>(_rows.size())) s->OnActivate(*_rows[static_cast<size_t>(index)]);
+    _params.clear();
+    for (auto& view : blocked) _params.push_back(SlotChatBlockList::MakeParam(view));
+    _scroll->build(static_cast<int>(_params.size()));
+    _emptyObj->setActive(_params.empty());
 }
 
 // ---- the channel

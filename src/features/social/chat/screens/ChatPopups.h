@@ -10,6 +10,7 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/RecyclingList.h"
 #include "features/social/chat/data/ChatDataSet.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -31,7 +32,7 @@ private:
 };
 
 /// The players blocked in chat, against the limit shown, each of whom can be unblocked.
-class PopupChatBlockList : public UIBase, public engine::SlotSource {
+class PopupChatBlockList : public UIBase, public ParamSlotSource<SlotChatBlockList> {
     COMPONENT(PopupChatBlockList)
 public:
     VIEW(engine::Label, _blockCountText);
@@ -44,16 +45,6 @@ public:
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
     void Build();
-
-    engine::GameObject* GetSlot();
-    void ReturnSlot(engine::GameObject& slot);
-    engine::GameObject* takeSlot(engine::RecyclingList&) override { return GetSlot(); }
-    void returnSlot(engine::GameObject& slot) override { ReturnSlot(slot); }
-    void fillSlot(engine::GameObject& slot, int index) override;
-
-private:
-    std::unique_ptr<SlotPool<SlotChatBlockList>> _slotPool;
-    std::vector<ParamRef> _rows;
 };
 
 /// The world chat's channel, and a move to another by its number.

@@ -143,15 +143,11 @@ void PopupRefferal::onCreate() {
     _searchBtn->onClick.add(*this, [this] { onClickSearch(); });
     _backBtn->onClick.add(*this, [this] { onBack(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    _refferalSlot->gameObject().setActive(false);
+    // Ten hidden result rows wait from the start; the list makes more only when it needs more at once.
+    InitSlots(*_refferalScroll, *_refferalSlot, 10);
     float rowHeight = 120;
     if (auto* rt = _refferalSlot->gameObject().getComponent<engine::RectTransform>())
         rowHeight = rt->preferredSize(INFINITY).y;
-    // Ten hidden result rows wait from the start; the list makes more only when it needs more at once.
-    if (auto* content = _refferalScroll->content())
-        _refferalSlotPool =
-            std::make_unique<SlotPool<SlotRefferal>>(content->gameObject(), _refferalSlot->gameObject(), 10);
-    _refferalScroll->setSource(this);
     _refferalScroll->rowSize = [rowHeight](int) { return rowHeight; };
     for (auto* tier : _refferalRewardList.all())
         if (!tier->isInit) tier->OnCreate();
@@ -210,19 +206,19 @@ void PopupRefferal::buildInfo() {
 }
 
 void PopupRefferal::buildScroll(bool isRefresh) {
-    _rows.clear();
+    _params.clear();
     auto me = PlayerDataSet::getPlayer();
     int myId = me ? me->id : 0;
     for (auto& view : curSearchList)
-        if (view && view->info_id != myId) _rows.push_back(SlotRefferal::makeParam(view));
+        if (view && view->info_id != myId) _params.push_back(SlotRefferal::makeParam(view));
     // The results take room only once there are some: before a search the popup ends below its field, and a search
     // that found nobody says so in a line.
-    _refferalScroll->gameObject().setActive(!_rows.empty());
-    _searchEmptyText->gameObject().setActive(_searched && _rows.empty());
+    _refferalScroll->gameObject().setActive(!_params.empty());
+    _searchEmptyText->gameObject().setActive(_searched && _params.empty());
     if (isRefresh)
-        _refferalScroll->refresh(static_cast<int>(_rows.size()));
+        _refferalScroll->refresh(static_cast<int>(_params.size()));
     else
-        _refferalScroll->build(static_cast<int>(_rows.size()));
+        _refferalScroll->build(static_cast<int>(_params.size()));
 }
 
 void PopupRefferal::onClickSearch() {
@@ -238,20 +234,10 @@ void PopupRefferal::onClickSearch() {
     });
 }
 
-engine::GameObject* PopupRefferal::GetSlot() {
-    auto* slot = _refferalSlotPool ? _refferalSlotPool->getObj() : nullptr;
-    if (slot) slot->SetSelectable(true);
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PopupRefferal::ReturnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotRefferal>(); s && _refferalSlotPool) _refferalSlotPool->returnObj(*s);
-}
-
-void PopupRefferal::fillSlot(engine::GameObject& slot, int index) {
-    auto* s = slot.getComponent<SlotRefferal>();
-    if (!s || index < 0 || index >= static_cast<int>(_rows.size())) return;
-    s->OnActivate(*_rows[static_cast<size_t>(index)]);
+engine::GameObject* PopupRefferal::takeSlot(engine::RecyclingList& list) {
+    auto* slot = ParamSlotSource<SlotRefferal>::takeSlot(list);
+    if (auto* row = slot ? slot->getComponent<SlotRefferal>() : nullptr) row->SetSelectable(true);
+    return slot;
 }
 
 // ---- the confirmation

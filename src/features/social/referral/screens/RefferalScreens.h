@@ -11,6 +11,7 @@
 #include "engine/widgets/Slider.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/social/referral/data/RefferalDataSet.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -65,7 +66,7 @@ public:
 
 /// The referral popup: the four tiers for being named by others, with the progress towards the last, and, until
 /// the player names the one who referred them, a search of players by name; afterwards that referrer.
-class PopupRefferal : public UIBase, public engine::SlotSource {
+class PopupRefferal : public UIBase, public ParamSlotSource<SlotRefferal> {
     COMPONENT(PopupRefferal)
 public:
     VIEW(engine::GameObject, _searchObj);
@@ -94,16 +95,11 @@ public:
     void onClickSearch();
     const std::vector<RefferalViewRef>& searchList() const { return curSearchList; }
 
-    engine::GameObject* GetSlot();
-    void ReturnSlot(engine::GameObject& slot);
-    engine::GameObject* takeSlot(engine::RecyclingList&) override { return GetSlot(); }
-    void returnSlot(engine::GameObject& slot) override { ReturnSlot(slot); }
-    void fillSlot(engine::GameObject& slot, int index) override;
+    /// A result row can be chosen, unlike the player's own row above the list.
+    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
 
 private:
-    std::unique_ptr<SlotPool<SlotRefferal>> _refferalSlotPool;
     std::vector<RefferalViewRef> curSearchList;
-    std::vector<ParamRef> _rows;
     /// A search has answered since the search part was shown.
     bool _searched = false;
 };

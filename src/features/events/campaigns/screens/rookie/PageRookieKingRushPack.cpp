@@ -227,9 +227,7 @@ void PageRookieKingRushPack::onCreate() {
         UIManager::show(UI::Type::PopupCommonRule,
                         PopupCommonRule::MakeParam("ROOKIEKING_PACK_INFO_TITLE", "ROOKIEKING_PACK_INFO_DES"));
     });
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scrollRect->content())
-        _slotPool = std::make_unique<SlotPool<SlotRookieKingPack>>(content->gameObject(), _tempSlot->gameObject(), 10);
+    InitSlots(*_scrollRect, *_tempSlot, 10);
 }
 
 void PageRookieKingRushPack::onActivate(const ParamRef& param) {
@@ -306,7 +304,6 @@ void PageRookieKingRushPack::RefreshScroll(bool refresh) {
     if (refresh) {
         _scrollRect->refresh(static_cast<int>(_params.size()));
     } else {
-        _scrollRect->setSource(this);
         _scrollRect->build(static_cast<int>(_params.size()), 0);
     }
 }
@@ -322,21 +319,6 @@ void PageRookieKingRushPack::UpdateExpireTime() {
     auto split = TimeControl::getRemainTimeValue(window->end_at);
     _timeText->setText(
         Locale::format("{0}天{1}小时后礼包消失", {std::to_string(split.days()), std::to_string(split.hours())}));
-}
-
-engine::GameObject* PageRookieKingRushPack::takeSlot(engine::RecyclingList&) {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PageRookieKingRushPack::returnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotRookieKingPack>(); s && _slotPool) _slotPool->returnObj(*s);
-}
-
-void PageRookieKingRushPack::fillSlot(engine::GameObject& slot, int index) {
-    auto* s = slot.getComponent<SlotRookieKingPack>();
-    if (!s || index < 0 || index >= static_cast<int>(_params.size())) return;
-    s->OnActivate(*_params[static_cast<size_t>(index)]);
 }
 
 }  // namespace features

@@ -11,6 +11,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RecyclingList.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -67,7 +68,7 @@ private:
 };
 
 /// The rush packs of the contest, two to a row winding left to right and back, with the time left before they go.
-class PageRookieKingRushPack : public UIBase, public engine::SlotSource {
+class PageRookieKingRushPack : public UIBase, public ParamSlotSource<SlotRookieKingPack> {
     COMPONENT(PageRookieKingRushPack)
 public:
     static constexpr int PackEvent = 3;
@@ -90,15 +91,9 @@ public:
     static std::vector<ParamRef> Layout(const std::vector<Ref<RookieKingPackItem>>& packs);
     const std::vector<ParamRef>& places() const { return _params; }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
-    void fillSlot(engine::GameObject& slot, int index) override;
-
 private:
     engine::Routine HourlyRefresh();
-    std::unique_ptr<SlotPool<SlotRookieKingPack>> _slotPool;
     std::vector<Ref<RookieKingPackItem>> _packList;
-    std::vector<ParamRef> _params;
     engine::RoutineHandle _timeRefreshRoutine;
 };
 

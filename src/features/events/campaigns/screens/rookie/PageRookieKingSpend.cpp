@@ -80,10 +80,7 @@ void SlotRookieKingSpend::OnClickClaim() {
 void PageRookieKingSpend::onCreate() {
     UIBase::onCreate();
     _backBtn->onClick.add(*this, [this] { onBack(); });
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool = std::make_unique<SlotPool<SlotRookieKingSpend>>(content->gameObject(), _tempSlot->gameObject(), 10);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *_tempSlot, 10);
     _text1->setText(Locale::get("ROOKIEKING_SPEND_TOGGLE_1", "召集券消耗"));
     _text2->setText(Locale::get("ROOKIEKING_SPEND_TOGGLE_2", "英雄觉醒"));
     _text3->setText(Locale::get("ROOKIEKING_SPEND_TOGGLE_3", "力量精髓消耗"));
@@ -154,15 +151,6 @@ void PageRookieKingSpend::Build() {
     }
     _shown = _questList.empty() ? std::vector<Ref<RookieKingSpendQuestModel>>{} : QuestsOf(_questList, first);
     _scroll->build(static_cast<int>(_shown.size()), 0);
-}
-
-engine::GameObject* PageRookieKingSpend::takeSlot(engine::RecyclingList&) {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PageRookieKingSpend::returnSlot(engine::GameObject& slot) {
-    if (auto* row = slot.getComponent<SlotRookieKingSpend>(); row && _slotPool) _slotPool->returnObj(*row);
 }
 
 void PageRookieKingSpend::fillSlot(engine::GameObject& slot, int index) {

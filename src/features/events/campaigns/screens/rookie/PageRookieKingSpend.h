@@ -11,6 +11,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/events/campaigns/data/RookieKingDataSet.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -46,7 +47,7 @@ private:
 };
 
 /// The contest's spending quests: a tab per category, the chosen category's quests with the open ones first.
-class PageRookieKingSpend : public UIBase, public engine::SlotSource {
+class PageRookieKingSpend : public UIBase, public PooledSlotSource<SlotRookieKingSpend> {
     COMPONENT(PageRookieKingSpend)
 public:
     VIEW_OPTIONAL(engine::Label, _topTitle);
@@ -73,12 +74,9 @@ public:
     int shownCategory() const { return idx; }
     const std::vector<Ref<RookieKingSpendQuestModel>>& shown() const { return _shown; }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
     void fillSlot(engine::GameObject& slot, int index) override;
 
 private:
-    std::unique_ptr<SlotPool<SlotRookieKingSpend>> _slotPool;
     std::vector<Ref<RookieKingSpendQuestModel>> _questList, _shown;
     int idx = -1;
 };

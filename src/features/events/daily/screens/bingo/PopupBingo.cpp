@@ -270,10 +270,7 @@ void SlotBingoMission::OnClickClaim() {
 // ---- the missions tab ----
 
 void PanelBingoMission::OnCreate() {
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool = std::make_unique<SlotPool<SlotBingoMission>>(content->gameObject(), _tempSlot->gameObject(), 10);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *_tempSlot, 10);
     _allClearBtn->onClick.add(*this, [this] { OnClickAllClear(); });
 }
 
@@ -327,15 +324,6 @@ void PanelBingoMission::OnClickAllClear() {
         // The claims brought openings: the board's dot and the home screen's follow them, as after a single claim.
         MM::pub(MMKey::BingoChange);
     });
-}
-
-engine::GameObject* PanelBingoMission::takeSlot(engine::RecyclingList&) {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PanelBingoMission::returnSlot(engine::GameObject& slot) {
-    if (auto* row = slot.getComponent<SlotBingoMission>(); row && _slotPool) _slotPool->returnObj(*row);
 }
 
 void PanelBingoMission::fillSlot(engine::GameObject& slot, int index) {

@@ -11,6 +11,7 @@
 #include "features/events/daily/data/BingoDataSet.h"
 #include "features/missions/data/MissionTables.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -130,7 +131,7 @@ private:
 };
 
 /// The missions tab: the current difficulty's missions, claimable first, and a claim for all of them.
-class PanelBingoMission : public UIPanel, public engine::SlotSource {
+class PanelBingoMission : public UIPanel, public PooledSlotSource<SlotBingoMission> {
     COMPONENT(PanelBingoMission)
 public:
     VIEW(engine::RecyclingList, _scroll);
@@ -148,12 +149,9 @@ public:
     static std::vector<int> OrderedMissions(int difficulty);
     const std::vector<int>& missions() const { return _missionIds; }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
     void fillSlot(engine::GameObject& slot, int index) override;
 
 private:
-    std::unique_ptr<SlotPool<SlotBingoMission>> _slotPool;
     std::vector<int> _missionIds;
     int _difficulty = 0;
     bool _subscribed = false;

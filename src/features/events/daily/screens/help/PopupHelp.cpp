@@ -50,10 +50,7 @@ void SlotHelp::Build(int id) {
 
 void PopupHelp::onCreate() {
     UIBase::onCreate();
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool = std::make_unique<SlotPool<SlotHelpList>>(content->gameObject(), _tempSlot->gameObject(), 10);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *_tempSlot, 10);
     for (auto* slot : _slotHelpList.all()) slot->OnCreate();
     _searchInputField->onValueChanged.add(*this, [this](const std::string& text) { searchKey = text; });
     _searchBtn->onClick.add(*this, [this] { OnClickSearch(); });
@@ -148,15 +145,6 @@ void PopupHelp::OnClickRight() {
 void PopupHelp::OnClickClose() {
     if (_currentId != 0) return BuildList();
     onBack();
-}
-
-engine::GameObject* PopupHelp::takeSlot(engine::RecyclingList&) {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PopupHelp::returnSlot(engine::GameObject& slot) {
-    if (auto* row = slot.getComponent<SlotHelpList>(); row && _slotPool) _slotPool->returnObj(*row);
 }
 
 void PopupHelp::fillSlot(engine::GameObject& slot, int index) {

@@ -9,6 +9,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/RecyclingList.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 
@@ -48,7 +49,7 @@ private:
 
 /// The game's manual: the list of entries with a search by title, and an entry's explanation with its banner,
 /// related entries and arrows to the neighbouring entries.
-class PopupHelp : public UIBase, public engine::SlotSource {
+class PopupHelp : public UIBase, public PooledSlotSource<SlotHelpList> {
     COMPONENT(PopupHelp)
 public:
     static constexpr int RelatedSlots = 3;
@@ -84,13 +85,10 @@ public:
     int currentId() const { return _currentId; }
     const std::vector<int>& shown() const { return _ids; }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
     void fillSlot(engine::GameObject& slot, int index) override;
 
 private:
     void buildRows(std::vector<int> ids);
-    std::unique_ptr<SlotPool<SlotHelpList>> _slotPool;
     std::vector<int> _ids;
     std::string searchKey;
     int _currentId = 0, _listLength = 0;
