@@ -74,7 +74,6 @@ void installHeroes() {
     engine::ComponentRegistry::add<ObjHeroLevelUpEffect>();
     engine::ComponentRegistry::add<UIHeroInfoLevelupStatus>();
     engine::ComponentRegistry::add<UIHeroInfoAttribute>();
-    engine::ComponentRegistry::add<ObjTimedEffect>();
     engine::ComponentRegistry::add<PageHeroInfo>();
     engine::ComponentRegistry::add<PanelHeroInfoLevelup>();
     engine::ComponentRegistry::add<PanelHeroInfoPromote>();

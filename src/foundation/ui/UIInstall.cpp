@@ -8,6 +8,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/ui/BGScroll.h"
 #include "foundation/ui/FilterManager.h"
+#include "foundation/ui/ObjTimedEffect.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/PopupSystem.h"
 #include "foundation/ui/SimpleSpineAnimator.h"
@@ -47,6 +48,7 @@ void install() {
     ComponentRegistry::add<UIBubblePopup>();
     ComponentRegistry::add<PopupLineNotice>();
     ComponentRegistry::add<UIObjEnum>();
+    ComponentRegistry::add<ObjTimedEffect>();
     ComponentRegistry::add<UIResourceDirection>();
     ComponentRegistry::add<UITypeSetting>();
     ComponentRegistry::add<UIToggleTypeSetting>();

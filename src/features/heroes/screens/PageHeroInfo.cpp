@@ -61,11 +61,6 @@ void ObjHeroLevelUpEffect::finish() {
     gameObject().setActive(false);
 }
 
-void ObjTimedEffect::update() {
-    _time += engine::Time::deltaTime;
-    if (_time >= *duration) gameObject().setActive(false);
-}
-
 PageHeroInfo::HeldHeroesRef PageHeroInfo::holdHeroes(const IUIHeroInfo* opener) {
     return opener ? std::make_shared<const HeldHeroes>(opener->CurrentHeroModelList()) : nullptr;
 }

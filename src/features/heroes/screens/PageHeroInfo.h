@@ -49,20 +49,6 @@ private:
     float _time = -1;
 };
 
-/// An effect of the hero screens that plays for a while each time it is shown, then hides itself.
-class ObjTimedEffect : public engine::Component {
-    COMPONENT(ObjTimedEffect)
-public:
-    VIEW_VALUE(float, duration, 1.2f);
-
-protected:
-    void onEnable() override { _time = 0; }
-    void update() override;
-
-private:
-    float _time = 0;
-};
-
 /// The screen of one hero: its name, rank and figure, and five tabs of upgrades. The arrows walk the hero list of
 /// the screen that opened it; in captain view the captain's page sits in that circle between the last hero and the
 /// first.
