@@ -564,6 +564,19 @@ TEST(EveryScreen, TheFarmBossChoiceOpensOnThePagesDifficulty) {
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
+// The island mark collection opens as its collect buttons open it, once the collection's cards have come: the
+// veteran's three cards count in its progress and the fire tab it opens on lists the fire hero's full card, where
+// opened bare it read "0/0" over an empty list.
+TEST(EveryScreen, TheMarkCollectionOpensWithTheCardsItsButtonsLoad) {
+    Driver driver(veteranOnStage());
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    markFirstVisitGuidesSeen();
+    auto page = textsOpened(driver, "PageIslandConcentrateCollect");
+    EXPECT_TRUE(std::regex_search(page, std::regex(R"(Collected: 75/90 \|.* \| Collected 30/30 \|)"))) << page;
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
 // A content tells a season that ended once, on its first page after it: the arena its champions, then the league the
 // player ended it in beside the one the new season starts them in; the guild boss the season's top three guilds,
 // then the guild's place, grade and rewards. Opened alone in a season already told, they showed empty cards, an

@@ -796,6 +796,8 @@ const std::vector<Way>& ways() {
         {{T::CorvaneComponentChange},
          [](Done done) { drawPart(true, 8, std::move(done)); },
          [] { return PopupComponentGet::MakeParam(drawnPart); }},
+        // The island mark collection opens from its collect buttons once they have loaded the collection's cards.
+        {{T::PageIslandConcentrateCollect}, [](Done done) { IslandsLogic::ConcentrateCollectPage(0, done, done); }},
         {{T::PopupIslandReportInfo},
          [](Done done) { IslandsLogic::BattleLogList(0, 0, 20, done, done); },
          [] {

@@ -171,6 +171,37 @@ TEST_F(FamiliarPageTest, AChangeOfMagiciteRefreshesOnlyTheMagiciteShown) {
     page->onDeactivate();
 }
 
+// Until the familiar can transcend (not owned, or below the last grade) its three transcendence rows say the grade
+// that opens them, where they stood as empty bars; an open row shows its effect and no such note.
+TEST_F(FamiliarPageTest, TranscendenceRowsNameTheGradeThatOpensThemUntilThen) {
+    expectErrors();  // the familiars' pictures are not loaded here
+    foundation::Locale::localeDataSet("FAMILIAR.TRANSCEND_EFFECT_TITLE_1||Attack");
+    // What each shown text of a row reads: its key where the layout names one (no texts are looked up here).
+    auto shownTexts = [](engine::Component& row) {
+        std::string out;
+        for (auto* label : row.gameObject().getComponentsInChildren<engine::Label>(true))
+            if (label->gameObject().activeInHierarchy() && !label->plainText().empty())
+                out += (label->textKey().empty() ? label->plainText() : label->textKey()) + "|";
+        return out;
+    };
+    for (const char* owned : {"[]", R"([{"familiar_id":1,"grade":1,"level":1,"exp":3}])",
+                              R"([{"familiar_id":1,"grade":7,"level":1,"exp":3}])"}) {
+        SCOPED_TRACE(owned);
+        own(owned);
+        auto* page = open(1);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->_transcendLists.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(shownTexts(page->_transcendLists[i]), "FAMILIAR.NEED_SSS|") << i;
+        page->onDeactivate();
+    }
+    auto* row = load<FamiliarTranscendList>("Obj-FamiliarTranscendList");
+    ASSERT_NE(row, nullptr);
+    row->Build(1, 1, 2);
+    auto open = shownTexts(*row);
+    EXPECT_NE(open.find("Attack"), std::string::npos) << open;
+    EXPECT_EQ(open.find("FAMILIAR.NEED_SSS"), std::string::npos) << open;
+}
+
 // A hold of the enchant button that opens nothing (here at the highest level) leaves its release the tap, which
 // tells the player why.
 TEST_F(FamiliarPageTest, AHoldThatOpensNothingLeavesTheReleaseItsToast) {
