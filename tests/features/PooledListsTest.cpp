@@ -18,6 +18,7 @@
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/captain/screens/PanelCaptainSkin.h"
 #include "features/missions/period/PanelPeriodMission.h"
+#include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/guild/screens/GuildEmblemScreens.h"
 #include "features/social/guild/screens/GuildPanels.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
@@ -228,7 +229,12 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
          "SlotEventRankingRewardList",
          10},
         {"the arena's league rewards",
-         {"arena/Popup-Worldmap_Arena_SeasonRewardInfo", "_scroll"},
+         {"arena/Popup-Worldmap_Arena_SeasonRewardInfo", "_scroll",
+          [](engine::GameObject& root) {
+              // The popup lists the league table at once; another test's table would list its rows here.
+              features::ArenaDataSet::initModel(engine::Json::parse("{}"));
+              root.getComponent<UIBase>()->onCreate();
+          }},
          "SlotLeagueRewardInfo",
          10},
         {"the arena's ranking tab", {"arena/Panel-ArenaRanking", "_scroll"}, "SlotArenaRanking", 2},
