@@ -19,6 +19,7 @@
 #include "features/captain/screens/PanelCaptainSkin.h"
 #include "features/missions/period/PanelPeriodMission.h"
 #include "features/social/arena/data/ArenaDataSet.h"
+#include "features/social/chat/screens/PageChat.h"
 #include "features/social/guild/screens/GuildEmblemScreens.h"
 #include "features/social/guild/screens/GuildPanels.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
@@ -251,6 +252,16 @@ TEST_F(PooledLists, EachListKeepsItsRowsReadyFromItsOpening) {
         {"the gift shop's rewards", {"GiftShop/Page-GiftShop", "_scroll"}, "SlotGiftShopReward", 10},
         {"the rookie contest's spending", {"RookieKing/Page-RookieKingSpend", "_scroll"}, "SlotRookieKingSpend", 10},
         {"and its packs", {"RookieKing/Page-RookieKingRushPack", "_scrollRect"}, "SlotRookieKingPack", 10},
+        {"the story's chapters", {"story/Page-Story", "_scroll"}, "SlotStoryList", 10},
+        {"the islands' roster pick", {"islands/PopupIslandRosterSet", "_scroll"}, "SlotHeroIslandRoster", 18},
+        {"and its heroes", {"islands/PopupIslandRosterGet", "_scroll"}, "SlotHeroIslandRoster", 18},
+        {"the chat's system lines",
+         {"Chat/Page-Chat", "_systemObj/_scroll",
+          [](engine::GameObject& root) {
+              if (auto* tab = root.findDeep("_systemObj")) tab->getComponent<features::PageChatSystem>()->OnCreate();
+          }},
+         "SlotChatSystem",
+         10},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,9 +11,11 @@
 template <class T>
 class PooledSlotSource : public engine::SlotSource {
 public:
-    /// Hides the template, makes `poolSize` copies under the list's content and serves the list.
-    void InitSlots(engine::RecyclingList& list, T& templateSlot, int poolSize) {
+    /// Hides the template, makes `poolSize` copies under the list's content and serves the list. With
+    /// `clearGivenBack` a slot is cleared as it is given back, so that an idle slot keeps nothing of the row it showed.
+    void InitSlots(engine::RecyclingList& list, T& templateSlot, int poolSize, bool clearGivenBack = false) {
         templateSlot.gameObject().setActive(false);
+        _clearGivenBack = clearGivenBack;
         _list = list.template handle<engine::RecyclingList>();
         if (auto* content = list.content())
             _slotPool = std::make_unique<SlotPool<T>>(content->gameObject(), templateSlot.gameObject(), poolSize);
@@ -24,9 +26,13 @@ public:
         return slot ? &slot->gameObject() : nullptr;
     }
     void returnSlot(engine::GameObject& slot) override {
-        if (auto* row = slot.template getComponent<T>(); row && _slotPool) _slotPool->returnObj(*row);
+        if (auto* row = slot.template getComponent<T>(); row && _slotPool) {
+            if (_clearGivenBack) row->Clear();
+            _slotPool->returnObj(*row);
+        }
     }
     SlotPool<T>* pool() { return _slotPool.get(); }
+    const SlotPool<T>* pool() const { return _slotPool.get(); }
 
 protected:
     /// Tells a slot the row it is about to show, as the list's parameters would; parameters that carry their own
@@ -37,6 +43,7 @@ protected:
 
     engine::Handle<engine::RecyclingList> _list;
     std::unique_ptr<SlotPool<T>> _slotPool;
+    bool _clearGivenBack = false;
 };
 
 /// Rows filled from their parameters: a screen sets `_params` and builds the list.

@@ -35,19 +35,7 @@ void UIHeroList::onCreate() {
         if (_firstHeroId != 0) ClickHeroSlot(_firstHeroId);
     });
     _magiciteEnum->OnCreate(foundation::ResultItem::Target::Magicite, false);
-    _tempCard->gameObject().setActive(false);
-    if (auto* content = _heroList->content())
-        _cardPool = std::make_unique<SlotPool<SlotHeroCard>>(content->gameObject(), _tempCard->gameObject(), 10);
-    _heroList->setSource(this);
-}
-
-engine::GameObject* UIHeroList::GetSlot() {
-    auto* card = _cardPool ? _cardPool->getObj() : nullptr;
-    return card ? &card->gameObject() : nullptr;
-}
-
-void UIHeroList::ReturnSlot(engine::GameObject& slot) {
-    if (auto* card = slot.getComponent<SlotHeroCard>(); card && _cardPool) _cardPool->returnObj(*card);
+    InitSlots(*_heroList, *_tempCard, 10);
 }
 
 void UIHeroList::fillSlot(engine::GameObject& slot, int index) {

@@ -9,6 +9,7 @@
 #include "features/heroes/data/HeroTables.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/SlotHeroCard.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -17,7 +18,7 @@ namespace features {
 
 /// The hero strip of the Heroes tab: every fielded hero as a card in one scrolling row, the owned magicite, and
 /// the way to the full heroes page.
-class UIHeroList : public UIBase, public PageHeroInfo::IUIHeroInfo, public engine::SlotSource {
+class UIHeroList : public UIBase, public PageHeroInfo::IUIHeroInfo, public PooledSlotSource<SlotHeroCard> {
     COMPONENT(UIHeroList)
 public:
     VIEW(UIObjEnum, _magiciteEnum);
@@ -45,15 +46,10 @@ public:
     int firstHeroId() const { return _firstHeroId; }
 
     // The strip is its own source of cards: they come from the pool and go back to it as they scroll by.
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override { return GetSlot(); }
-    void returnSlot(engine::GameObject& slot) override { ReturnSlot(slot); }
     void fillSlot(engine::GameObject& slot, int index) override;
-    engine::GameObject* GetSlot();
-    void ReturnSlot(engine::GameObject& slot);
-    const SlotPool<SlotHeroCard>* cardPool() const { return _cardPool.get(); }
+    const SlotPool<SlotHeroCard>* cardPool() const { return pool(); }
 
 private:
-    std::unique_ptr<SlotPool<SlotHeroCard>> _cardPool;
     std::vector<Ref<HeroModel>> _currentHeroModelList;
     std::vector<int> _cardIds;  // the heroes' cards, after the captain's
     int _firstHeroId = 0;

@@ -93,10 +93,7 @@ void PageStory::onCreate() {
     _mainStoryToggle->onValueChanged.add(*this, [this](bool on) { OnChangeMainStoryToggle(on); });
     _specialStoryToggle->onValueChanged.add(*this, [this](bool on) { OnChangeSpecialStoryToggle(on); });
     _eventStoryToggle->onValueChanged.add(*this, [this](bool on) { OnChangeEventStoryToggle(on); });
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool = std::make_unique<SlotPool<SlotStoryList>>(content->gameObject(), _tempSlot->gameObject(), 10);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *_tempSlot, 10);
     // The event groups of the layout, each with the event id its node names.
     _eventGroupList.clear();
     for (auto& child : _eventGroups->children())
@@ -177,15 +174,6 @@ void PageStory::BuildScroll() {
     _scroll->build(static_cast<int>(_listed.size()));
     auto at = std::find(_listed.begin(), _listed.end(), _selectCutsceneId);
     _scroll->select(at == _listed.end() ? -1 : static_cast<int>(at - _listed.begin()));
-}
-
-engine::GameObject* PageStory::GetSlot() {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PageStory::ReturnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotStoryList>(); s && _slotPool) _slotPool->returnObj(*s);
 }
 
 void PageStory::fillSlot(engine::GameObject& slot, int index) {

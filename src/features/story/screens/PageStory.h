@@ -8,6 +8,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -60,7 +61,7 @@ private:
 
 /// The story page: the cutscenes by story, the main story's progress, the world map of its places, and the replay
 /// of any cutscene the player has reached.
-class PageStory : public UIBase, public engine::SlotSource {
+class PageStory : public UIBase, public PooledSlotSource<SlotStoryList> {
     COMPONENT(PageStory)
 public:
     VIEW(engine::Label, _titleText);
@@ -96,16 +97,11 @@ public:
     const std::vector<int>& listed() const { return _listed; }
 
     // The list's slots come from the page's pool.
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override { return GetSlot(); }
-    void returnSlot(engine::GameObject& slot) override { ReturnSlot(slot); }
     void fillSlot(engine::GameObject& slot, int index) override;
     void selectSlot(engine::GameObject& slot, bool selected) override;
-    engine::GameObject* GetSlot();
-    void ReturnSlot(engine::GameObject& slot);
 
 private:
     void setPlayLook();
-    std::unique_ptr<SlotPool<SlotStoryList>> _slotPool;
     std::vector<ObjStoryEventGroup*> _eventGroupList;
     std::vector<int> _listed;  // the cutscene ids of the list, in order
     int _selectCutsceneId = 0;

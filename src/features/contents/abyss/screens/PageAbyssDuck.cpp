@@ -168,19 +168,7 @@ void ObjAbyssDuckRuneList::OnCreate(PageAbyssDuck& page) {
     manager.onEnableBehaviour = 2;
     manager.setEnabled(false);
     _doTweenManager = manager.handle<DoTweenAnimationManager>();
-    _tempSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool = std::make_unique<SlotPool<SlotResultRewardBtn>>(content->gameObject(), _tempSlot->gameObject(), 10);
-    _scroll->setSource(this);
-}
-
-engine::GameObject* ObjAbyssDuckRuneList::GetSlot() {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void ObjAbyssDuckRuneList::ReturnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotResultRewardBtn>(); s && _slotPool) _slotPool->returnObj(*s);
+    InitSlots(*_scroll, *_tempSlot, 10);
 }
 
 void ObjAbyssDuckRuneList::fillSlot(engine::GameObject& obj, int i) {
@@ -341,22 +329,9 @@ void PageAbyssDuck::onCreate() {
     exitBtn->onClick.add(*this, [this] { onBack(); });
     infoBtn->onClick.add(*this, [this] { onClickInfo(); });
     switchBtn->onClick.add(*this, [] { UIManager::show(UI::Type::PopupAbyssDuckSwitch); });
-    tSlotResultRewardRuneDuckBtn->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool = std::make_unique<SlotPool<SlotResultRewardRuneDuckBtn>>(
-            content->gameObject(), tSlotResultRewardRuneDuckBtn->gameObject(), 10);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *tSlotResultRewardRuneDuckBtn, 10);
     tObjAbyssDuckRuneList->OnCreate(*this);
     tObjAbyssDuckRuneList->OnDeactivate();
-}
-
-engine::GameObject* PageAbyssDuck::GetSlot() {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PageAbyssDuck::ReturnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotResultRewardRuneDuckBtn>(); s && _slotPool) _slotPool->returnObj(*s);
 }
 
 void PageAbyssDuck::fillSlot(engine::GameObject& obj, int i) {

@@ -14,6 +14,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIButtonUtil.h"
@@ -60,7 +61,7 @@ private:
 };
 
 /// The runes that may go into the altar; a tap puts one into the first empty open slot.
-class ObjAbyssDuckRuneList : public engine::Component, public engine::SlotSource {
+class ObjAbyssDuckRuneList : public engine::Component, public PooledSlotSource<SlotResultRewardBtn> {
     COMPONENT(ObjAbyssDuckRuneList)
 public:
     VIEW(engine::RecyclingList, _scroll);
@@ -78,20 +79,15 @@ public:
     static ParamRef MakeRuneParam(const AbyssDuckAvailableRune& rune, std::function<void()> click);
     void InlayRune(int64_t runeInstanceId);
     // The list's rows: ten rune buttons made with the panel, more only when more show at once.
-    engine::GameObject* GetSlot();
-    void ReturnSlot(engine::GameObject& slot);
-    engine::GameObject* takeSlot(engine::RecyclingList&) override { return GetSlot(); }
-    void returnSlot(engine::GameObject& slot) override { ReturnSlot(slot); }
     void fillSlot(engine::GameObject& slot, int index) override;
 
 private:
     bool _built = false;
-    std::unique_ptr<SlotPool<SlotResultRewardBtn>> _slotPool;
 };
 
 /// The spirit altar: its look growing with the gathered essence, its bonuses, its slots and the runes to inlay.
 /// It also holds the altar's rules that the rune screens ask.
-class PageAbyssDuck : public UIBase, public engine::SlotSource {
+class PageAbyssDuck : public UIBase, public ParamSlotSource<SlotResultRewardRuneDuckBtn> {
     COMPONENT(PageAbyssDuck)
 public:
     using SlotVisualState = SlotResultRewardRuneDuckBtn::SlotVisualState;
@@ -164,16 +160,11 @@ public:
     void OpenRuneListForSlot(const Ref<AbyssDuckPanelSlot>& slot);
     void onClickInfo();
     // The altar's slots: ten slot buttons made with the page, more only when more show at once.
-    engine::GameObject* GetSlot();
-    void ReturnSlot(engine::GameObject& slot);
-    engine::GameObject* takeSlot(engine::RecyclingList&) override { return GetSlot(); }
-    void returnSlot(engine::GameObject& slot) override { ReturnSlot(slot); }
     void fillSlot(engine::GameObject& slot, int index) override;
     int stage = 0;
 
 private:
     void buildSlots(bool refresh);
-    std::unique_ptr<SlotPool<SlotResultRewardRuneDuckBtn>> _slotPool;
     std::vector<ParamRef> _slotParams;
     bool _slotsBuilt = false;
 };

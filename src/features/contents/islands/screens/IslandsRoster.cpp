@@ -255,11 +255,7 @@ void PopupIslandRosterSet::onCreate() {
     Dim->onClick.add(*this, [this] { onBack(); });
     Btn_Red->onClick.add(*this, [this] { onBack(); });
     Btn_OK->onClick.add(*this, [this] { OnClickOk(); });
-    tSlotHeroIslandRoster->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool = std::make_unique<SlotPool<SlotHeroIslandRoster>>(content->gameObject(),
-                                                                     tSlotHeroIslandRoster->gameObject(), 18);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *tSlotHeroIslandRoster, 18, true);
     if (_partyEditList) {
         auto self = handle<PopupIslandRosterSet>();
         auto with = [self](auto fn) {
@@ -572,24 +568,6 @@ void PopupIslandRosterSet::onBack() {
     UIBase::onBack();
 }
 
-engine::GameObject* PopupIslandRosterSet::takeSlot(engine::RecyclingList&) {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PopupIslandRosterSet::returnSlot(engine::GameObject& slot) {
-    if (auto* row = slot.getComponent<SlotHeroIslandRoster>(); row && _slotPool) {
-        row->Clear();
-        _slotPool->returnObj(*row);
-    }
-}
-
-void PopupIslandRosterSet::fillSlot(engine::GameObject& slot, int index) {
-    auto* row = slot.getComponent<SlotHeroIslandRoster>();
-    if (!row || index < 0 || index >= rowCount()) return;
-    row->OnActivate(*_params[static_cast<size_t>(index)]);
-}
-
 // ---------------------------------------------------------------------------------------------------------------
 // The roster
 
@@ -625,11 +603,7 @@ void PopupIslandRosterGet::onCreate() {
     if (_undyingBtnNormalLabel.empty()) _undyingBtnNormalLabel = medicineName(M::Undying);
     if (UIObjEnum_HealPill) UIObjEnum_HealPill->OnCreate(Target::IslHealPill, 0, false);
     if (UIObjEnum_UndyingItem) UIObjEnum_UndyingItem->OnCreate(Target::IslUndyingItem, 0, false);
-    tSlotHeroIslandRoster->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool = std::make_unique<SlotPool<SlotHeroIslandRoster>>(content->gameObject(),
-                                                                     tSlotHeroIslandRoster->gameObject(), 18);
-    _scroll->setSource(this);
+    InitSlots(*_scroll, *tSlotHeroIslandRoster, 18, true);
     SetMedicineMode(M::None);
 }
 
@@ -934,24 +908,6 @@ void PopupIslandRosterGet::OpenHeroInfo(int heroId) {
     UIManager::hide(*this);
     UIManager::show(UI::Type::HeroInfo,
                     PageHeroInfo::MakeParam(heroId, this, false, 1, PageHeroInfo::PanelType::LevelUp), true);
-}
-
-engine::GameObject* PopupIslandRosterGet::takeSlot(engine::RecyclingList&) {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PopupIslandRosterGet::returnSlot(engine::GameObject& slot) {
-    if (auto* row = slot.getComponent<SlotHeroIslandRoster>(); row && _slotPool) {
-        row->Clear();
-        _slotPool->returnObj(*row);
-    }
-}
-
-void PopupIslandRosterGet::fillSlot(engine::GameObject& slot, int index) {
-    auto* row = slot.getComponent<SlotHeroIslandRoster>();
-    if (!row || index < 0 || index >= static_cast<int>(_params.size())) return;
-    row->OnActivate(*_params[static_cast<size_t>(index)]);
 }
 
 }  // namespace features

@@ -14,6 +14,7 @@
 #include "features/contents/islands/data/IslandsRules.h"
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -86,7 +87,7 @@ private:
 /// The roster pick: the player chooses the season's heroes place by place, submits and confirms them; once
 /// confirmed, only places opened later can be filled. A confirmed pick fills the islands parties with the new heroes
 /// and shows the roster.
-class PopupIslandRosterSet : public UIBase, public engine::SlotSource {
+class PopupIslandRosterSet : public UIBase, public ParamSlotSource<SlotHeroIslandRoster> {
     COMPONENT(PopupIslandRosterSet)
 public:
     VIEW(engine::Button, Dim);
@@ -125,10 +126,6 @@ public:
     bool isSubmitting() const { return _isSubmitting; }
     int rowCount() const { return static_cast<int>(_params.size()); }
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
-    void fillSlot(engine::GameObject& slot, int index) override;
-
 private:
     bool PanelOpen() const;
     void ClosePanel();
@@ -144,8 +141,6 @@ private:
     void AfterStatusRefreshFail();
     void RunPartyJobs(std::vector<std::pair<int, std::vector<int>>> jobs, size_t next);
     void AfterSubmitFail() { SetSubmitting(false); }
-    std::unique_ptr<SlotPool<SlotHeroIslandRoster>> _slotPool;
-    std::vector<ParamRef> _params;
     std::vector<int> _selectedHeroIds, _draftHeroIdsBySlot, _sessionSelectOrder, _pendingNewHeroIds;
     std::set<int> _draftHeroIds;
     int _pendingDefaultPartyStartSlot = 1;
@@ -155,7 +150,9 @@ private:
 
 /// The confirmed season roster with each hero's season health: heal pills and undying items for one hero or for
 /// all, the daily free heal, the roster's reset and the way to a hero's info page.
-class PopupIslandRosterGet : public UIBase, public engine::SlotSource, public PageHeroInfo::IUIHeroInfo {
+class PopupIslandRosterGet : public UIBase,
+                             public ParamSlotSource<SlotHeroIslandRoster>,
+                             public PageHeroInfo::IUIHeroInfo {
     COMPONENT(PopupIslandRosterGet)
 public:
     VIEW(engine::Button, Dim);
@@ -196,10 +193,6 @@ public:
     /// The next hero the use-on-all batch treats, 0 when none is left.
     int FindNextMedicineHeroId() const;
 
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
-    void fillSlot(engine::GameObject& slot, int index) override;
-
 private:
     void OnClickMedicineBtn(IslandsMedicineMode mode);
     void BuildMedicineCounts();
@@ -220,8 +213,6 @@ private:
     std::function<void()> RedrawAfterFailure();
     void SetMedicineRequesting(bool on);
     void OpenHeroInfo(int heroId);
-    std::unique_ptr<SlotPool<SlotHeroIslandRoster>> _slotPool;
-    std::vector<ParamRef> _params;
     std::vector<Ref<HeroModel>> _currentHeroModelList;
     IslandsMedicineMode _medicineMode = IslandsMedicineMode::None;
     bool _openingHeroInfo = false, _medicineRequesting = false, _batchRunning = false, _resetRequesting = false,

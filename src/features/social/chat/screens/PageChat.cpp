@@ -399,13 +399,9 @@ ChatSlotType PageChatGuild::kindAt(int index) const {
 // ---- the system tab
 
 void PageChatSystem::OnCreate() {
-    _tempChatSystemSlot->gameObject().setActive(false);
-    if (auto* content = _scroll->content())
-        _slotPool =
-            std::make_unique<SlotPool<SlotChatSystem>>(content->gameObject(), _tempChatSystemSlot->gameObject(), 10);
+    InitSlots(*_scroll, *_tempChatSystemSlot, 10);
     float h = heightOf(_tempChatSystemSlot->gameObject());
     _scroll->rowSize = [h](int) { return h; };
-    _scroll->setSource(this);
 }
 
 void PageChatSystem::OnActivate() {
@@ -420,29 +416,14 @@ void PageChatSystem::OnDeactivate() {
 }
 
 void PageChatSystem::BuildScroll(bool isRefresh, bool isLastPos) {
-    _rows.clear();
+    _params.clear();
     for (auto& line : ChatDataSet::getChatBoardList())
         if (SlotChatBase::GetSlotType(*line) == ChatSlotType::System)
-            _rows.push_back(SlotChatBase::MakeParam(line, false));
-    buildList(*_scroll, static_cast<int>(_rows.size()), isRefresh, isLastPos);
+            _params.push_back(SlotChatBase::MakeParam(line, false));
+    buildList(*_scroll, static_cast<int>(_params.size()), isRefresh, isLastPos);
 }
 
 void PageChatSystem::AfterChatUpdate() { BuildScroll(true, endPosition(*_scroll) >= 1.0f); }
-
-engine::GameObject* PageChatSystem::takeSlot(engine::RecyclingList&) {
-    auto* slot = _slotPool ? _slotPool->getObj() : nullptr;
-    return slot ? &slot->gameObject() : nullptr;
-}
-
-void PageChatSystem::returnSlot(engine::GameObject& slot) {
-    if (auto* s = slot.getComponent<SlotChatSystem>(); s && _slotPool) _slotPool->returnObj(*s);
-}
-
-void PageChatSystem::fillSlot(engine::GameObject& slot, int index) {
-    auto* s = slot.getComponent<SlotChatSystem>();
-    if (!s || index < 0 || index >= static_cast<int>(_rows.size())) return;
-    s->OnActivate(*_rows[static_cast<size_t>(index)]);
-}
 
 // ---- the page
 

@@ -11,6 +11,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/social/chat/screens/ChatRows.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -152,7 +153,7 @@ private:
 };
 
 /// The system tab: the lines of what happened, read only.
-class PageChatSystem : public engine::Component, public engine::SlotSource, public IPageChat {
+class PageChatSystem : public engine::Component, public ParamSlotSource<SlotChatSystem>, public IPageChat {
     COMPONENT(PageChatSystem)
 public:
     VIEW(engine::RecyclingList, _scroll);
@@ -162,15 +163,9 @@ public:
     void OnDeactivate();
     void BuildScroll(bool isRefresh, bool isLastPos);
     void AfterChatUpdate();
-    const std::vector<ParamRef>& rows() const { return _rows; }
-
-    engine::GameObject* takeSlot(engine::RecyclingList& list) override;
-    void returnSlot(engine::GameObject& slot) override;
-    void fillSlot(engine::GameObject& slot, int index) override;
+    const std::vector<ParamRef>& rows() const { return _params; }
 
 private:
-    std::unique_ptr<SlotPool<SlotChatSystem>> _slotPool;
-    std::vector<ParamRef> _rows;
 };
 
 /// The chat: tabs of the world (or language) chat, of the guild (for a member) and of what happened, the channel with
