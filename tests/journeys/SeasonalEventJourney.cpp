@@ -126,6 +126,12 @@ TEST(SeasonalEventJourney, MissionsRankingAndRewardsAcrossARestart) {
         ASSERT_TRUE(driver.back().ok);
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(UI::Type::SesonalEvent));
+        // Closed, the popup keeps counting down and keeps its tab's panel live until the tab is left.
+        popup = UIManager::get<PopupSeasonalEvent>(UI::Type::SesonalEvent);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->countdownRunning()) << "the countdown runs on after the close";
+        ASSERT_NE(popup->currentPanel(), nullptr);
+        EXPECT_TRUE(popup->currentPanel()->gameObject().activeSelf()) << "the missions stay live after the close";
         for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
     }
     {

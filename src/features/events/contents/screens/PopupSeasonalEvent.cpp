@@ -47,9 +47,9 @@ void PopupSeasonalEvent::onActivate(const ParamRef& param) {
 }
 
 void PopupSeasonalEvent::onDeactivate() {
+    // The countdown runs on while the popup is closed (to its end, where it stops on its last text), and the shown
+    // panel stays live until its tab is left: each opening selects its tab again.
     Subscribe(false);
-    // The countdown writes into this screen only; the next opening starts it again from the event's end.
-    _remainTimer.tickOff();
     EventTabPopupOf::onDeactivate();
 }
 

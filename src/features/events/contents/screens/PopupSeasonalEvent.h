@@ -48,6 +48,10 @@ public:
 
     /// The current seasonal event, none when no seasonal event is in the calendar.
     static engine::Ref<GameEvent> seasonalEvent() { return EventOf(kEventType); }
+    bool countdownRunning() const { return _remainTimer.is_tick(); }
+
+protected:
+    bool ReleasesPanelOnClose() const override { return false; }
 
 private:
     static void AfterOnClickPassBtn();

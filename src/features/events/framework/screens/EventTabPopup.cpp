@@ -37,7 +37,8 @@ void EventTabPopup::onDeactivate() {
     // itself be let go before its next show, and a panel left listening would redraw unseen on every purchase and
     // balance change. Each opening selects its tab again, which shows the panel afresh.
     _shown = false;
-    if (auto* panel = currentPanel()) panel->OnDeactivate();
+    if (ReleasesPanelOnClose())
+        if (auto* panel = currentPanel()) panel->OnDeactivate();
     UIBase::onDeactivate();
 }
 

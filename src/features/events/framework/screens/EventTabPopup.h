@@ -55,6 +55,9 @@ protected:
     virtual Ref<GameEvent> HostEvent() const = 0;
     /// The missions tab asks the server for the event's missions first; the panel shows on the reply.
     virtual void OpenMission(std::function<void()> then);
+    /// Whether closing the popup lets the shown panel go; a host whose panel stays live until its tab is left
+    /// answers false.
+    virtual bool ReleasesPanelOnClose() const { return true; }
     /// The server time is past the host event's `end_at`; false without an event.
     bool IsEnded() const;
     void SelectTab(int type);
