@@ -713,6 +713,8 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     auto* titles = UIManager::get<features::PopupUserInfoTag>(UI::Type::UserInfoTag);
     ASSERT_NE(titles, nullptr);
     EXPECT_EQ(titles->curSelect(), 0) << "with no title worn none is chosen yet";
+    // No row is marked either: a mark on the first row would show a title that confirm does not send.
+    EXPECT_EQ(titles->_scroll->selected(), -1);
     ASSERT_TRUE(driver.tap("Popup-UserInfo_Tag/_thisBtn").ok);
     driver.wait(0.3);
     EXPECT_EQ(titles->curSelect(), 1);
@@ -720,6 +722,33 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     driver.wait(1);
     EXPECT_FALSE(UIManager::isActive(UI::Type::UserInfoTag));
     EXPECT_EQ(PlayerDataSet::getPlayer()->tag, 1);
+
+    // The own profile opened for viewing only (as from the player's own ranking row) offers no editing, but its
+    // frame is still the player's to choose; a stranger's profile offers neither, even when opened for editing.
+    auto* profile = UIManager::get<features::PopupUserInfo>(UI::Type::UserInfoPopup);
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(profile->playerInfo());
+    auto own = *profile->playerInfo();
+    struct Case {
+        int playerId;
+        bool isEdit, frame;
+    };
+    for (auto c : {Case{own.player_id, false, true}, Case{own.player_id + 1, true, false}}) {
+        auto info = engine::makeRef<features::PlayerInfo>(own);
+        info->player_id = c.playerId;
+        UIManager::hide(UI::Type::UserInfoPopup);
+        UIManager::show(UI::Type::UserInfoPopup, features::PopupUserInfo::MakeParam(info, c.isEdit));
+        driver.wait(0.3);
+        profile = UIManager::get<features::PopupUserInfo>(UI::Type::UserInfoPopup);
+        ASSERT_NE(profile, nullptr);
+        EXPECT_FALSE(profile->_editBtn->gameObject().activeSelf()) << c.playerId;
+        EXPECT_EQ(profile->_frameBtn->gameObject().activeSelf(), c.frame) << c.playerId;
+        if (c.frame) {
+            ASSERT_TRUE(driver.tap("Popup-UserInfo/_frameBtn").ok);
+            ASSERT_TRUE(driver.until("PlayerGuildEmblemEdit").ok);
+            UIManager::hide(UI::Type::PlayerGuildEmblemEdit);
+        }
+    }
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

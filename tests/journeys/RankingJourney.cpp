@@ -6,6 +6,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/ranking/data/RankingDataSet.h"
+#include "features/social/ranking/screens/NewbieRankingPopups.h"
 #include "features/social/ranking/screens/PageNewRanking.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
@@ -216,6 +217,34 @@ TEST(RankingJourney, TheEndNoticeComesBackUntilItsBoxIsTicked) {
     EXPECT_EQ(takeRequestsOf(driver, "player/newbie_ranking_end"), 1);
     ASSERT_TRUE(PlayerDataSet::playerNewbie());
     EXPECT_EQ(PlayerDataSet::playerNewbie()->is_end, 1);
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// The notice put away with the back key ends nothing; its box stays as the player left it, so the next showing's
+// close ends the window.
+TEST(RankingJourney, TheEndNoticeKeepsItsTickedBoxWhenPutAwayWithBack) {
+    Driver driver(returningAtTitle());
+    std::string why;
+    ASSERT_TRUE(signIn(driver, &why)) << why;
+    ASSERT_TRUE(openHub(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("NewbieRankingEnd").ok);
+    driver.wait(0.5);
+    ASSERT_TRUE(driver.tap("_toggle").ok);
+    ASSERT_TRUE(driver.back().ok);
+    driver.wait(0.5);
+    EXPECT_FALSE(UIManager::isActive(UI::Type::NewbieRankingEnd));
+    EXPECT_EQ(takeRequestsOf(driver, "player/newbie_ranking_end"), 0);
+    driver.back();
+    driver.wait(1);
+    ASSERT_TRUE(openHub(driver, &why)) << why;
+    ASSERT_TRUE(driver.until("NewbieRankingEnd").ok);
+    driver.wait(0.5);
+    auto* notice = UIManager::get<features::PopupNewbieRankingEnd>(UI::Type::NewbieRankingEnd);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->_toggle->isOn());
+    ASSERT_TRUE(tapOnScreen(driver, "NewbieRankingEnd", "_closeBtn").ok);
+    driver.wait(1);
+    EXPECT_EQ(takeRequestsOf(driver, "player/newbie_ranking_end"), 1);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

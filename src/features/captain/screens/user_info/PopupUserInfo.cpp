@@ -81,9 +81,10 @@ void PopupUserInfo::onCreate() {
     });
     _addFriendBtn->onClick.add(*this, [this] { OnClickAddFriend(); });
     // The frame editor changes the player's own frame and lays it on the open profile: on another player's
-    // profile it would dress the stranger in the player's frame, so it is offered on the editable own profile only.
+    // profile it would dress the stranger in the player's frame, so it is offered on the player's own profile only
+    // (however it was opened: the frame is the player's own, edit flag or not).
     _frameBtn->onClick.add(*this, [this] {
-        if (_canEdit) UIManager::show(UI::Type::PlayerGuildEmblemEdit);
+        if (_playerInfo && _playerInfo->isMyPlayerInfo()) UIManager::show(UI::Type::PlayerGuildEmblemEdit);
     });
     _visitFarmBtn->onClick.add(*this, [this] { OnClickVisitFarm(); });
     _collectBtn->onClick.add(*this, [this] { OnClickCollect(); });
@@ -160,7 +161,7 @@ void PopupUserInfo::BuildUserInfo() {
     _canEdit = _isEdit && player && _playerInfo->player_id == player->id;
     _editBtn->gameObject().setActive(_canEdit);
     _buffBtn->gameObject().setActive(_canEdit);
-    _frameBtn->gameObject().setActive(_canEdit);
+    _frameBtn->gameObject().setActive(_playerInfo->isMyPlayerInfo());
     _channelText->setText(PlayerDataSet::GetPlayerChannelName(_playerInfo->channel));
     // Another player's name and guild are shown as typed, on one line.
     _nameText->setText(engine::markup::escapeLine(_playerInfo->player_name));

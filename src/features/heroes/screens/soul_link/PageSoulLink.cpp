@@ -47,10 +47,7 @@ int linkLevel() {
     return link ? link->link_level : 0;
 }
 
-int memberCap() {
-    auto c = HeroDataSet::GetSoulLinkConstModel();
-    return c->default_count + c->add_member_count;
-}
+int memberCap() { return HeroDataSet::GetSoulLinkConstModel()->getMaxCount(); }
 
 /// A level in the link style when it is the link level: an origin slot's hero level as it stands, the captain's
 /// with its digits grouped.

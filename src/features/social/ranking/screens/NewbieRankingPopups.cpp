@@ -50,11 +50,6 @@ void PopupNewbieRankingEnd::onCreate() {
     _closeBtn->onClick.add(*this, [this] { OnClickCloseBtn(); });
 }
 
-void PopupNewbieRankingEnd::onActivate(const ParamRef& param) {
-    UIBase::onActivate(param);
-    _toggle->setOnSilently(false);
-}
-
 void PopupNewbieRankingEnd::OnClickCloseBtn() {
     if (_toggle->isOn()) PlayerLogic::endNewbieRanking();
     onBack();

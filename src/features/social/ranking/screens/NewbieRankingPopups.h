@@ -31,7 +31,8 @@ public:
     VIEW(engine::Toggle, _toggle);
     VIEW(engine::Button, _closeBtn);
     void onCreate() override;
-    void onActivate(const ParamRef& param) override;
+    /// Ends the window when the box is ticked. The box keeps its state between showings: put away with the back
+    /// key, the notice ends nothing, and the next showing's close ends the window when it was left ticked.
     void OnClickCloseBtn();
 };
 
