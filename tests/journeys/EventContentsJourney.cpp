@@ -22,6 +22,7 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "features/stage/screens/UIStageMain.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
@@ -460,6 +461,27 @@ TEST(EventContentsJourney, TheBoostsTheGrowthDiaryAndTheHotTimeOpenFromTheStage)
     ASSERT_NE(boostLine, nullptr) << "the boost's line shows while the boost runs";
     EXPECT_EQ(boostLine->getComponent<engine::Label>()->plainText(), "+50%");
     driver.back();
+    driver.wait(0.5);
+    for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
+}
+
+// The hot time's countdown on the stage display runs on while another page hides the display.
+TEST(EventContentsJourney, TheHotTimeCountdownRunsOnWhileTheStageDisplayIsAway) {
+    TempFolder dir("hot-time-away-journey");
+    Driver driver(veteranAtTitleIn(dir.path()));
+    std::string why;
+    ASSERT_TRUE(signInToQuietHome(driver, &why)) << why;
+    auto* hud = UIManager::get<UIStageMain>(UI::Type::StageMain);
+    ASSERT_TRUE(hud && hud->isActive && hud->_remainHotTimeTxt);
+    ASSERT_TRUE(hud->_hotTimeEventButton && hud->_hotTimeEventButton->gameObject().activeSelf())
+        << "the veteran's calendar runs a hot time";
+    UIManager::hide(UI::Type::StageMain);
+    driver.wait(0.2);
+    ASSERT_FALSE(hud->isActive);
+    hud->_remainHotTimeTxt->setText("away");
+    driver.wait(1.5);
+    EXPECT_NE(hud->_remainHotTimeTxt->plainText(), "away") << "the countdown stopped while the display was away";
+    UIManager::show(UI::Type::StageMain);
     driver.wait(0.5);
     for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
 }

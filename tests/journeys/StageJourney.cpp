@@ -1584,6 +1584,12 @@ TEST(StageJourney, TheDisplayKeepsTheStagesLookAndHearsOnlyItsOwnMessages) {
         {"a relationship levelled", [] { MM::pub(MMKey::RelationshipLevelUp); }, hud->_relationshipReddot.get()},
         {"the contest's entry reply", [hud] { hud->RefreshRookieKingEntryVisibility(); },
          &hud->_chainPackageBtn->gameObject()},
+        {"a showing again",
+         [hud] {
+             hud->onDeactivate();
+             hud->onActivate(nullptr);
+         },
+         hud->_GVGReddot.get()},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,6 +16,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
 #include "features/stage/data/PlayerStageInfo.h"
+#include "features/stage/screens/UIStageMain.h"
 #include "features/startup/GameInit.h"
 #include "features/startup/TitleMain.h"
 #include "features/startup/logic/StartFlowLogin.h"
@@ -125,6 +126,7 @@ void StartMain::restartFromGame() {
     UIManager::HideAll();
     // The resource bar stays loaded, hidden; its countdowns belong to the account signing out.
     if (auto* bar = UIManager::get<UIEnumInfo>(UI::Type::EnumInfo)) bar->EndSession();
+    if (auto* hud = UIManager::get<::UIStageMain>(UI::Type::StageMain)) hud->EndSession();
     if (auto* root = features::CombatMain::instance()) {
         features::CombatMain::ChangePlayState(false);
         root->changeFSMState(features::GameMode::None);

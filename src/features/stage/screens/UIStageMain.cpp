@@ -236,9 +236,7 @@ void UIStageMain::onActivate(const ParamRef& param) {
     BuildPassReddot();
     BuildFriendReddot();
     BuildWorldmapReddot();
-    // The guild war's dot is rebuilt with the others, so that every dot the display shows is fresh at each showing;
-    // otherwise it would keep whatever its last pass update left.
-    BuildGVGReddot();
+    // The guild war's dot is not among these: it follows the war pass's own updates only.
     BuildMenuReddot();
     BuildFortuneWheelReddot();
     BuildRankingReddot();
@@ -287,11 +285,11 @@ void UIStageMain::onDeactivate() {
     _uiMission->OnDeactivate();
     _recommendPeriodTimer.tickOff();
     _buffCountdownTimer.tickOff();
-    // The hot time's countdown stops too, though it could run on unseen: the next showing builds it again, and one
-    // left running would tick on for the last account after a sign-out.
-    _remainHotTimeTimer.tickOff();
+    // The hot time's countdown runs on while the display is away; the next showing builds it again.
     subscribe(false);
 }
+
+void UIStageMain::EndSession() { _remainHotTimeTimer.tickOff(); }
 
 void UIStageMain::subscribe(bool on) {
     // Handlers of one key run in the order subscribed; all of them go again on deactivation.

@@ -165,6 +165,8 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
+    /// Stops the hot time's countdown of the account signing out; it runs on while the display is only hidden.
+    void EndSession();
 
     /// Whether a screen can be opened in this build: its row names a class that is there. An entry whose screen
     /// is still to come stays hidden, so that no button leads nowhere.
