@@ -4,16 +4,11 @@
 
 #include <memory>
 
+#include "ShopScreenFixture.h"
 #include "engine/animation/Tween.h"
 #include "engine/layout/Layouts.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Time.h"
-#include "engine/widgets/Kit.h"
-#include "features/rewards/RewardsInstall.h"
-#include "features/shop/ShopInstall.h"
 #include "features/shop/screens/token/PageShopMileage.h"
-#include "foundation/ui/UIInstall.h"
-#include "support/EngineFixture.h"
 
 namespace mileage_roulette_wheel_test {
 
@@ -21,25 +16,13 @@ using namespace features;
 
 namespace {
 
-class MileageRouletteWheelTest : public testing_support::EngineTest {
+class MileageRouletteWheelTest : public shop_screen_fixture::ShopScreenTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::installWidgets();
-        ui::install();
-        installRewards();
-        installShop();
-        engine::Sprites::setResolver(testing_support::anySprite);
-        testing_support::loadRepositoryLayouts();
-        host = testing_support::makeUiCanvas();
+        ShopScreenTest::SetUp();
         popup = engine::Layouts::open<PopupMileageRoulette>("shop/Popup-MileageRoulette", host.get());
         ASSERT_NE(popup, nullptr);
         popup->onCreate();
-    }
-    void TearDown() override {
-        host.reset();
-        engine::Sprites::setResolver(nullptr);
-        EngineTest::TearDown();
     }
     /// The animations the wheel carries, and how many of them are playing.
     std::pair<int, int> wheelTweens() const {
@@ -49,7 +32,6 @@ protected:
         for (auto& t : player->tweens()) playing += t->isPlaying() ? 1 : 0;
         return {static_cast<int>(player->tweens().size()), playing};
     }
-    std::shared_ptr<engine::GameObject> host;
     PopupMileageRoulette* popup = nullptr;
 };
 

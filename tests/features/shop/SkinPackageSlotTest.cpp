@@ -5,14 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "ShopScreenFixture.h"
 #include "engine/layout/Layouts.h"
-#include "engine/render/Sprite.h"
-#include "engine/widgets/Kit.h"
-#include "features/rewards/RewardsInstall.h"
-#include "features/shop/ShopInstall.h"
 #include "features/shop/screens/skin/SlotSkinGroup.h"
-#include "foundation/ui/UIInstall.h"
-#include "support/EngineFixture.h"
 
 namespace skin_package_slot_test {
 
@@ -29,25 +24,7 @@ public:
     void onDisable() override { history.push_back("off"); }
 };
 
-class SkinPackageSlotTest : public testing_support::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::installWidgets();
-        ui::install();
-        installRewards();
-        installShop();
-        engine::Sprites::setResolver(testing_support::anySprite);
-        testing_support::loadRepositoryLayouts();
-        host = testing_support::makeUiCanvas();
-    }
-    void TearDown() override {
-        host.reset();
-        engine::Sprites::setResolver(nullptr);
-        EngineTest::TearDown();
-    }
-    std::shared_ptr<engine::GameObject> host;
-};
+class SkinPackageSlotTest : public shop_screen_fixture::ShopScreenTest {};
 
 }  // namespace
 
