@@ -163,8 +163,9 @@ json::object alchemyTables() {
     return json::object{{"alchemy_data_set", std::move(set)}};
 }
 
-/// Each ladder's boss, of its element: a monster on the lower floors, a stage boss from floor 11.
-constexpr int kLadderMonsters[4][2] = {{103, 201}, {102, 202}, {104, 109}, {105, 204}};
+/// Each ladder's boss, of its element: a monster on the lower floors, a stage boss from floor 11. The texts'
+/// FLYISLAND.BOSS names are these monsters' own, so the boss card names the figure it draws.
+constexpr int kLadderMonsters[4][2] = {{103, 201}, {102, 202}, {104, 205}, {105, 204}};
 
 json::object flyIslandTables() {
     json::array ladders, floors;

@@ -30,6 +30,20 @@ std::set<std::string> textKeys() {
     return keys;
 }
 
+/// Every text of the content, key to the line's two columns after it.
+std::map<std::string, std::string> textLines() {
+    std::map<std::string, std::string> lines;
+    for (auto& file : std::filesystem::recursive_directory_iterator("content")) {
+        if (file.path().filename() != "texts.tsv") continue;
+        std::ifstream in(file.path());
+        std::string line;
+        while (std::getline(in, line))
+            if (auto tab = line.find('\t'); tab != std::string::npos && tab > 0)
+                lines[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return lines;
+}
+
 /// The box kinds the tables name, with the client's number for the kind and the reward table that holds its boxes.
 struct BoxKind {
     int number;
@@ -273,6 +287,23 @@ TEST_F(SandboxTest, EveryRowAScreenNamesByItsIdHasItsText) {
             auto key = f.prefix + std::to_string(intAt(row.as_object(), f.field));
             EXPECT_TRUE(texts.contains(key)) << f.table << "." << f.list << ": " << key << " has no text";
         }
+    }
+}
+
+// The fly island's boss card writes the floor's boss name over the figure of the floor's monster: both name one
+// monster, in both columns.
+TEST_F(SandboxTest, EveryFlyIslandBossIsNamedAsTheMonsterItDraws) {
+    open();
+    auto texts = textLines();
+    auto& floors =
+        servers->tables().get("fly_island").at("fly_island_model_set").as_object().at("fly_island_floor_model");
+    ASSERT_FALSE(floors.as_array().empty());
+    for (auto& row : floors.as_array()) {
+        auto& floor = row.as_object();
+        auto boss = "FLYISLAND.BOSS_" + std::to_string(intAt(floor, "id")) + (intAt(floor, "floor") < 11 ? "_1" : "_2");
+        auto monster = "MONSTER.NAME_" + std::to_string(intAt(floor, "monster_id"));
+        ASSERT_TRUE(texts.contains(boss) && texts.contains(monster)) << boss << " " << monster;
+        EXPECT_EQ(texts[boss], texts[monster]) << boss << " on floor " << intAt(floor, "floor") << " draws " << monster;
     }
 }
 
