@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/animation/SkeletonData.h"
 #include "engine/animation/Timeline.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
@@ -28,6 +31,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/ui/BGScroll.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 namespace story_test {
 
@@ -345,6 +349,35 @@ TEST_F(StoryTest, PercentilesShowWholeNumbersPlainAndOthersWithTwoPlaces) {
     EXPECT_EQ(PageMemoir::FormatPercentile(1.005f), "1.01%");
     EXPECT_EQ(SlotMemoirTab::GetRomanNum(3), "III");
     EXPECT_EQ(SlotMemoirTab::GetRomanNum(12), "12");
+}
+
+// The share card is saved as an opaque 24-bit picture. A picture that cannot be written is a warning that names
+// why, and the share goes on: it is no error of the game.
+TEST_F(StoryTest, TheShareCardIsSavedOpaqueAndAFailedPictureOnlyWarns) {
+    testing_support::TempFolder folder("memoir-shot");
+    openScreen();
+    frames(1);
+    auto path = folder / "shots" / "card.png";
+    ASSERT_TRUE(PageMemoir::TrySaveScreenshot(path.string()));
+    std::ifstream png(path, std::ios::binary);
+    std::string head(26, '\0');
+    png.read(head.data(), 26);
+    // The header's colour type: 2 is red, green and blue, 6 would carry an alpha channel.
+    EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(head[25])), 2);
+
+    // A folder where the file should go: the picture cannot be written there.
+    auto taken = folder / "taken.png";
+    std::filesystem::create_directories(taken);
+    std::vector<std::string> warnings;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    EXPECT_FALSE(PageMemoir::TrySaveScreenshot(taken.string()));
+    engine::Log::unlisten(listener);
+    ASSERT_EQ(warnings.size(), 1u);
+    const std::string prefix = "PageMemoir screenshot failed: ";
+    EXPECT_EQ(warnings[0].rfind(prefix, 0), 0u) << warnings[0];
+    EXPECT_GT(warnings[0].size(), prefix.size()) << "the reason is told";
 }
 
 // The developers' captain check dresses the figure in one skin joined from the first hair, costume and face, so

@@ -209,9 +209,12 @@ std::string PageMemoir::ScreenshotPath() {
 }
 
 bool PageMemoir::TrySaveScreenshot(const std::string& path) {
+    // The card is kept as an opaque picture; one that cannot be taken is told once, as a warning with its reason,
+    // and the share goes on.
     try {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        if (!engine::Renderer::capture(path)) throw std::runtime_error("the frame could not be written");
+        std::string failure;
+        if (!engine::Renderer::captureOpaque(path, failure)) throw std::runtime_error(failure);
         return true;
     } catch (const std::exception& e) {
         Log::w(std::string("PageMemoir screenshot failed: ") + e.what());
