@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/app/Application.h"
+#include "engine/core/Log.h"
 #include "engine/text/Label.h"
 #include "features/battle/battle/engine/CombatLogManager.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -27,6 +32,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -34,6 +40,7 @@
 #include "support/Journey.h"
 #include "support/TempFolder.h"
 #include "support/TitleSignIn.h"
+#include "support/TrackedNames.h"
 
 namespace companions_journey {
 
@@ -41,6 +48,32 @@ using namespace features;
 using namespace testing_support;
 
 namespace {
+
+/// While it lives: the tracking events and the start lines of the states, in the order they came.
+struct StartOrder {
+    struct Tracker : TrackedNames {
+        std::shared_ptr<std::vector<std::string>> seen;
+        void LogEvent(const std::string& name) override { seen->push_back("track " + name); }
+        void LogEvent(const std::string& name, const platform::TrackingParam&) override { LogEvent(name); }
+    };
+    std::shared_ptr<std::vector<std::string>> seen = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<Tracker> tracker = std::make_shared<Tracker>();
+    foundation::Log::Level level = foundation::Log::level();
+    int listener = 0;
+    StartOrder() {
+        tracker->seen = seen;
+        platform::TrackingManager::_trackingManagerList().push_back(tracker);
+        foundation::Log::setLevel(foundation::Log::Level::TRACE);
+        listener = engine::Log::listen([seen = seen](engine::LogLevel, std::string_view line) {
+            if (line.find(":: OnBegin()") != std::string_view::npos) seen->push_back("log " + std::string(line));
+        });
+    }
+    ~StartOrder() {
+        engine::Log::unlisten(listener);
+        foundation::Log::setLevel(level);
+        TrackedNames::stop(tracker);
+    }
+};
 
 /// Signs in and opens the main party's editor from the stage's party button, closing the login's popups first.
 bool openPartyEditor(Driver& driver, std::string* why) {
@@ -410,9 +443,20 @@ TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
     }
     ASSERT_TRUE(driver.until("PetDungeon").ok);
     driver.wait(1);
-    ASSERT_TRUE(driver.tap("_challengeBtn").ok);
+    {
+        // The fight's start line follows its tracking event in the log.
+        StartOrder order;
+        ASSERT_TRUE(driver.tap("_challengeBtn").ok);
+        ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 20));
+        auto at = [&](const std::string& entry) {
+            return std::find(order.seen->begin(), order.seen->end(), entry) - order.seen->begin();
+        };
+        auto tracked = at("track log_game_mode_wasteland_combat");
+        auto logged = at("log CombatPetDungeonState :: OnBegin() param is null");
+        ASSERT_LT(logged, static_cast<std::ptrdiff_t>(order.seen->size())) << "the fight's start is logged";
+        EXPECT_LT(tracked, logged);
+    }
     // The fight's heads-up is its own: the player's name over the party's cards, the captain's first.
-    ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 20));
     EXPECT_EQ(textOf(driver, "m_playerNameTxt"), PlayerDataSet::getPlayer()->name);
     EXPECT_NE(driver.find("UI-BattleInfo/m_captainSlot"), nullptr) << "the party's cards";
     {

@@ -133,6 +133,19 @@ TEST(RecruitJourney, PullsRevealHeroesFillTheGaugeAndSurviveARestart) {
         int pickUps = 0;
         for (auto* row : rate->gradeList(3)) pickUps += row->_isPickUp;
         EXPECT_EQ(pickUps, 3) << "the three grade-3 pick-up heroes are blue";
+        {
+            // Only a pick-up hero's chance is blue: its name reads like every other row's.
+            const engine::Label* plain = nullptr;
+            for (int grade = 1; grade <= 3 && !plain; ++grade)
+                for (auto* row : rate->gradeList(grade))
+                    if (!row->_isPickUp) plain = &*row->_nameText;
+            ASSERT_NE(plain, nullptr);
+            for (auto* row : rate->gradeList(3)) {
+                if (!row->_isPickUp) continue;
+                EXPECT_EQ(row->_nameText->color, plain->color) << row->_nameText->plainText();
+                EXPECT_NE(row->_probText->text().find("<color="), std::string::npos);
+            }
+        }
         ASSERT_TRUE(driver.tap("_closeBtn", 1).ok) << "the odds popup's own close button";
         driver.wait(0.5);
         ASSERT_FALSE(UIManager::isActive(UI::Type::GachaRate));

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
 
 #include "features/battle/data/SkillTables.h"
 #include "features/companions/data/FamiliarDataSet.h"
@@ -73,6 +76,26 @@ TEST_F(FamiliarDataTest, TheTierDecidesTheEffectsAndEachKindOnlyReachesItsOwnWal
     EXPECT_EQ(f->GetAvailableAuraList()[0]->grade, 1);  // no grade-3 row: the grade-1 row
     EXPECT_EQ(FamiliarDataSet::useFamiliar(), f);
     EXPECT_EQ(f->GetBasePrefabKey(), "familiar/F7");
+}
+
+// The walks' and the tables' warnings each start with the effect id they are about, on one line.
+TEST_F(FamiliarDataTest, TheWarningsStartWithTheEffectTheyAreAbout) {
+    std::vector<std::string> warnings;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    FamiliarDataSet::initModel(Json::parse(kFamiliarTables));  // effect 74's kind is unknown, 73 has no data
+    Familiar f(7, 1, 0);
+    f.availableEffectList = {99};
+    f.GetAvailableCombatEffectData();
+    Familiar::GetGroupEffectList({98}, 1);
+    Familiar::GetFamiliarAuraList({97}, 1);
+    engine::Log::unlisten(listener);
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  "[StringToEnum] Parse failed!! String is Sparkle", "73 is empty data. check this out",
+                  "99 is invalid FamiliarEffect id. check this out", "98 is invalid FamiliarEffect id. check this out",
+                  "97 is invalid FamiliarEffect id. check this out"}));
 }
 
 TEST_F(FamiliarDataTest, AurasAndGroupEffectsFallBackToTheirFirstRow) {

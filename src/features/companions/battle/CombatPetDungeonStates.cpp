@@ -21,6 +21,7 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/data/StageTables.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/FSMSystem.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
@@ -104,9 +105,9 @@ bool CombatPetDungeonState::SavedFastMode() const {
     return useFastMode;
 }
 
-void CombatPetDungeonState::OnBegin(const foundation::FSMParam* param) {
-    Log::d(param ? "CombatPetDungeonState :: OnBegin()" : "CombatPetDungeonState :: OnBegin() param is null");
-    LevelBossFightState::OnBegin(param);
+void CombatPetDungeonState::LogBegin(const foundation::FSMParam* param) const {
+    // After the start's tracking event and the base state's start, before the music.
+    foundation::logBegin("CombatPetDungeonState", param, true);
 }
 
 void CombatPetDungeonState::ShowFightScreens() {

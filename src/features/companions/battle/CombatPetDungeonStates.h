@@ -45,13 +45,13 @@ public:
     static inline bool useFastMode = false;
     CombatPetDungeonState(CombatMain& root, StateType stateType, CombatType combatType)
         : LevelBossFightState(root, GameMode::PetDungeon, stateType, combatType) {}
-    void OnBegin(const foundation::FSMParam* param) override;
     void SetFastMode(bool isFastMode) override;
     PetDungeonBossUnit* curBossUnit() const;
     /// The boss levels completed: the level reached less one.
     int CompletedLevels() const;
 
 protected:
+    void LogBegin(const foundation::FSMParam* param) const override;
     void ShowFightScreens() override;
     bool SavedFastMode() const override;
     /// The boss stands idle from the count-in on.

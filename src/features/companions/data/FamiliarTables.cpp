@@ -95,7 +95,8 @@ void FamiliarCombatEffectModel::setdata(const Json& json) {
     Bean::setdata(json);
     combatEffectDataList.clear();
     if (data.empty()) {
-        Log::w(id, " is empty data. check this out");
+        // One line, the id first: the log would set its items apart with a tab.
+        Log::w(std::to_string(id) + " is empty data. check this out");
         return;
     }
     combatEffectDataList = CombatEffectData::MakeCombatEffectData(data);
@@ -159,13 +160,13 @@ std::vector<std::shared_ptr<CombatEffectData>> Familiar::GetAvailableCombatEffec
     for (int id : availableEffectList) {
         auto effect = FamiliarDataSet::getEffectModel(id);
         if (!effect) {
-            Log::w(id, kInvalidEffect);
+            Log::w(std::to_string(id) + kInvalidEffect);
             continue;
         }
         if (effect->effectType != FamiliarEffectModel::FamiliarEffectType::CombatEffect) continue;
         auto row = effect->GetCombatEffectModel();
         if (!row) {
-            Log::w(id, kInvalidEffect);
+            Log::w(std::to_string(id) + kInvalidEffect);
             continue;
         }
         out.insert(out.end(), row->combatEffectDataList.begin(), row->combatEffectDataList.end());
@@ -183,7 +184,7 @@ std::vector<std::shared_ptr<CombatGroupEffectModel>> Familiar::GetGroupEffectLis
     for (int id : effectIds) {
         auto effect = FamiliarDataSet::getEffectModel(id);
         if (!effect) {
-            Log::w(id, kInvalidEffect);
+            Log::w(std::to_string(id) + kInvalidEffect);
             continue;
         }
         auto row = effect->GetGroupEffectModel(level);
@@ -201,7 +202,7 @@ std::vector<Ref<FamiliarAuraModel>> Familiar::GetFamiliarAuraList(const std::vec
     for (int id : effectIds) {
         auto effect = FamiliarDataSet::getEffectModel(id);
         if (!effect) {
-            Log::w(id, kInvalidEffect);
+            Log::w(std::to_string(id) + kInvalidEffect);
             continue;
         }
         if (auto row = effect->GetAuraModel(grade)) out.push_back(row);

@@ -194,6 +194,7 @@ LevelingBossUnit* LevelBossFightState::FrontBoss() const {
 void LevelBossFightState::OnBegin(const foundation::FSMParam* param) {
     platform::PluginManager::LogEvent(TrackingEvent(), false);
     CombatState::OnBegin(param);
+    LogBegin(param);
     _reported = false;
     // A fight that holds under the cover first starts its music with its screens.
     if (SetUpWait() <= 0) foundation::SoundManager::playRealSound(foundation::SoundType::BGM, FightMusic());

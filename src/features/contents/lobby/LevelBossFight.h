@@ -140,6 +140,8 @@ protected:
     virtual void BeforeCombatBegin() {}
     /// After the fight has begun: the heads-up starts counting the fight's time down.
     virtual void AfterBegin();
+    /// The log lines of the fight's start, written once the base state has begun (none unless a content asks).
+    virtual void LogBegin(const foundation::FSMParam*) const {}
     /// The tracking event that marks the fight's start.
     virtual const char* TrackingEvent() const { return "log_game_mode_wasteland_combat"; }
     /// The stage type the fight plays as (and so its time limit).

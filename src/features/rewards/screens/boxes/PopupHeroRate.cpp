@@ -39,7 +39,6 @@ void SlotGachaGradeList::OnActivate(const Ref<HeroModel>& hero, float prob, bool
     // Pick-up heroes stand out in blue: the banner's lighter blue, as the pure blue of the named colour cannot be
     // read on the game's dark cards.
     _probText->setText(isPickUp ? "<color=#3f9bf0>" + rate + "</color>" : rate);
-    _nameText->color = isPickUp ? engine::Color::hex(0x3f9bf0) : engine::Color::hex(0xf3f5fb);
 }
 
 void PopupHeroRate::onCreate() {
