@@ -776,7 +776,8 @@ TEST(CorvaneJourney, AFailedShipPageOnTheWayHomeFromAContentOpensTheHomeTab) {
         EXPECT_TRUE(UIManager::isActive(UI::Type::Home));
         EXPECT_FALSE(foundation::LoadingManager::GetNowLoading()) << "an overlay stayed up";
     }
-    // The same failure on a tap of the ship's tab keeps the tab that shows, for the next way home too.
+    // The same failure on a tap of the ship's tab keeps the screen that shows, with its highlight, but the ship is
+    // the tab the menu opens again the next time it is brought back: it was chosen before the page was asked for.
     driver.fail("corvane/page", 500);
     ASSERT_TRUE(tab(driver, "_corvaneBtn").ok);
     for (int i = 0; i < 100 && !UIManager::isActive(UI::Type::SystemPopup); ++i) driver.wait(0.1);
@@ -785,7 +786,8 @@ TEST(CorvaneJourney, AFailedShipPageOnTheWayHomeFromAContentOpensTheHomeTab) {
     EXPECT_TRUE(UIManager::isActive(UI::Type::Home));
     auto* menu = UIManager::get<UIBottomMenu>(UI::Type::BottomMenu);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->currentType(), UIBottomMenu::BottomMenuType::Home);
+    EXPECT_EQ(menu->currentType(), UIBottomMenu::BottomMenuType::Corvane);
+    EXPECT_EQ(menu->animValue(), 0) << "the highlight moves only once the ship's page has come";
     // A dropped page is logged by the transport and again by the page's failure path.
     for (auto& e : driver.unexpectedErrors())
         if (e.find("the connection closed without a reply") == std::string::npos)

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -19,6 +20,7 @@
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/stage/screens/party/PartyUtil.h"
+#include "features/startup/UIMain.h"
 #include "features/story/cutscene/CutsceneManager.h"
 #include "features/story/cutscene/UIDialogue.h"
 #include "features/story/data/MemoirTables.h"
@@ -29,6 +31,7 @@
 #include "features/story/screens/UITutorial.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/Setting.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
@@ -387,6 +390,53 @@ TEST(StoryJourney, TheOpeningsFirstChapterSeenAgainKeepsTheStageReached) {
     auto info = PlayerDataSet::getPlayerStageInfo();
     ASSERT_TRUE(info);
     EXPECT_GE(info->GetStage(), reached - 1) << "the first chapter put the voyage back";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// In the publisher's build no touch starts the voyage after the opening's story: the logo's layer comes back with
+// the clip that only fades, and neither the title nor a touch-to-start shows while the voyage begins on its own.
+TEST(StoryJourney, AfterTheOpeningsStoryTheLogoOnlyFadesWithNoTouchToStart) {
+    DriverOptions options;
+    options.account = "returning";
+    options.title = true;
+    options.beforeBoot = [](sandbox::Sandbox& servers) {
+        auto account = servers.makeAccount("returning");
+        sandbox::objectAt(account, "player_contents")["cutscene_id"] = 0;
+        servers.saveAccount("returning", account);
+    };
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(testing_support::signInThroughTitle(driver, &why)) << why;
+    ASSERT_EQ(foundation::Setting::buildType, foundation::BuildType::ambrisk);
+    ASSERT_TRUE(cutscenePlaying(driver, 60)) << "the first chapter did not play";
+    bool skipped = false;
+    for (int i = 0; i < 100 && !skipped; ++i) {
+        skipped = driver.skipCutscene();
+        if (!skipped) driver.wait(0.1);
+    }
+    ASSERT_TRUE(skipped);
+    auto* ui = startup::UIMain::instance;
+    ASSERT_TRUE(ui && ui->logoObj);
+    auto& logo = *ui->logoObj;
+    auto* logoAnim = logo.getComponent<engine::Animator>();
+    auto* touch = logo.find("_touchBtn");
+    auto* title = logo.find("_title");
+    ASSERT_TRUE(logoAnim && touch && title);
+    bool shown = false, onlyFaded = false, touchShown = false, titleShown = false;
+    // The logo's layer shows from the story's end until the voyage has begun.
+    for (int i = 0; i < 1200 && !(shown && !logo.activeInHierarchy()); ++i) {
+        driver.wait(0.05);
+        if (!logo.activeInHierarchy()) continue;
+        shown = true;
+        onlyFaded = onlyFaded || logoAnim->currentState(0).isName("logo_onlyfade");
+        touchShown = touchShown || touch->activeInHierarchy();
+        titleShown = titleShown || title->activeInHierarchy();
+    }
+    ASSERT_TRUE(CombatMain::isPlaying()) << "the voyage did not begin";
+    EXPECT_TRUE(shown) << "the logo's layer did not come back after the story";
+    EXPECT_TRUE(onlyFaded) << "the logo's layer came back without its fade";
+    EXPECT_FALSE(touchShown) << "a touch to start showed where none is awaited";
+    EXPECT_FALSE(titleShown) << "the title showed where the voyage starts without it";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

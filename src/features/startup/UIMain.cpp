@@ -199,18 +199,32 @@ void UIMain::buildLayers() {
 
 namespace {
 // The title logo fades in over the stage, and fades out once the voyage starts; its touch area goes with the first
-// moment of the way out, so that nothing taps the start a second time while it fades.
-const char* kLogoAnimator = R"({"parameters": {"logo_show": "Trigger", "logo_out": "Trigger"},
+// moment of the way out, so that nothing taps the start a second time while it fades. Where no touch starts the
+// voyage the title is not shown: the layer only fades, with neither the title nor its touch area. Until a clip is
+// asked for, the layer shows nothing.
+const char* kLogoAnimator = R"({"parameters": {"logo_show": "Trigger", "logo_out": "Trigger",
+    "logo_onlyfade": "Trigger"},
   "clips": {
+    "idle": {"length": 0.1, "curves": [
+      {"path": "", "property": "Alpha", "keys": [[0, 0], [0.1, 0]]},
+      {"path": "_title", "property": "Active", "keys": [[0, 0], [0.1, 0]]},
+      {"path": "_touchBtn", "property": "Active", "keys": [[0, 0], [0.1, 0]]}]},
     "show": {"length": 0.6, "curves": [
       {"path": "", "property": "Alpha", "keys": [[0, 0], [0.6, 1]]},
+      {"path": "_title", "property": "Active", "keys": [[0, 1], [0.6, 1]]},
       {"path": "_touchBtn", "property": "Active", "keys": [[0, 1], [0.6, 1]]}]},
+    "onlyfade": {"length": 0.6, "curves": [
+      {"path": "", "property": "Alpha", "keys": [[0, 0], [0.6, 1]]},
+      {"path": "_title", "property": "Active", "keys": [[0, 0], [0.6, 0]]},
+      {"path": "_touchBtn", "property": "Active", "keys": [[0, 0], [0.6, 0]]}]},
     "out": {"length": 0.5, "curves": [
       {"path": "", "property": "Alpha", "keys": [[0, 1], [0.5, 0]]},
       {"path": "_touchBtn", "property": "Active", "keys": [[0, 0], [0.5, 0]]}]}},
   "layers": [{"name": "logo", "default": "idle",
-    "states": [{"name": "idle"}, {"name": "logo_show", "clip": "show"}, {"name": "logo_out", "clip": "out"}],
+    "states": [{"name": "idle", "clip": "idle"}, {"name": "logo_show", "clip": "show"},
+               {"name": "logo_out", "clip": "out"}, {"name": "logo_onlyfade", "clip": "onlyfade"}],
     "transitions": [{"from": "any", "to": "logo_show", "conditions": [["logo_show", "If"]]},
+                    {"from": "any", "to": "logo_onlyfade", "conditions": [["logo_onlyfade", "If"]]},
                     {"from": "any", "to": "logo_out", "conditions": [["logo_out", "If"]]}]}]})";
 
 // The stage's frame: the heads-up layers fade away and back. The way back from a return to base dips and comes up
@@ -318,11 +332,20 @@ void UIMain::PlayTitleLogoStart() {
     }
 }
 
+void UIMain::PlayTitleLogoOnlyFade() {
+    logoTrigger = LOGO_ONLYFADE_TRIGGER;
+    if (logoAnimator) {
+        logoAnimator->resetTrigger(LOGO_OUT_TRIGGER);
+        logoAnimator->setTrigger(logoTrigger);
+    }
+}
+
 void UIMain::PlayTitleLogoOut() {
     // The layer stays up while the logo fades; the stage start takes it down once the voyage has begun.
     logoTrigger = LOGO_OUT_TRIGGER;
     if (logoAnimator) {
         logoAnimator->resetTrigger(LOGO_SHOW_TRIGGER);
+        logoAnimator->resetTrigger(LOGO_ONLYFADE_TRIGGER);
         logoAnimator->setTrigger(logoTrigger);
     }
     if (uiCanvasGroup) uiCanvasGroup->interactable = true;

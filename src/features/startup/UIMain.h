@@ -73,6 +73,7 @@ public:
     };
     static constexpr const char* LOGO_SHOW_TRIGGER = "logo_show";
     static constexpr const char* LOGO_OUT_TRIGGER = "logo_out";
+    static constexpr const char* LOGO_ONLYFADE_TRIGGER = "logo_onlyfade";
 
     static inline UIMain* instance = nullptr;
     /// Layouts that features lay over the whole interface (the tutorial overlay), built with the UI scene.
@@ -100,6 +101,8 @@ public:
     void ShowStageMainUI(FrameAnimKey key, std::function<void()> cb = nullptr);
     void ActiveLogoCanvas(bool flag);
     void PlayTitleLogoStart();
+    /// The logo's clip of a start that awaits no touch: the logo fades in without its touch-to-start.
+    void PlayTitleLogoOnlyFade();
     void PlayTitleLogoOut();
     VIEW_EVENT(TestTouchToStart);
     void firstPage();

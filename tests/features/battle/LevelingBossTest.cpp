@@ -11,7 +11,10 @@ TEST(LevelingBossTest, TheLevelsHealthIsItsMaximumAndWhatIsLeftOfIt) {
         double next, prev, total, left;
         float ratio;
     };
-    const Case cases[] = {{1000, 3000, 3250, 750, 0.75f}, {1000, 3000, 4500, 0, 0}, {0, 0, 10, 0, 0}};
+    // The share left is worked out as a big number and only then made a float: a sliver of a level keeps its size
+    // rather than the float's step below 1.
+    const Case cases[] = {
+        {1000, 3000, 3250, 750, 0.75f}, {1000, 3000, 4500, 0, 0}, {0, 0, 10, 0, 0}, {1000, 0, 999.9999, 0.0001, 1e-7f}};
     for (auto& c : cases) {
         features::LevelingBossUnit boss;
         boss.nextLevelDmg = c.next, boss.prevTotalDmg = c.prev, boss.totalDmg = c.total;

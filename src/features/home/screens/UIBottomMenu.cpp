@@ -197,19 +197,17 @@ void UIBottomMenu::showTabScreen(UI::Type screen, bool isLoading) {
 void UIBottomMenu::OnChangeCorvaneBtn(bool isLoading) {
     if (UIManager::isActive(UI::Type::Corvane)) return;
     if (!ContentsDataSet::UnlockedOrToast(ContentsType::CorvaneTab)) return;
-    auto before = _currentType;
+    // The ship is the tab to open again from here on, whether or not its page comes.
     _currentType = BottomMenuType::Corvane;
     features::CorvaneLogic::Page([this, isLoading] { AfterCorvanePage(isLoading); },
-                                 [this, before, isLoading] { AfterFailedCorvanePage(before, isLoading); });
+                                 [this, isLoading] { AfterFailedCorvanePage(isLoading); });
 }
 
-void UIBottomMenu::AfterFailedCorvanePage(BottomMenuType before, bool isLoading) {
-    // A tap on the stage leaves the tab that shows. A menu brought back over a content's page, whose way home waits
-    // for the stage, opens the home tab in place of the ship's: without it the page stays up with nothing to leave by.
-    if (UIManager::isActive(UI::Type::StageMain)) {
-        _currentType = before;
-        return;
-    }
+void UIBottomMenu::AfterFailedCorvanePage(bool isLoading) {
+    // A tap on the stage leaves the screen that shows, and the ship stays the tab to open again. A menu brought back
+    // over a content's page, whose way home waits for the stage, opens the home tab in place of the ship's: without
+    // it the page stays up with nothing to leave by.
+    if (UIManager::isActive(UI::Type::StageMain)) return;
     selectTab(BottomMenuType::Home, isLoading);
 }
 

@@ -83,8 +83,9 @@ private:
     /// A tab with a screen of its own: the open-screen test, the lock, the highlight and the show.
     void selectTab(BottomMenuType tab, bool isLoading);
     void showTabScreen(UI::Type screen, bool isLoading);
-    /// The ship's page failed (the player has been told): the tab that was selected before stays.
-    void AfterFailedCorvanePage(BottomMenuType before, bool isLoading);
+    /// The ship's page failed (the player has been told): the screen that shows stays, and the ship stays the tab
+    /// to open again; over a content's page the home tab opens.
+    void AfterFailedCorvanePage(bool isLoading);
     void afterReturnBase();
 
     BottomMenuType _currentType = BottomMenuType::NONE;

@@ -186,7 +186,7 @@ engine::Routine CombatMain::firstStage(engine::Ref<StageData> data, bool isFirst
     logEvent("title_hero_load_end");
     logEvent("title_touch_to_start_show");
     if (ui && touchToStart) ui->PlayTitleLogoStart();
-    if (ui && !touchToStart) ui->logoTrigger = "logo_onlyfade";
+    if (ui && !touchToStart) ui->PlayTitleLogoOnlyFade();
     if (stageCameraManager) stageCameraManager->SetCamMode(CamMode::Start_01, 0);
     co_await engine::seconds(1.f);
     if (!touchToStart) LoadingManager::endLoading(LoadingType::GameStart);

@@ -33,7 +33,7 @@ BBNumber LevelingBossUnit::GetCurLeftHp() const {
 
 float LevelingBossUnit::GetRemainHpRatio() const {
     if (nextLevelDmg <= BBNumber::Zero) return 0;
-    float r = 1 - static_cast<float>((totalDmg - prevTotalDmg) / nextLevelDmg);
+    float r = static_cast<float>(BBNumber(1) - (totalDmg - prevTotalDmg) / nextLevelDmg);
     return std::clamp(r, 0.0f, 1.0f);
 }
 
