@@ -169,6 +169,32 @@ TEST_F(PanelPeriodMissionTest, AClaimAllRefreshesTheShownDaysMarkOnly) {
     EXPECT_TRUE(panel->_slotDayDic[2]._reddotObj->activeSelf());
 }
 
+// The day tabs are one row of tabs: a tapped day is the only one shown as chosen, and a tap on the chosen one leaves
+// it chosen, also after the panel is shown again on another day.
+TEST_F(PanelPeriodMissionTest, OneDayTabIsChosenAtATime) {
+    auto chosen = [this] {
+        std::vector<int> on;
+        for (int day = 1; day <= 7; ++day)
+            if (panel->_slotDayDic[day]._thisToggle->isOn()) on.push_back(day);
+        return on;
+    };
+    auto tap = [this](int day) { panel->_slotDayDic[day]._thisToggle->onPointerClick(engine::PointerData{}); };
+    panel->OnActivate(event);
+    frames(2);
+    EXPECT_EQ(chosen(), std::vector<int>{3});
+    tap(1);
+    EXPECT_EQ(chosen(), std::vector<int>{1});
+    EXPECT_EQ(panel->currentDay(), 1);
+    tap(1);
+    EXPECT_EQ(chosen(), std::vector<int>{1}) << "the chosen tab stays chosen";
+    EXPECT_EQ(panel->currentDay(), 1);
+    panel->OnDeactivate();
+    panel->OnActivate(event);
+    frames(2);
+    EXPECT_EQ(chosen(), std::vector<int>{3}) << "shown again, the panel opens on the player's day alone";
+    EXPECT_EQ(panel->currentDay(), 3);
+}
+
 TEST_F(PanelPeriodMissionTest, ShownAgainItListensOnceAndClosedItListensNoMore) {
     panel->OnActivate(event);
     panel->OnActivate(event);  // as the countdown's end does

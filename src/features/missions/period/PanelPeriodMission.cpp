@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/layout/RectTransform.h"
+#include "engine/widgets/Toggle.h"
 #include "features/battle/data/BattleParse.h"
 #include "features/missions/MissionRewards.h"
 #include "features/missions/data/MissionDataSet.h"
@@ -187,9 +188,15 @@ void PanelPeriodMission::OnCreate() {
     };
     for (auto& [id, slot] : _slotScoreDic.items())
         if (auto* s = slot.tryGet()) s->OnCreate();
+    // The day tabs are one row of tabs: choosing a day leaves it the only one chosen, and a tap on the chosen day
+    // keeps it chosen.
+    engine::ToggleGroup* dayTabs = nullptr;
     for (auto& [day, slot] : _slotDayDic.items()) {
         auto* s = slot.tryGet();
         if (!s) continue;
+        if (!dayTabs)
+            if (auto* row = s->gameObject().parent()) dayTabs = &row->getOrAddComponent<engine::ToggleGroup>();
+        if (dayTabs) s->_thisToggle->setGroup(dayTabs);
         s->_day = day;
         s->_selectedCb = [this](int d) { SelectDay(d); };
         int d = day;
