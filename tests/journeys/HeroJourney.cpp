@@ -912,10 +912,8 @@ TEST(HeroJourney, TheSoulLinkShareWritesThePictureBeforeItSharesAndCounts) {
     driver.requests();
     ASSERT_TRUE(driver.tap("_shareBtn").ok);
     driver.wait(1);
-    int pictures = 0;
-    if (std::filesystem::exists(folder))
-        for (auto& f : std::filesystem::directory_iterator(folder)) pictures += f.path().extension() == ".png";
-    EXPECT_EQ(pictures, 1) << "the folder is made and the picture written";
+    // One picture, of the screen's colours alone (no alpha channel: colour type 2 in its header).
+    EXPECT_EQ(pngColourTypes(folder), std::vector<int>{2}) << "the folder is made and the picture written";
     EXPECT_NE(driver.requests().find("mission/ambrisk_mission_clear"), std::string::npos) << "the share counts";
 
     // A file where the folder should be: the picture cannot be written.

@@ -1276,18 +1276,7 @@ TEST(StageJourney, ThePartyPageSharesExplainsAndSuggests) {
     EXPECT_TRUE(publisherWasAsked("screenToShare")) << "the picture goes to the publisher's share";
     EXPECT_TRUE(has(driver.requests(), "mission/ambrisk_mission_clear")) << "the share mission counts";
     // The picture is the screen's colours alone, with no alpha channel: its header names colour type 2.
-    int pictures = 0;
-    if (std::filesystem::exists(folder))
-        for (auto& f : std::filesystem::directory_iterator(folder)) {
-            if (f.path().extension() != ".png") continue;
-            ++pictures;
-            std::ifstream in(f.path(), std::ios::binary);
-            std::string header(26, '\0');
-            in.read(header.data(), 26);
-            EXPECT_EQ(header.substr(12, 4), "IHDR");
-            EXPECT_EQ(static_cast<int>(header[25]), 2) << f.path();
-        }
-    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(pngColourTypes(folder), std::vector<int>{2});
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(driver.tap("_infoBtn").ok);
     ASSERT_TRUE(driver.until("HeroInfoToastETC").ok);

@@ -225,10 +225,10 @@ TEST(StoryJourney, TheMemoirSharesItsCardAndClaimsOnce) {
     features::MemoirLogic::Page([] { UIManager::show(UI::Type::PageMemoir); });
     ASSERT_TRUE(driver.until("PageMemoir").ok);
     auto folder = std::filesystem::path(ResourceManagerYoo::PersistentDataPath) / "qorvtScreenShot";
-    int pictures = 0;
-    if (std::filesystem::exists(folder))
-        for (auto& f : std::filesystem::directory_iterator(folder)) pictures += f.path().extension() == ".png";
-    EXPECT_GE(pictures, 1);
+    // The share card's pictures are the screen's colours alone, with no alpha channel (colour type 2).
+    auto pictures = pngColourTypes(folder);
+    EXPECT_GE(pictures.size(), 1u);
+    for (int type : pictures) EXPECT_EQ(type, 2);
     auto claimed = features::MemoirDataSet::GetClaimModel();
     driver.wait(0.5);
     auto card = driver.tap("Btn_memoirs");

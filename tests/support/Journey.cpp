@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/core/Enum.h"
 #include "engine/core/Log.h"
@@ -211,6 +212,20 @@ bool waitFor(Driver& driver, const std::string& screen, int rounds) {
 bool waitUntil(Driver& driver, const std::function<bool()>& done, double seconds) {
     for (double t = 0; t < seconds && !done(); t += 0.05) driver.wait(0.05);
     return done();
+}
+
+std::vector<int> pngColourTypes(const std::filesystem::path& folder) {
+    std::vector<int> types;
+    if (!std::filesystem::exists(folder)) return types;
+    for (auto& f : std::filesystem::directory_iterator(folder)) {
+        if (f.path().extension() != ".png") continue;
+        std::ifstream in(f.path(), std::ios::binary);
+        std::string header(26, '\0');
+        in.read(header.data(), 26);
+        // The image header chunk comes first; a file too short for it counts as no colour type.
+        types.push_back(in && header.substr(12, 4) == "IHDR" ? static_cast<int>(header[25]) : -1);
+    }
+    return types;
 }
 
 double toNextDay() {

@@ -28,6 +28,10 @@ namespace testing_support {
 // The moves that every journey makes as a player would: find a button among the visible nodes, tap past the popups
 // in the way, confirm, close a reward list, read a label. They use only real input through the driver.
 
+/// The colour type in the header of each PNG picture in a folder (2: red, green and blue only; 6: with alpha), in no
+/// particular order; empty when the folder is missing.
+std::vector<int> pngColourTypes(const std::filesystem::path& folder);
+
 /// The veteran's account, for whom every content is open, starting on the main stage with the entry popups closed.
 DriverOptions veteranOnStage();
 /// The same account, starting at the title scene.

@@ -1,5 +1,14 @@
 #include "features/platform/sdk/SdkInterface.h"
 
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/render/Renderer.h"
+#include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/core/TimeControl.h"
+
 #include "engine/device/PlatformServices.h"
 #include "engine/json/JsonQuote.h"
 #include "features/platform/sdk/AmbriskManager.h"
@@ -77,6 +86,23 @@ std::string SdkInterface::GetAppId() {
 
 void SdkInterface::screenToShare(int sort, const std::string& filePath, const std::string&) {
     PlatformServices::publisher().call("screenToShare", {sort, filePath});
+}
+
+std::string SdkInterface::shareScreenshotPath() {
+    auto t = foundation::TimeControl::deviceNow().parts();
+    return ResourceManagerYoo::PersistentDataPath +
+           fmt::format("/qorvtScreenShot/screenshot_{:04}-{:02}-{:02}_{:02}-{:02}-{:02}.png", t.year, t.month, t.day,
+                       t.hour, t.minute, t.second);
+}
+
+bool SdkInterface::writeShareScreenshot(const std::string& path, std::string& failure) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (ec) {
+        failure = "its folder cannot be made: " + ec.message();
+        return false;
+    }
+    return engine::Renderer::captureOpaque(path, failure);
 }
 
 void SdkInterface::callNoticeDialog() {

@@ -24,6 +24,13 @@ public:
     static std::string GetPublisherChannel();
     static std::string GetAppId();
     static void screenToShare(int sort, const std::string& filePath, const std::string& callback);
+    /// Where a share button's picture goes: "<data folder>/qorvtScreenShot/screenshot_<yyyy-MM-dd>_<HH-mm-ss>.png",
+    /// by the device's local time now. The party page, the soul link and the memoir share pictures of one kind.
+    static std::string shareScreenshotPath();
+    /// Writes the last drawn frame to `path` as the picture a share hands on: an opaque PNG (red, green and blue, no
+    /// alpha channel), its folder made when missing. False with the reason in `failure`; it logs nothing, so that
+    /// each share tells what went wrong in its own words.
+    static bool writeShareScreenshot(const std::string& path, std::string& failure);
     /// The publisher's notice board, then at once the next of the home screen's start-up popups.
     static void callNoticeDialog();
     /// Whether the SDK's call of that name shows the player a page ("callNoticeDialog", "openTaptapMoment", "init"

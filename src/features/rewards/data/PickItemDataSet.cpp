@@ -5,6 +5,7 @@
 #include "features/battle/data/BattleParse.h"
 
 #include "features/heroes/data/HeroDataSet.h"
+#include "features/rewards/data/BoxTableRows.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -12,15 +13,8 @@ namespace features {
 using foundation::Attribute;
 
 namespace {
-constexpr Attribute kElements[] = {Attribute::Fire, Attribute::Water, Attribute::Earth, Attribute::Wind};
-
-template <class T>
-engine::Dict<int, std::vector<Ref<T>>> byBox(const engine::Json& rows) {
-    engine::Dict<int, std::vector<Ref<T>>> out;
-    if (!rows.exists() || rows.isNull()) return out;
-    for (auto& row : Bean::makeBeanList<T>(rows)) out[row->id].push_back(row);
-    return out;
-}
+using box_table_rows::byBox;
+using box_table_rows::kElements;
 
 template <class T, class Key>
 engine::Dict<int, engine::Dict<int, Ref<T>>> keyedByBox(const engine::Json& rows, const char* member, Key key) {
@@ -36,20 +30,12 @@ engine::Dict<int, engine::Dict<int, Ref<T>>> keyedByBox(const engine::Json& rows
 }
 
 template <class T>
-engine::Dict<int, Ref<T>> unique(const engine::Json& rows, const char* member) {
-    engine::Dict<int, Ref<T>> out;
-    if (!rows.exists() || rows.isNull()) return out;
-    for (auto& row : Bean::makeBeanList<T>(rows)) {
-        if (out.contains(row->id))
-            engine::fail(std::string("pick_item: ") + member + " repeats the box " + std::to_string(row->id));
-        out.set(row->id, row);
-    }
-    return out;
+engine::Dict<int, Ref<T>> pickUnique(const engine::Json& rows, const char* member) {
+    return box_table_rows::unique<T>("pick_item", rows, member);
 }
 
-engine::Json required(const engine::Json& set, const char* member) {
-    if (!set.contains(member)) engine::fail(std::string("pick_item: the member ") + member + " is missing");
-    return set[member];
+engine::Json pickRequired(const engine::Json& set, const char* member) {
+    return box_table_rows::required("pick_item", set, member);
 }
 
 template <class T>
@@ -63,16 +49,16 @@ std::optional<std::vector<Ref<T>>> valuesOf(const engine::Dict<int, engine::Dict
 void PickItemDataSet::InitModel(const engine::Json& json) {
     engine::Json set = json.contains("pick_item") ? json["pick_item"] : json;
     // Everything is read before anything is replaced, so a malformed table leaves the last good one in place.
-    auto hero = byBox<PickHeroModel>(required(set, "hero"));
-    auto heroCondition = unique<PickHeroConditionModel>(required(set, "hero_condition"), "hero_condition");
-    auto equip = byBox<PickEquipModel>(required(set, "equip"));
-    auto equipCondition = unique<PickEquipConditionModel>(required(set, "equip_condition"), "equip_condition");
-    auto soul = keyedByBox<PickSoulModel>(required(set, "soul"), "soul", [](auto& r) { return r.hero_id; });
-    auto soulCondition = unique<PickSoulConditionModel>(required(set, "soul_condition"), "soul_condition");
-    auto familiarSoul = keyedByBox<PickFamiliarSoulModel>(required(set, "familiar_soul"), "familiar_soul",
+    auto hero = byBox<PickHeroModel>(pickRequired(set, "hero"));
+    auto heroCondition = pickUnique<PickHeroConditionModel>(pickRequired(set, "hero_condition"), "hero_condition");
+    auto equip = byBox<PickEquipModel>(pickRequired(set, "equip"));
+    auto equipCondition = pickUnique<PickEquipConditionModel>(pickRequired(set, "equip_condition"), "equip_condition");
+    auto soul = keyedByBox<PickSoulModel>(pickRequired(set, "soul"), "soul", [](auto& r) { return r.hero_id; });
+    auto soulCondition = pickUnique<PickSoulConditionModel>(pickRequired(set, "soul_condition"), "soul_condition");
+    auto familiarSoul = keyedByBox<PickFamiliarSoulModel>(pickRequired(set, "familiar_soul"), "familiar_soul",
                                                           [](auto& r) { return r.familiar_id; });
     auto rune = byBox<PickRuneModel>(set["rune"]);
-    auto runeCondition = unique<PickRuneConditionModel>(set["rune_condition"], "rune_condition");
+    auto runeCondition = pickUnique<PickRuneConditionModel>(set["rune_condition"], "rune_condition");
     auto stones =
         keyedByBox<PickCaptainSkinColorStoneModel>(set["captain_skin_color_stone"], "captain_skin_color_stone",
                                                    [](auto& r) { return r.captainskincolorstone_id; });

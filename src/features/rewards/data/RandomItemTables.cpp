@@ -1,5 +1,6 @@
 #include "features/rewards/data/RandomItemTables.h"
 
+#include "features/rewards/data/BoxTableRows.h"
 #include "features/rewards/data/PickItemDataSet.h"
 #include "foundation/core/JsonEnum.h"
 
@@ -8,29 +9,16 @@ namespace features {
 using foundation::Attribute;
 
 namespace {
-constexpr Attribute kElements[] = {Attribute::Fire, Attribute::Water, Attribute::Earth, Attribute::Wind};
+using box_table_rows::byBox;
+using box_table_rows::kElements;
 
 template <class T>
-engine::Dict<int, std::vector<engine::Ref<T>>> byBox(const engine::Json& rows) {
-    engine::Dict<int, std::vector<engine::Ref<T>>> out;
-    for (auto& row : Bean::makeBeanList<T>(rows)) out[row->id].push_back(row);
-    return out;
+engine::Dict<int, engine::Ref<T>> randomUnique(const engine::Json& rows, const char* member) {
+    return box_table_rows::unique<T>("random_item", rows, member);
 }
 
-template <class T>
-engine::Dict<int, engine::Ref<T>> unique(const engine::Json& rows, const char* member) {
-    engine::Dict<int, engine::Ref<T>> out;
-    for (auto& row : Bean::makeBeanList<T>(rows)) {
-        if (out.contains(row->id))
-            engine::fail(std::string("random_item: ") + member + " repeats the box " + std::to_string(row->id));
-        out.set(row->id, row);
-    }
-    return out;
-}
-
-engine::Json required(const engine::Json& set, const char* member) {
-    if (!set.contains(member)) engine::fail(std::string("random_item: the member ") + member + " is missing");
-    return set[member];
+engine::Json randomRequired(const engine::Json& set, const char* member) {
+    return box_table_rows::required("random_item", set, member);
 }
 }  // namespace
 
@@ -89,12 +77,15 @@ const engine::Dict<int, float>& RandomHeroConditionModel::GetRateDic() {
 
 void RandomItemDataSet::InitModel(const engine::Json& json) {
     engine::Json set = json.contains("random_item") ? json["random_item"] : json;
-    auto hero = byBox<RandomHeroModel>(required(set, "hero"));
-    auto heroCondition = unique<RandomHeroConditionModel>(required(set, "hero_condition"), "hero_condition");
-    auto resource = byBox<RandomResourceModel>(required(set, "resource"));
-    auto equip = byBox<RandomEquipModel>(required(set, "equip"));
-    auto equipCondition = unique<RandomEquipConditionModel>(required(set, "equip_condition"), "equip_condition");
-    auto familiar = unique<RandomFamiliarConditionModel>(required(set, "familiar_condition"), "familiar_condition");
+    auto hero = byBox<RandomHeroModel>(randomRequired(set, "hero"));
+    auto heroCondition =
+        randomUnique<RandomHeroConditionModel>(randomRequired(set, "hero_condition"), "hero_condition");
+    auto resource = byBox<RandomResourceModel>(randomRequired(set, "resource"));
+    auto equip = byBox<RandomEquipModel>(randomRequired(set, "equip"));
+    auto equipCondition =
+        randomUnique<RandomEquipConditionModel>(randomRequired(set, "equip_condition"), "equip_condition");
+    auto familiar =
+        randomUnique<RandomFamiliarConditionModel>(randomRequired(set, "familiar_condition"), "familiar_condition");
     _heroMap = std::move(hero);
     _heroConditionMap = std::move(heroCondition);
     _resourceMap = std::move(resource);

@@ -1,12 +1,8 @@
 #include "features/story/screens/PageMemoir.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
-#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Markup.h"
 #include "features/battle/view/FigureProvider.h"
@@ -16,11 +12,9 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/story/logic/MemoirLogic.h"
-#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/BBNumber.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
-#include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -200,26 +194,11 @@ void PageMemoir::OnClickTab(int id) { SelectDim(id); }
 
 void PageMemoir::OnClickShareBtn() { startRoutine(shareRoutine()); }
 
-std::string PageMemoir::ScreenshotPath() {
-    auto folder = std::filesystem::path(ResourceManagerYoo::PersistentDataPath) / "qorvtScreenShot";
-    auto t = foundation::TimeControl::deviceNow().parts();
-    return (folder / fmt::format("screenshot_{:04}-{:02}-{:02}_{:02}-{:02}-{:02}.png", t.year, t.month, t.day, t.hour,
-                                 t.minute, t.second))
-        .string();
-}
-
 bool PageMemoir::TrySaveScreenshot(const std::string& path) {
-    // The card is kept as an opaque picture; one that cannot be taken is told once, as a warning with its reason,
-    // and the share goes on.
-    try {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::string failure;
-        if (!engine::Renderer::captureOpaque(path, failure)) throw std::runtime_error(failure);
-        return true;
-    } catch (const std::exception& e) {
-        Log::w(std::string("PageMemoir screenshot failed: ") + e.what());
-        return false;
-    }
+    std::string failure;
+    if (platform::SdkInterface::writeShareScreenshot(path, failure)) return true;
+    Log::w("PageMemoir screenshot failed: " + failure);
+    return false;
 }
 
 engine::Routine PageMemoir::shareRoutine() {
@@ -234,7 +213,7 @@ engine::Routine PageMemoir::shareRoutine() {
     } else {
         UIManager::playToast(Locale::get("MEMOIR.SHARE_ALREADY_CLAIMED", "已领取"));
     }
-    auto path = ScreenshotPath();
+    auto path = platform::SdkInterface::shareScreenshotPath();
     Btn_share->gameObject().setActive(false);
     Btn_close2->gameObject().setActive(false);
     co_await engine::endOfFrame();

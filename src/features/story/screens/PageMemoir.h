@@ -82,8 +82,6 @@ public:
     int GetTabIndex(int id) const;
     std::string GetSummaryValue(const std::string& key, const std::string& fallback) const;
     void AfterScreenToShare(const std::string& code) {}
-    /// The file of a share picture taken now.
-    static std::string ScreenshotPath();
     static bool TrySaveScreenshot(const std::string& path);
 
 private:

@@ -3,12 +3,8 @@
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/captain/screens/SDManager.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
-#include <filesystem>
 
-#include "engine/render/Renderer.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/logic/SoulLinkLogic.h"
@@ -19,7 +15,6 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/assets/ResourceManager.h"
-#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -417,23 +412,17 @@ void PageSoulLink::ShowObjHeroList(const MM::Args& args) {
     _objHeroListSoulLink->OnActivate(std::any_cast<bool>(args[0]), std::any_cast<int>(args[1]));
 }
 
-std::string PageSoulLink::ScreenshotPath() {
-    auto t = foundation::TimeControl::deviceNow().parts();
-    return ResourceManagerYoo::PersistentDataPath +
-           fmt::format("/qorvtScreenShot/screenshot_{:04}-{:02}-{:02}_{:02}-{:02}-{:02}.png", t.year, t.month, t.day,
-                       t.hour, t.minute, t.second);
+void PageSoulLink::OnClickShareBtn() {
+    _capture = startRoutine(TakeScreenshotCoroutine(platform::SdkInterface::shareScreenshotPath()));
 }
-
-void PageSoulLink::OnClickShareBtn() { _capture = startRoutine(TakeScreenshotCoroutine(ScreenshotPath())); }
 
 engine::Routine PageSoulLink::TakeScreenshotCoroutine(std::string path) {
     // The picture is of the finished frame. It is written, into a folder made for it, before anything is shared;
     // a failed write shares nothing and reports nothing.
     co_await engine::endOfFrame();
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (ec || !engine::Renderer::capture(path)) {
-        Log::e("the soul link screenshot could not be written to ", path);
+    std::string failure;
+    if (!platform::SdkInterface::writeShareScreenshot(path, failure)) {
+        Log::w("[PageSoulLink] the soul link's picture could not be written to " + path + ": " + failure);
         co_return;
     }
     Log::i("截图已保存到：", path);

@@ -133,8 +133,6 @@ public:
     /// Whether member record a comes before b in an order other than the plain one.
     static bool AttributeSort(const PlayerSoulLinkMember& a, const PlayerSoulLinkMember& b);
     static bool RoleSort(const PlayerSoulLinkMember& a, const PlayerSoulLinkMember& b);
-    /// Where a screenshot of the page is written.
-    static std::string ScreenshotPath();
     void AfterScreenToShare(const std::string& code);
     // The member cells come from ten made with the page.
     void fillSlot(engine::GameObject& slot, int index) override;

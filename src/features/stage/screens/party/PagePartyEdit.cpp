@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 
-#include "engine/render/Renderer.h"
 #include "engine/scene/Time.h"
 #include "features/battle/data/BattleParse.h"
 #include "features/captain/data/CaptainDataSet.h"
@@ -44,12 +42,10 @@
 #include "features/stage/screens/party/PartyUtil.h"
 #include "features/startup/UIMain.h"
 #include "foundation/assets/ResourceManager.h"
-#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
-#include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -748,20 +744,11 @@ std::vector<engine::Ref<Hero>> ObjPartyEditList::PartyEditSort(std::vector<engin
 
 // ---- the page ----
 
-std::string PagePartyEdit::ScreenshotPath() {
-    auto t = foundation::TimeControl::deviceNow().parts();
-    return ResourceManagerYoo::PersistentDataPath +
-           fmt::format("/qorvtScreenShot/screenshot_{:04}-{:02}-{:02}_{:02}-{:02}-{:02}.png", t.year, t.month, t.day,
-                       t.hour, t.minute, t.second);
-}
-
 engine::Routine PagePartyEdit::TakeScreenshotCoroutine(std::string filePath) {
     co_await engine::endOfFrame();
     // The file is written before anything is shared, into a folder made for it; a failed write shares nothing.
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(filePath).parent_path(), ec);
-    std::string failure = ec ? "its folder cannot be made: " + ec.message() : "";
-    if (ec || !engine::Renderer::captureOpaque(filePath, failure)) {
+    std::string failure;
+    if (!platform::SdkInterface::writeShareScreenshot(filePath, failure)) {
         foundation::Log::w("[PagePartyEdit] the line-up's picture could not be written to " + filePath + ": " +
                            failure);
         co_return;
@@ -794,7 +781,7 @@ void PagePartyEdit::onCreate() {
     if (_infoBtn) _infoBtn->onClick.add(*this, [] { UIManager::show(UI::Type::HeroInfoToastETC); });
     if (_shareBtn)
         _shareBtn->onClick.add(*this, [this] {
-            startRoutine(TakeScreenshotCoroutine(ScreenshotPath()));
+            startRoutine(TakeScreenshotCoroutine(platform::SdkInterface::shareScreenshotPath()));
             // The share mission counts at the tap itself.
             AfterScreenToShare("0");
         });

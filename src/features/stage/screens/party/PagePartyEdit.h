@@ -288,7 +288,6 @@ public:
     static features::ContentsType SlotLockContents(int cover);
     void OnClickSlotLock(int cover);
     void BuildSlotLocks();
-    static std::string ScreenshotPath();
     engine::Routine TakeScreenshotCoroutine(std::string filePath);
     static void AfterScreenToShare(const std::string& code);
 
