@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/Animator.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/layout/LayoutGroup.h"
 #include "engine/layout/Layouts.h"
@@ -776,6 +777,9 @@ void installWidgets() {
     ComponentRegistry::add<RewardSlot>();
     ComponentRegistry::add<SkeletonGraphic>();
     ComponentRegistry::add<PopupEase>();
+    // Layouts name these for a fade group and for the clips of a cell, a crop or a cover.
+    ComponentRegistry::add<CanvasGroup>();
+    ComponentRegistry::add<Animator>();
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/Timeline.h"
-#include "engine/render/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/home/screens/ObjSoul.h"
@@ -42,9 +41,8 @@ bool sameRewardLines(const ParamRef& a, const ParamRef& b) {
 
 void installRewards() {
     using engine::ComponentRegistry;
-    // The reveal's layout names the engine's timeline player and fade group.
+    // The reveal's layout names the engine's timeline player.
     if (!ComponentRegistry::has("TimelineDirector")) ComponentRegistry::add<engine::TimelineDirector>();
-    if (!ComponentRegistry::has("CanvasGroup")) ComponentRegistry::add<engine::CanvasGroup>();
     if (!ComponentRegistry::has("SkeletonGraphic")) ComponentRegistry::add<engine::SkeletonGraphic>();
     // A reward slot shows a hero's souls with the soul widget, so the slot's class brings the widget's with it.
     if (!ComponentRegistry::has("ObjSoul")) ComponentRegistry::add<ObjSoul>();

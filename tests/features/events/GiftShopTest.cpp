@@ -20,6 +20,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/shop/ShopInstall.h"
+#include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "support/GameServerFixture.h"
@@ -75,6 +76,7 @@ protected:
         engine::InProcessHttpClient::Reply reply;
         auto it = replies.find(action);
         reply.body = it != replies.end() ? it->second : R"({"response":{}})";
+        if (auto d = delays.find(action); d != delays.end()) reply.delaySeconds = d->second;
         return reply;
     }
     void standing(int content, int points, int slot, int tokens = 0) {
@@ -86,6 +88,7 @@ protected:
     std::vector<std::string> sent;
     std::map<std::string, std::string> fields;
     std::map<std::string, std::string> replies;
+    std::map<std::string, double> delays;
 };
 
 TEST_F(GiftShopTest, TablesLoadWithTheirFallbacksAndTheOpenContentsAreStrictlyInsideTheirWindow) {
@@ -282,6 +285,43 @@ TEST_F(GiftShopScreensTest, AShopWithNothingOpenClosesAtOnceYetAsksForTheEntryLi
     EXPECT_EQ(count("gift_shop/entry"), 1);
     EXPECT_EQ(count("gift_shop/page"), 0);
     page->onDeactivate();
+}
+
+int giftShopRefreshes = 0;
+void countGiftShopRefresh() { ++giftShopRefreshes; }
+
+// A claim's refresh rebuilds the points bar and asks for the entry whether or not the page still shows, and the
+// entry's reply marks the tabs and tells the shop's listeners; a claim whose reply comes after the page is gone
+// reaches nothing, as the bar it would rebuild no longer exists.
+TEST_F(GiftShopScreensTest, AClaimsRefreshRunsAfterThePageClosedAndNotAfterItIsGone) {
+    expectErrors();  // the test draws no art
+    auto* page = open<PageGiftShop>("GiftShop/Page-GiftShop");
+    ASSERT_TRUE(page);
+    page->onActivate(nullptr);
+    frames(5);
+    ASSERT_EQ(page->currentContentsId(), 1);
+    page->onDeactivate();
+    frames(5);
+    standing(1, 1500, 0);
+    int entries = count("gift_shop/entry");
+    giftShopRefreshes = 0;
+    foundation::MM::sub(foundation::MMKey::GiftShopRefresh, &countGiftShopRefresh);
+    page->RefreshAchieveReward();
+    frames(5);
+    foundation::MM::unsub(foundation::MMKey::GiftShopRefresh, &countGiftShopRefresh);
+    EXPECT_EQ(page->tSlotGiftShopAchieveReward->Text_achieveExp->text(), "1500/1000");
+    EXPECT_EQ(count("gift_shop/entry"), entries + 1);
+    EXPECT_EQ(giftShopRefreshes, 1) << "the entry's reply is told";
+
+    delays["gift_shop/achieve_all_clear"] = 0.5;
+    page->tSlotGiftShopAchieveReward->OnClickAchieveAllClear(1);
+    auto bar = page->tSlotGiftShopAchieveReward->handle<SlotGiftShopAchieveReward>();
+    ui->destroy();
+    frames(1);
+    ASSERT_FALSE(bar.tryGet()) << "the page is gone before the reply";
+    frames(60);
+    EXPECT_EQ(count("gift_shop/achieve_all_clear"), 1);
+    EXPECT_EQ(count("gift_shop/entry"), entries + 1) << "nothing asked for a page that is gone";
 }
 
 TEST_F(GiftShopScreensTest, ASoldOutGoodShowsItsCoverAndKeepsItsButtonsLook) {

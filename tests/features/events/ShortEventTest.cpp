@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "engine/layout/Layouts.h"
+#include "engine/render/Canvas.h"
+#include "features/events/contents/ContentsInstall.h"
 #include "features/events/contents/screens/short/PopupShortEvent.h"
 #include "features/events/contents/screens/short/ShortEventBingo.h"
 #include "features/events/contents/screens/short/ShortEventMining.h"
 #include "features/events/contents/screens/short/ShortEventRewards.h"
 #include "features/events/contents/screens/short/ShortEventTrading.h"
+#include "features/rewards/RewardsInstall.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/Comm.h"
+#include "foundation/ui/UIInstall.h"
+#include "support/EngineFixture.h"
 #include "support/EventTestData.h"
 
 namespace short_event_test {
@@ -77,6 +83,58 @@ TEST(ShortEventBingoLines, RowsColumnsAndTheOneDiagonalLightTheirMarkers) {
     std::vector<int> all;
     for (int n = 1; n <= 25; ++n) all.push_back(n);
     EXPECT_EQ(lit(SlotShortEventMiniGameBingo::LineMarks(all)).size(), 11u);
+}
+
+// An opened cell's cover is lifted by its "Click" clip: it fades and shrinks while the clip plays and is gone at the
+// clip's end, not at the tap's reply; a cell closed again shows its cover whole.
+class ShortEventBingoCellTest : public testing_support::EngineTest {
+protected:
+    void TearDown() override {
+        EventDataSet::clear();
+        foundation::MM::reset();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(ShortEventBingoCellTest, TheClickClipLiftsTheCoverAtItsEnd) {
+    expectErrors();  // the test draws no art
+    installKit();
+    ui::install();
+    installRewards();
+    installEventContents();
+    auto canvas = testing_support::makeUiCanvas();
+    auto* board =
+        engine::Layouts::open<SlotShortEventMiniGameBingo>("Event/Slot-ShortEventMiniGameBingo", canvas.get());
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->_objBingoDic.size(), 25u);
+    auto& cell = board->_objBingoDic[0];
+    ASSERT_TRUE(cell._animator) << "every cell carries its clip";
+    cell.OnCreate(1);
+    cell.Set(false, true);
+    cell.OnActivate();
+    auto& cover = *cell._coverObj;
+    auto alpha = [&] { return cover.getComponent<engine::CanvasGroup>()->alpha; };
+    ASSERT_TRUE(cover.activeSelf());
+    auto state = engine::makeRef<PlayerEventShort>();
+    state->floor = 1;
+    state->mini_game_ticket = 1;
+    state->obj_opened = {1};
+    EventDataSet::_playerEventShort = state;
+    cell.AfterOpen();
+    EXPECT_TRUE(cover.activeSelf()) << "the cover stays for the clip";
+    cell._animator->advance(0);
+    cell._animator->advance(0.3f);
+    EXPECT_TRUE(cover.activeSelf());
+    EXPECT_GT(alpha(), 0.f);
+    EXPECT_LT(alpha(), 1.f) << "the cover fades while the clip plays";
+    EXPECT_TRUE(cell._animator->currentState(0).isName("Click"));
+    cell._animator->advance(0.3f);
+    EXPECT_FALSE(cover.activeSelf()) << "gone at the clip's end";
+    cell.Set(false, true);
+    cell.OnActivate();
+    cell._animator->advance(0.05f);
+    EXPECT_TRUE(cover.activeSelf());
+    EXPECT_FLOAT_EQ(alpha(), 1.f) << "a closed cell's clip starts again from rest";
 }
 
 TEST(ShortEventMiningAuto, TheNextTileIsTheLowestStillClosed) {

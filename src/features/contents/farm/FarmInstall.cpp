@@ -1,6 +1,5 @@
 #include "features/contents/farm/FarmInstall.h"
 
-#include "engine/animation/Animator.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "features/contents/farm/battle/CombatFarmStates.h"
 #include "features/contents/farm/data/FarmDataSet.h"
@@ -52,8 +51,6 @@ void installFarm() {
     ComponentRegistry::add<PopupFarmReinforce>();
     ComponentRegistry::add<SlotFarmVistorTrack>();
     ComponentRegistry::add<PopupFarmFriendVistor>();
-    // The crop's stage idles run on an animator of the land's layout.
-    if (!ComponentRegistry::has(engine::Animator::kClassName)) ComponentRegistry::add<engine::Animator>();
     ComponentRegistry::add<FarmFarmlandCrop>();
     ComponentRegistry::add<FarmFarmland>();
     ComponentRegistry::add<FarmSowCrop>();

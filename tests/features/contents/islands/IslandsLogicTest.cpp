@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/layout/Layouts.h"
+#include "engine/render/Sprite.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/contents/islands/IslandsInstall.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
@@ -402,6 +403,50 @@ TEST_F(IslandsLogicTest, APlaceHoldingAHeroWithoutCardStillShowsThatHerosHealth)
         EXPECT_EQ(held._hpText->text(), "30%");
         EXPECT_FALSE(popup->self_SlotArenaBattleInfos[1]._hpText->gameObject().activeSelf()) << "an empty place";
     }
+    popup->onDeactivate();
+}
+
+// The party-slot buttons wear the chosen slot's picture and the others' picture, and the pictures follow a new choice.
+TEST_F(IslandsLogicTest, ThePartyButtonsWearTheChosenAndTheNormalPicture) {
+    expectErrors();
+    installKit();
+    stage::install();
+    installHeroes();
+    installArena();
+    installIslands();
+    // Every picture is found by its name, so that the test reads which one each button wears.
+    engine::Sprites::setResolver([](std::string_view name) {
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = std::string(name);
+        return sprite;
+    });
+    struct ForgetPictures {
+        ~ForgetPictures() { engine::Sprites::setResolver(nullptr); }
+    } forget;
+    auto canvas = testing_support::makeUiCanvas();
+    IslandsDataSet::InitModel(Json::parse(R"({"const":[{"field":"default_max_team_battle","value":"3"}],
+        "pve_stage":[{"small_islands_id":101,"order_no":1,"max_team_battle":3}]})"));
+    IslandsDataSet::ApplyPageFromConfig();
+    auto* popup = engine::Layouts::open<PopupBattleInfoIsland>("islands/Popup-BattleInfoIsland", canvas.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(PopupBattleInfoIsland::MakeParam(101));
+    ASSERT_TRUE(popup->_filterObj);
+    auto pictures = [&] {
+        std::vector<std::string> names;
+        for (auto* b : popup->_filterObj->getComponentsInChildren<engine::Button>(false)) {
+            auto* look = b->gameObject().getComponent<engine::Image>();
+            names.push_back(look && look->sprite() ? look->sprite()->name : "(none)");
+        }
+        return names;
+    };
+    const std::string on = "islands_party_btn_selected", off = "islands_party_btn_normal";
+    EXPECT_EQ(pictures(), (std::vector<std::string>{on, off, off}));
+    replies["islands/party_get"] = {200, R"({"party_list":[]})"};
+    popup->SelectPartySlot(3);
+    EXPECT_EQ(pictures(), (std::vector<std::string>{off, off, on}));
+    settle();
+    EXPECT_EQ(pictures(), (std::vector<std::string>{off, off, on})) << "the reloaded party keeps the choice";
     popup->onDeactivate();
 }
 

@@ -169,8 +169,10 @@ void PopupBattleInfoIsland::RefreshPartySelectView() {
         auto& obj = _partyBtns[i]->gameObject();
         auto labels = obj.getComponentsInChildren<engine::Label>(true);
         if (!labels.empty()) labels.front()->setText(GetPartyBtnText(slot));
-        if (auto* look = obj.getComponent<engine::Image>())
-            look->color = slot == _selectedPartySlot ? SelectedPartyColor : NormalPartyColor;
+        if (auto* look = obj.getComponent<engine::Image>()) {
+            look->setSprite(slot == _selectedPartySlot ? *_partySelectedSprite : *_partyNormalSprite);
+            look->type = engine::ImageType::Sliced;
+        }
     }
 }
 

@@ -25,9 +25,6 @@ class PopupBattleInfoIsland : public UIBase {
 public:
     static constexpr int RecoverMaxRequests = 60;
     static constexpr int NoSmallIsland = INT32_MIN;
-    /// The looks of the chosen party slot's button and of the others.
-    static inline const engine::Color SelectedPartyColor{0.96f, 0.74f, 0.29f, 1},
-        NormalPartyColor{0.23f, 0.29f, 0.48f, 1};
 
     VIEW_LIST(SlotArenaBattleInfo, self_SlotArenaBattleInfos);
     VIEW_LIST(SlotArenaBattleInfo, enemy_SlotArenaBattleInfos);
@@ -43,6 +40,9 @@ public:
     VIEW_OPTIONAL(UITypeSetting, free_healCount_UITypeSetting);
     VIEW_OPTIONAL(engine::GameObject, _filterObj);
     VIEW(engine::Button, _filterBtnTemplate);
+    /// The pictures of the chosen party slot's button and of the others.
+    VIEW_VALUE(std::string, _partySelectedSprite, "islands_party_btn_selected");
+    VIEW_VALUE(std::string, _partyNormalSprite, "islands_party_btn_normal");
     VIEW_OPTIONAL(engine::Label, _selfNameText);
     VIEW_OPTIONAL(engine::Label, _selfLevelText);
     VIEW_OPTIONAL(engine::Label, _enemyNameText);

@@ -262,6 +262,7 @@ void SlotGiftShopAchieveReward::BuildSlot() {
 }
 
 void SlotGiftShopAchieveReward::OnClickAchieveAllClear(int contentId) {
+    // The claim's reply may come after the page that holds this bar is gone: it then reaches nothing.
     auto self = handle<SlotGiftShopAchieveReward>();
     GiftShopLogic::AchieveAllClear(contentId, [self] {
         if (auto* bar = self.tryGet(); bar && bar->_refreshCb) bar->_refreshCb();
@@ -369,9 +370,9 @@ void PageGiftShop::OnChangeGiftShopTab(int tabIndex, bool isOn) {
 
 void PageGiftShop::RequestGiftShopEntry() {
     auto self = handle<PageGiftShop>();
-    // A reply after the page has closed draws nothing: the close asks the home button's own refresh.
+    // A reply that comes after the page is gone reaches nothing.
     GiftShopLogic::Entry([self] {
-        if (auto* page = self.tryGet(); page && UIManager::isActive(page->type)) page->BuildTabReddot();
+        if (auto* page = self.tryGet()) page->BuildTabReddot();
     });
 }
 
@@ -380,7 +381,8 @@ void PageGiftShop::RequestGiftShopPage(int contentId) {
     auto self = handle<PageGiftShop>();
     GiftShopLogic::Page(contentId, [self, contentId] {
         auto* page = self.tryGet();
-        // A reply for a tab the player has since left draws nothing.
+        // A reply for a tab the player has since left draws nothing, nor one for a page that has closed, whose
+        // countdown stays stopped until it opens again.
         if (page && UIManager::isActive(page->type) && page->_currentContentsId == contentId)
             page->BuildGiftShopRewardScroll(contentId);
     });
@@ -441,7 +443,7 @@ void PageGiftShop::RefreshAfterGiftShopPurchase() {
 }
 
 void PageGiftShop::RefreshAchieveReward() {
-    if (_currentContentsId <= 0 || !UIManager::isActive(type)) return;
+    if (_currentContentsId <= 0) return;
     tSlotGiftShopAchieveReward->Build(_currentContentsId);
     RequestGiftShopEntry();
 }

@@ -24,6 +24,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/screens/GuildScreenUtil.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
 
@@ -86,6 +87,9 @@ const char* clipOf(std::string_view state) {
 }
 
 float planar(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+/// The figure the avatar template stands in until a member's own look arrives: the plain captain.
+constexpr const char* kTemplateFigure = "captain/skeleton/playable_captain_male_SkeletonData.asset";
 
 }  // namespace
 
@@ -246,7 +250,6 @@ void GuildLobbyCaptainUnit::SetSlotOut() {
     PlayAnim(slot->animData, false, 1);
     auto out = slot->GetOutPos();
     SetPosition(out.x, out.y, 0);
-    destPos = {out.x, out.y, 0};
     slot->usingUnit = {};
     curUnitSlot = {};
     SetActionCooltime(SlotOutLock);
@@ -395,8 +398,11 @@ void GuildLobbyMain::BuildBackground() {
     auto& listener = ground->addComponent<SimpleColliderListener>();
     m_groundCollider = ground->handle();
     listener.SetCallback([this](GameObject&) {
-        auto p = ScreenToLobby(engine::Input::pointerPosition());
-        if (auto* own = m_playerUnit.tryGet()) own->SetDestPos(p.x, p.y, 0);
+        auto* cam = m_mainCam.tryGet();
+        auto* own = m_playerUnit.tryGet();
+        if (!cam || !own) return;
+        auto w = PointerWorldPoint(*cam);
+        own->SetDestPos(w.x / kGuildLobbyUnit, w.y / kGuildLobbyUnit, w.z / kGuildLobbyUnit);
     });
     auto slot = [&](const std::string& name, Vec2 set, Vec2 out, int dir, const char* anim, bool seat) {
         auto o = GameObject::create(name, bgObj.get());
@@ -439,6 +445,9 @@ GuildLobbyCaptainUnit& GuildLobbyMain::MakeAvatar(const std::string& name) {
     auto figure = GameObject::create("figure", o.get());
     auto& skel = figure->addComponent<engine::SkeletonAnimation>();
     skel.raycastTarget = false;
+    // The template's own figure, built as the template comes to life; a dressed look replaces it.
+    skel.skeletonData = ResourceManagerYoo::Instance().LoadAssetSync<engine::SkeletonData>(kTemplateFigure);
+    if (skel.skeletonData) skel.initialize();
     auto& animator = figure->addComponent<engine::Animator>();
     animator.setController(avatarController());
     auto& mecanim = figure->addComponent<SimpleSpineMecanim>();
@@ -528,11 +537,7 @@ engine::Routine GuildLobbyMain::EnterGuildLobby() {
     for (auto& m : ordered)
         if (m->lobby_state_id == 0) seatCandidates.push_back(m);
     auto place = [this](const Ref<PlayerGuild>& member) -> GuildLobbyCaptainUnit& {
-        auto& unit = MakeAvatar("LobbyCaptain_" + member->player_name);
-        auto key = SDManager::ResolveEquippedChromaSkeletonKey(member->captainView, member->player_id);
-        SDManager::loadTargetCaptainAsset(&*unit.m_skeleton, member->captainView, key.value_or(std::string()), true,
-                                          nullptr);
-        unit.InitCaptain(member->captainView, member->player_name, member->lobby_state_id, false);
+        auto& unit = MakeMemberAvatar(member);
         m_captainUnitList.push_back(unit.handle<GuildLobbyCaptainUnit>());
         return unit;
     };
@@ -551,6 +556,19 @@ engine::Routine GuildLobbyMain::EnterGuildLobby() {
     }
     _entered = true;
     LoadingManager::endLoading(LoadingType::Common);
+}
+
+GuildLobbyCaptainUnit& GuildLobbyMain::MakeMemberAvatar(const Ref<PlayerGuild>& member) {
+    auto& unit = MakeAvatar("LobbyCaptain_" + member->player_name);
+    auto& figure = *unit.m_skeleton;
+    auto standIn = figure.skeletonData;
+    auto key = SDManager::ResolveEquippedChromaSkeletonKey(member->captainView, member->player_id);
+    SDManager::loadTargetCaptainAsset(&figure, member->captainView, key.value_or(std::string()), true, nullptr);
+    // The figure is set up at once from what it holds, and the member's look replaces it when it arrives. A look
+    // that has already arrived is not set up again, which would take its dressing off.
+    if (figure.skeletonData && figure.skeletonData == standIn) figure.initialize(true);
+    unit.InitCaptain(member->captainView, member->player_name, member->lobby_state_id, false);
+    return unit;
 }
 
 void GuildLobbyMain::LeaveGuildLobby() { LoadingManager::endLoading(LoadingType::Common); }
@@ -576,6 +594,11 @@ bool GuildLobbyMain::TapReachesLobby(Vec2 pointer, const std::vector<engine::Tou
 bool GuildLobbyMain::CheckLobbyTouchable() const {
     return TapReachesLobby(engine::Input::pointerPosition(), engine::Input::touches(),
                            [this](Vec2 p) { return IsPointerOverUIObject(p); });
+}
+
+Vec3 GuildLobbyMain::PointerWorldPoint(const engine::Camera& cam) {
+    // The pointer as a point of the screen at no distance from the camera: on the camera's own plane.
+    return cam.screenToWorld(engine::Input::pointerPosition(), cam.gameObject().position().z);
 }
 
 Vec2 GuildLobbyMain::ScreenToLobby(Vec2 design) const {

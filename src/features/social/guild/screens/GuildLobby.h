@@ -170,6 +170,10 @@ public:
     static bool TapReachesLobby(engine::Vec2 pointer, const std::vector<engine::Touch>& touches,
                                 const std::function<bool(engine::Vec2)>& overInterface);
     bool IsPointerOverUIObject(engine::Vec2 point) const;
+    /// The world point under the pointer, as the main camera converts it, with its depth.
+    static engine::Vec3 PointerWorldPoint(const engine::Camera& cam);
+    /// Another member's avatar: made from the template, dressed in the member's look, named and marked.
+    GuildLobbyCaptainUnit& MakeMemberAvatar(const Ref<PlayerGuild>& member);
     /// A design point on the screen as lobby units.
     engine::Vec2 ScreenToLobby(engine::Vec2 design) const;
     /// Where a lobby point shows on the screen, in design units.

@@ -17,9 +17,36 @@ using foundation::MMKey;
 
 // ---- a cell ----
 
+namespace {
+// A cell at rest, and its "Click": the cover swells a little, then shrinks, tilts and fades away, and is gone at the
+// clip's end. The rest state writes the cover's look back, not whether it shows, which the board decides.
+const char* kCellAnimator = R"({"parameters": {"Click": "Trigger"},
+  "clips": {
+    "rest": {"length": 0.1, "curves": [
+      {"path": "_coverObj", "property": "ScaleX", "keys": [[0, 1], [0.1, 1]]},
+      {"path": "_coverObj", "property": "ScaleY", "keys": [[0, 1], [0.1, 1]]},
+      {"path": "_coverObj", "property": "RotationZ", "keys": [[0, 0], [0.1, 0]]},
+      {"path": "_coverObj", "property": "Alpha", "keys": [[0, 1], [0.1, 1]]}]},
+    "click": {"length": 0.45, "curves": [
+      {"path": "_coverObj", "property": "ScaleX", "keys": [[0, 1], [0.12, 1.12], [0.45, 0.3]]},
+      {"path": "_coverObj", "property": "ScaleY", "keys": [[0, 1], [0.12, 1.12], [0.45, 0.3]]},
+      {"path": "_coverObj", "property": "RotationZ", "keys": [[0, 0], [0.12, 0], [0.45, -24]]},
+      {"path": "_coverObj", "property": "Alpha", "keys": [[0, 1], [0.12, 1], [0.45, 0]]},
+      {"path": "_coverObj", "property": "Active", "keys": [[0, 1], [0.44, 1], [0.45, 0]]}]}},
+  "layers": [{"name": "cell", "default": "Idle",
+    "states": [{"name": "Idle", "clip": "rest"}, {"name": "Click", "clip": "click"}],
+    "transitions": [{"from": "Idle", "to": "Click", "conditions": [["Click", "If"]]}]}]})";
+}  // namespace
+
+std::shared_ptr<const engine::AnimatorController> ObjShortEventBingo::CellAnimator() {
+    static auto controller = engine::AnimatorController::parse(kCellAnimator);
+    return controller;
+}
+
 void ObjShortEventBingo::OnCreate(int objId) {
     _objId = objId;
     _objBtn->onClick.add(*this, [this] { OnClickThisBtn(); });
+    if (_animator && !_animator->controller()) _animator->setController(CellAnimator());
 }
 
 void ObjShortEventBingo::Set(bool isOpened, bool canOpen) {
@@ -70,10 +97,11 @@ void ObjShortEventBingo::AfterFailedOpen() {
 void ObjShortEventBingo::AfterOpen() {
     auto state = EventDataSet::_playerEventShort;
     if (state && !state->obj_opened.empty()) {
-        // The cover's "Click" clip lifts it away; the board's cells carry no animator of their own, so the cover
-        // goes at once, as the clip would end.
-        _coverObj->setActive(false);
-        if (_animator) _animator->setTrigger("Click");
+        // The cover's "Click" clip lifts it away and hides it at its end; a cell without an animator loses it at once.
+        if (_animator)
+            _animator->setTrigger("Click");
+        else
+            _coverObj->setActive(false);
     }
     if (!EventDataSet::BingoRewardList().empty())
         UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(EventDataSet::BingoRewardList(), std::nullopt,

@@ -23,6 +23,9 @@ public:
     /// The closed cover.
     VIEW(engine::GameObject, _coverObj);
 
+    /// The cell's states: at rest, and "Click", which lifts the cover away.
+    static std::shared_ptr<const engine::AnimatorController> CellAnimator();
+
     using UIPanel::OnCreate;
     void OnCreate(int objId);
     void OnActivate() override;
