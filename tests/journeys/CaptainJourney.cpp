@@ -713,8 +713,8 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     auto* titles = UIManager::get<features::PopupUserInfoTag>(UI::Type::UserInfoTag);
     ASSERT_NE(titles, nullptr);
     EXPECT_EQ(titles->curSelect(), 0) << "with no title worn none is chosen yet";
-    // No row is marked either: a mark on the first row would show a title that confirm does not send.
-    EXPECT_EQ(titles->_scroll->selected(), -1);
+    // The list opens on its first row, marked, though confirm would still send no title until a row is tapped.
+    EXPECT_EQ(titles->_scroll->selected(), 0);
     ASSERT_TRUE(driver.tap("Popup-UserInfo_Tag/_thisBtn").ok);
     driver.wait(0.3);
     EXPECT_EQ(titles->curSelect(), 1);

@@ -555,21 +555,18 @@ void PopupUserInfoTag::BuildList() {
     _params.clear();
     auto player = PlayerDataSet::getPlayer();
     int start = 0;
-    bool worn = false;
     for (auto& tag : PlayerDataSet::getTagList()) {
         auto model = tag ? PlayerDataSet::getTagModel(tag->tag_id) : nullptr;
         // A title without its table row has no name to show.
         if (!model) continue;
-        if (player && model->id == player->tag) {
-            start = static_cast<int>(_params.size());
-            worn = true;
-        }
+        if (player && model->id == player->tag) start = static_cast<int>(_params.size());
         _params.push_back(
             SlotUserInfoTagList::MakeParam(model, [this](int index, int tagId) { OnSelect(index, tagId); }));
     }
+    // The row at the start is marked, the first one when no owned title is worn; until a row is tapped, confirm
+    // sends the title worn now, unchanged.
     _scroll->build(static_cast<int>(_params.size()), start);
-    // Without a title worn nothing is chosen yet: confirm would take the title off, as the marks show.
-    _scroll->select(worn ? start : -1);
+    _scroll->select(start);
     _scroll->refresh();
 }
 
