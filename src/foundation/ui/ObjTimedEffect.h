@@ -1,19 +1,30 @@
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/layout/View.h"
 #include "engine/scene/Component.h"
 
+namespace engine {
+class CanvasGroup;
+}
+
 /// A screen effect that plays for a while each time it is shown, then hides itself: switched off and on, it plays
-/// again from its start.
+/// again from its start. It flashes in with a small swell and fades out over its time, so the player sees a burst
+/// rather than a box that appears and vanishes.
 class ObjTimedEffect : public engine::Component {
     COMPONENT(ObjTimedEffect)
 public:
     VIEW_VALUE(float, duration, 1.2f);
 
 protected:
-    void onEnable() override { _time = 0; }
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
 
 private:
+    void pose(float t);
     float _time = 0;
+    engine::CanvasGroup* _group = nullptr;
+    engine::Vec3 _restScale{1, 1, 1};
+    bool _hasRest = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
@@ -20,6 +21,7 @@
 #include "foundation/ui/BGScroll.h"
 #include "foundation/ui/FilterManager.h"
 #include "foundation/ui/LinkedListMove.h"
+#include "foundation/ui/ObjTimedEffect.h"
 #include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/SimpleSpineAnimator.h"
 #include "foundation/ui/SlotPool.h"
@@ -77,6 +79,35 @@ protected:
     }
     bool shown(GameObject& at, const std::string& name) { return at.findDeep(name)->activeSelf(); }
 };
+
+// A timed effect bursts: it swells in and lights up, settles and fades out over its time, then hides, and a second
+// showing plays it whole again from its rest size.
+TEST_F(WidgetsTest, ATimedEffectSwellsInFadesOutAndPlaysAgainWhenShown) {
+    auto* o = load(R"(<box class="Holder" width="200" height="200">
+      <box name="_fx" class="ObjTimedEffect" duration="1" width="100" height="100" bg="#ffffff" active="0"/>
+    </box>)");
+    ASSERT_NE(o, nullptr);
+    auto* fx = o->findDeep("_fx");
+    ASSERT_NE(fx, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        fx->setActive(true);
+        frames(6);  // a tenth of its second: swelling, not yet lit
+        auto* group = fx->getComponent<engine::CanvasGroup>();
+        ASSERT_NE(group, nullptr);
+        EXPECT_LT(fx->localScale().x, 1.0f) << round;
+        EXPECT_GT(group->alpha, 0.2f) << round;
+        EXPECT_LT(group->alpha, 0.8f) << round;
+        frames(18);  // past its swell: a little over its size and lit
+        EXPECT_GT(fx->localScale().x, 1.0f) << round;
+        EXPECT_GT(group->alpha, 0.9f) << round;
+        frames(30);  // near its end: faded
+        EXPECT_LT(group->alpha, 0.5f) << round;
+        frames(12);
+        EXPECT_FALSE(fx->activeSelf()) << round;
+        EXPECT_FLOAT_EQ(fx->localScale().x, 1.0f) << "put away at its rest size";
+        EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    }
+}
 
 TEST_F(WidgetsTest, TypeSettingsApplyNumberedLooksAndRefuseWhatTheyLack) {
     auto* o = load(R"(<box class="Holder">
