@@ -144,6 +144,7 @@ engine::Routine GameInit::RequestEndpointFromServer(std::string baseUrl, std::fu
     if (text && TryParseEndpointContent(*text, service, key)) {
         foundation::ZVManager::SetBootstrapServiceOverride(service, key);
         IsEndpointBootstrapApplied = true;
+        remoteServerURL = ResourceManagerYoo::Instance().remoteServerURL();
         if (onCompleted) onCompleted(true);
     } else if (onCompleted) {
         onCompleted(false);
@@ -184,8 +185,6 @@ engine::Routine GameInit::bootstrap() {
         if (foundation::SettingInfo::build().serverEnvironment == "live") {
             co_await RequestEndpointFromServer(remoteServerURL.empty() ? yoo.remoteServerURL() : remoteServerURL,
                                                nullptr, [bar](float p, std::string m) { report(bar, p, m); });
-            // The endpoint file in force names the content server the package comes from.
-            if (IsEndpointBootstrapApplied) remoteServerURL = yoo.remoteServerURL();
         } else {
             IsEndpointBootstrapApplied = false;
             foundation::ZVManager::ClearBootstrapServiceOverride();
