@@ -202,8 +202,10 @@ engine::Routine GameInit::bootstrap() {
         }
     }
     auto progress = [](float p, std::string m) { report(TopBgResourcesLoding::Instance, p, m); };
+    // Every report with its figures, or with none (-1, -1): the bar chooses its form.
     auto sized = [](float p, std::string m, int64_t done, int64_t total) {
-        if (auto* b = TopBgResourcesLoding::Instance; b && done >= 0 && total > 0) b->UpdateProgress(p, m, done, total);
+        if (auto* b = TopBgResourcesLoding::Instance)
+            b->UpdateProgress(p, StartupLoadingPresentationPolicy::ResourceLoadingMessage(m), done, total);
     };
     co_await yoo.InitAndDownload(playMode == 1 ? EPlayMode::OfflinePlayMode : EPlayMode::HostPlayMode, remoteServerURL,
                                  progress, sized, plan->ShouldUseRemoteYooAsset);
