@@ -43,9 +43,7 @@ void lendBattleTerms() {
     };
     terms.strategyAtkFactor = [] { return FacilityDataSet::GetStrategyAtkBonus(); };
     terms.kitchenMaxHpFactor = [] { return FacilityDataSet::GetKitchenMaxHpBonus(); };
-    terms.componentStat = [](foundation::StatType stat) {
-        return static_cast<float>(CorvaneComponentDataSet::GetStatValue(stat).toDouble());
-    };
+    terms.componentStat = [](foundation::StatType stat) { return CorvaneComponentDataSet::GetStatValue(stat); };
     terms.corvaneAtkEffect = [] { return CorvaneDataSet::GetCorvaneAtkEffect(); };
     CombatSkillAction::addMana = [](float factor) { EngineLogic::AddMana(factor); };
 }

@@ -55,9 +55,7 @@ void installGear() {
     ComponentRegistry::add<SlotEquipmentRateList>();
     ComponentRegistry::add<PopupResultItemRateEquipment>();
 
-    StatLayers::terms().enchantBonus = [](foundation::Role role) {
-        return static_cast<float>(EnchantLogic::GetEnchantStat(role));
-    };
+    StatLayers::terms().enchantBonus = [](foundation::Role role) { return EnchantLogic::GetEnchantStat(role); };
     foundation::ResultItemUtil::updateCanEquip = [](const engine::Ref<foundation::Bean>& bean) {
         auto view = bean.as<EquipmentView>();
         if (!view) return;

@@ -144,6 +144,7 @@ engine::Routine GameInit::RequestEndpointFromServer(std::string baseUrl, std::fu
     if (text && TryParseEndpointContent(*text, service, key)) {
         foundation::ZVManager::SetBootstrapServiceOverride(service, key);
         IsEndpointBootstrapApplied = true;
+        remoteServerURL = ResourceManagerYoo::Instance().remoteServerURL();
         if (onCompleted) onCompleted(true);
     } else if (onCompleted) {
         onCompleted(false);
@@ -184,8 +185,6 @@ engine::Routine GameInit::bootstrap() {
         if (foundation::SettingInfo::build().serverEnvironment == "live") {
             co_await RequestEndpointFromServer(remoteServerURL.empty() ? yoo.remoteServerURL() : remoteServerURL,
                                                nullptr, [bar](float p, std::string m) { report(bar, p, m); });
-            // The endpoint file in force names the content server the package comes from.
-            if (IsEndpointBootstrapApplied) remoteServerURL = yoo.remoteServerURL();
         } else {
             IsEndpointBootstrapApplied = false;
             foundation::ZVManager::ClearBootstrapServiceOverride();
@@ -203,8 +202,10 @@ engine::Routine GameInit::bootstrap() {
         }
     }
     auto progress = [](float p, std::string m) { report(TopBgResourcesLoding::Instance, p, m); };
+    // Every report with its figures, or with none (-1, -1): the bar chooses its form.
     auto sized = [](float p, std::string m, int64_t done, int64_t total) {
-        if (auto* b = TopBgResourcesLoding::Instance; b && done >= 0 && total > 0) b->UpdateProgress(p, m, done, total);
+        if (auto* b = TopBgResourcesLoding::Instance)
+            b->UpdateProgress(p, StartupLoadingPresentationPolicy::ResourceLoadingMessage(m), done, total);
     };
     co_await yoo.InitAndDownload(playMode == 1 ? EPlayMode::OfflinePlayMode : EPlayMode::HostPlayMode, remoteServerURL,
                                  progress, sized, plan->ShouldUseRemoteYooAsset);

@@ -64,9 +64,10 @@ public:
 
     static engine::Routine RequestTextFromUrl(std::string fileUrl,
                                               std::function<void(std::optional<std::string>)> onReceived);
-    static engine::Routine RequestEndpointFromServer(std::string bootstrapBaseUrl,
-                                                     std::function<void(bool)> onCompleted,
-                                                     std::function<void(float, std::string)> progressCb);
+    /// Reads the endpoint file and, when it names a service server, lays it over the build's; the content server
+    /// named by the file in force then becomes this start's `remoteServerURL`.
+    engine::Routine RequestEndpointFromServer(std::string bootstrapBaseUrl, std::function<void(bool)> onCompleted,
+                                              std::function<void(float, std::string)> progressCb);
     /// Splits an endpoint text into the service address and the client key.
     static bool TryParseEndpointContent(const std::string& text, std::string& serviceUrl, std::string& clientKey);
     static std::string GetEndpointFileUrl(const std::string& baseUrl, const std::string& platformKey);

@@ -40,16 +40,16 @@ using foundation::SceneManager;
 using foundation::SceneType;
 using platform::AmbriskManager;
 
-void StartMain::awake() { Instance = this; }
+void StartMain::awake() {
+    // The version label starts empty as the object is made; the start routine writes the version.
+    if (versionTxt) versionTxt->setText("");
+}
 
 void StartMain::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void StartMain::start() {
-    if (versionTxt) versionTxt->setText("");
-    startRoutine(startSequence());
-}
+void StartMain::start() { startRoutine(startSequence()); }
 
 engine::Routine StartMain::startSequence() {
     Instance = this;

@@ -129,11 +129,12 @@ std::string IllustLayoutCatalog::MakeHalfKey(int id) { return fmt::format("half_
 void IllustLayoutCatalog::ApplyResOnly(const Entry* entry, engine::RectTransform* resRect, engine::Image* resImage,
                                        std::shared_ptr<const engine::Sprite> sprite) {
     if (!entry || !resRect || !resImage) return;
+    // The pivot last, as the layout is written: setting it keeps the position and size just set.
     resRect->setAnchors(entry->resAnchorMin, entry->resAnchorMax);
-    resRect->setPivot({0.5f, 0.5f});
-    resRect->setSizeDelta(entry->resSize);
     resRect->setAnchoredPosition(entry->resPos);
+    resRect->setSizeDelta(entry->resSize);
     resRect->gameObject().setLocalScale(entry->resScale);
+    resRect->setPivot({0.5f, 0.5f});
     // No picture draws nothing, rather than the plain panel an image without a sprite would be.
     resImage->setEnabled(sprite != nullptr);
     resImage->setSprite(std::move(sprite));
@@ -145,9 +146,9 @@ void IllustLayoutCatalog::Apply(const Entry* entry, engine::RectTransform* root,
                                 engine::Image* resImage, std::shared_ptr<const engine::Sprite> sprite) {
     if (!entry || !root) return;
     root->setAnchors(entry->rootAnchorMin, entry->rootAnchorMax);
-    root->setPivot({0.5f, 0.5f});
-    root->setSizeDelta(entry->rootSize);
     root->setAnchoredPosition(entry->rootPos);
+    root->setSizeDelta(entry->rootSize);
+    root->setPivot({0.5f, 0.5f});
     root->gameObject().setLocalScale({1, 1, 1});
     ApplyResOnly(entry, resRect, resImage, std::move(sprite));
 }

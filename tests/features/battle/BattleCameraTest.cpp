@@ -148,6 +148,39 @@ TEST_F(BattleCameraTest, ABuiltRigHasItsTitleViewAndShakesThroughItsChannels) {
     EXPECT_FLOAT_EQ(built.m_arenaCamShakeChannel->amplitudeGain, 1);
 }
 
+// The battle's built rig has the close-up and the far view the battle asks for: the arena's close-up on the last fall
+// takes the view to its point over the mode's shot and backs out to it; the return to base looks wider.
+TEST_F(BattleCameraTest, ABuiltRigClosesInOnAPointAndLooksFarOverItsMode) {
+    {
+        bool lobby = false;
+        auto scene = GameObject::create("scene");
+        auto& built = CombatCameraManager::MakeRig(*scene, lobby, ~0u, 0);
+        built.Init();
+        built.SetCamMode(CamMode::Stage, 0);
+        frames(2);
+        auto* brain = built.stageCam();
+        ASSERT_TRUE(brain && built.m_stageCloseCam && built.m_stageFarCam) << lobby;
+        float stageSize = built.m_curCamStateInfo->m_stageCam->getComponent<engine::VirtualCamera>()->orthographicSize;
+        built.SetStageZoomInCamera(true, 100, 50, 0);
+        frames(2);
+        EXPECT_EQ(brain->liveCamera(), built.m_stageCloseCam.get()) << lobby;
+        auto at = brain->outputCamera()->gameObject().position();
+        EXPECT_NEAR(at.x, 100, 1e-3) << lobby;
+        EXPECT_NEAR(at.y, 50, 1e-3) << lobby;
+        EXPECT_LT(brain->outputCamera()->orthographicSize, stageSize) << lobby;
+        built.SetCamMode(CamMode::Boss, 0);
+        frames(1);
+        EXPECT_EQ(brain->liveCamera(), built.m_stageCloseCam.get()) << "the close-up stays over a mode change";
+        built.SetStageZoomInCamera(false, 0, 0, 0);
+        frames(90);
+        EXPECT_EQ(brain->liveCamera()->gameObject().name(), "shot_Boss") << lobby;
+        built.SetReturnBaseCamEnable(true);
+        frames(90);
+        EXPECT_EQ(brain->liveCamera(), built.m_stageFarCam.get()) << lobby;
+        EXPECT_GT(brain->outputCamera()->orthographicSize, stageSize) << lobby;
+    }
+}
+
 // The rig that the screens place their panels by is the one a walk of the scenes meets first; it is found among the
 // rigs in being, so it must follow what a walk would meet as rigs come, go inactive and go.
 TEST_F(BattleCameraTest, TheFirstActiveRigIsTheOneAWalkOfTheScenesMeets) {

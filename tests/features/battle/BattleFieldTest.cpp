@@ -98,6 +98,19 @@ protected:
 };
 }  // namespace
 
+// A cell set up hides its own picture of the template, and records where it stands, its depth at its height.
+TEST_F(BattleFieldTest, ACellSetUpHidesItsOwnPictureAndStandsAtItsHeight) {
+    auto picture = GameObject::create("cell");
+    StageCell cell;
+    cell.cellObject = picture->handle();
+    cell.worldPos = {2, -1, 5};
+    cell.init(1);
+    EXPECT_FALSE(picture->activeSelf()) << "hidden by the cell's own set-up";
+    EXPECT_EQ(cell.stage_pos.x, 2);
+    EXPECT_EQ(cell.stage_pos.y, -1);
+    EXPECT_EQ(cell.stage_pos.z, -1);
+}
+
 TEST_F(BattleFieldTest, UnitLayersRideTheFieldAndSurviveItsReplacementAndRemoval) {
     load("corvane/corvane_1.prefab");
     ASSERT_TRUE(manager->combatFieldObj);

@@ -330,6 +330,26 @@ TEST_F(HeroRecordsTest, ShipPartsLendTheirWholeBonusWithoutASinglePrecisionStep)
     EXPECT_NEAR(out.at(StatType::CritProb).toDouble(), 0.3, 1e-12);
 }
 
+// The stage layer's enchant, guild research and ship component terms are big numbers too.
+TEST_F(HeroRecordsTest, TheStageLayerTakesItsTermsWithoutASinglePrecisionStep) {
+    CombatUnitInfo info;
+    info.m_unitType = CombatUnitType::hero;
+    auto& terms = StatLayers::terms();
+    auto kept = terms;
+    terms.enchantBonus = [](foundation::Role) { return BBNumber(0.1); };
+    terms.guildResearch = [](int id) { return id == 5 ? BBNumber(0.1) : BBNumber::Zero; };
+    terms.componentStat = [](StatType s) { return s == StatType::CritProb ? BBNumber(0.1) : BBNumber::Zero; };
+    terms.shipPartsStageBonus = [](StatType) { return BBNumber::Zero; };
+    std::map<StatType, BBNumber> stat{
+        {StatType::Atk, BBNumber(1e9)}, {StatType::Penetration, BBNumber(1e9)}, {StatType::CritProb, BBNumber(0.2)}};
+    auto out = StatLayers::MakeStageStat(info, stat);
+    terms = kept;
+    // A float 1.1 would make these 1,100,000,023.8.
+    EXPECT_NEAR(out.at(StatType::Atk).toDouble(), 1.1e9, 0.5) << "enchant";
+    EXPECT_NEAR(out.at(StatType::Penetration).toDouble(), 1.1e9, 0.5) << "guild research";
+    EXPECT_NEAR(out.at(StatType::CritProb).toDouble(), 0.3, 1e-12) << "ship component";
+}
+
 }  // namespace
 }  // namespace hero_records_test
 }  // namespace battle_test

@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
+#include "engine/net/InProcessHttpClient.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -28,6 +30,7 @@
 #include "foundation/core/TextResources.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/session/SoundManager.h"
+#include "foundation/session/ZVManager.h"
 #include "foundation/ui/ToastManager.h"
 #include "support/EngineFixture.h"
 #include "support/PackageFixture.h"
@@ -120,6 +123,43 @@ TEST_F(StartBarTest, TheStartSaysTheSameWordsAtEveryStepAndStopsWithItsOwnWhenTh
     frames(30);
     EXPECT_FALSE(GameInit::IsDownloadReady);
     EXPECT_EQ(text.text(), "0.0% - 资源加载失败，请检查网络后重启") << "the bar back at 0, the words as they stand";
+}
+
+// The version label is emptied as the start object is made, before its start: the start routine writes it later.
+TEST_F(StartupRulesTest, TheVersionLabelIsEmptiedAsTheStartObjectIsMade) {
+    auto holder = engine::GameObject::create("Holder");
+    holder->setActive(false);
+    auto& main = engine::GameObject::create("Start", holder.get())->addComponent<StartMain>();
+    auto& label = engine::GameObject::create("Version", holder.get())->addComponent<engine::Label>();
+    label.setText("v0");
+    main.versionTxt.set(label);
+    holder->setActive(true);
+    EXPECT_EQ(label.text(), "") << "emptied when made, not a frame later at its start";
+    holder->setActive(false);
+}
+
+// An endpoint file that names a service server makes the content server of the file in force this start's address,
+// within the endpoint step and before its completion is told.
+TEST_F(StartupRulesTest, TheEndpointStepTakesTheContentServerBeforeItTellsItsEnd) {
+    auto oldContent = foundation::BuildConfig::get("content_url");
+    foundation::BuildConfig::set("content_url", "http://cdn/content/");
+    engine::HttpClient::install(std::make_shared<engine::InProcessHttpClient>(
+        [](const engine::HttpRequest&) { return engine::InProcessHttpClient::Reply{.body = "http://svc/\nkey-1\n"}; }));
+    auto holder = engine::GameObject::create("Holder");
+    holder->setActive(false);  // the bring-up of its own does not run here
+    auto& init = engine::GameObject::create("Init", holder.get())->addComponent<GameInit>();
+    init.remoteServerURL = "http://scene/";
+    std::optional<std::string> atCompletion;
+    auto runner = engine::GameObject::create("Runner");
+    runner->addComponent<Root>().startRoutine(init.RequestEndpointFromServer(
+        "http://cdn/content/", [&](bool ok) { atCompletion = ok ? init.remoteServerURL : "failed"; }, nullptr));
+    for (int i = 0; i < 30 && !atCompletion; ++i) frames(1);
+    EXPECT_EQ(atCompletion, "http://cdn/content/");
+    EXPECT_TRUE(GameInit::IsEndpointBootstrapApplied);
+    foundation::ZVManager::ClearBootstrapServiceOverride();
+    GameInit::IsEndpointBootstrapApplied = false;
+    engine::HttpClient::install(nullptr);
+    foundation::BuildConfig::set("content_url", oldContent);
 }
 
 // The setting-off text is the title's own, whatever texts the servers laid over the packaged ones in an earlier

@@ -127,6 +127,40 @@ CombatCameraManager& CombatCameraManager::MakeRig(engine::GameObject& parent, bo
         if (shot.mode == CamMode::Boss_GuildRaid_Start_02) rig.m_guildRaidStartCam_Stage2 = h;
         if (shot.mode == CamMode::Boss_GuildRaid_Clear_01) rig.m_guildRaidClearCam_Stage1 = h;
     }
+    // The lobby's rig has no close-up: nothing takes its lounge close-up back, and its shots share the battle's
+    // channel, so one left shown would hold both views.
+    if (lobby) return rig;
+    // The close-up and the far view stand over every mode while they are shown, so they outrank the modes' shots:
+    // the close-up follows its point at a third of the stage's width less, the far view looks over the whole field.
+    // Their followers rest on the stage shot's point.
+    engine::Vec3 rest{0, 47, 0};
+    float stageSize = 533;
+    for (auto& shot : plainShots(lobby))
+        if (shot.mode == CamMode::Stage) {
+            rest = {shot.position.x, shot.position.y, 0};
+            stageSize = shot.orthographicSize;
+        }
+    auto follower = [&](const char* name) {
+        auto o = engine::GameObject::create(name, root.get());
+        o->setPosition(rest);
+        return o->handle();
+    };
+    rig.m_stageNormalCamFollower = follower("normal_follower");
+    rig.m_stageCloseCamFollower = follower("close_follower");
+    rig.m_stageFarCamFollower = follower("far_follower");
+    auto held = [&](const char* name, float size, int priority, const engine::Handle<engine::GameObject>& target) {
+        auto o = engine::GameObject::create(name, root.get());
+        auto& v = o->addComponent<engine::VirtualCamera>();
+        v.channel = 0;
+        v.priority = priority;
+        v.orthographicSize = size;
+        v.follow = target;
+        v.followOffset = {0, 0, -100};
+        o->setActive(false);
+        return v.handle<engine::VirtualCamera>();
+    };
+    rig.m_stageFarCam = held("shot_Far", stageSize * 1.5f, 20, rig.m_stageFarCamFollower);
+    rig.m_stageCloseCam = held("shot_Close", stageSize * 0.6f, 30, rig.m_stageCloseCamFollower);
     return rig;
 }
 

@@ -58,12 +58,12 @@ void CombatFieldObject::LoadSuccessCallback(engine::GameObject* playerLayer, eng
             if (m) {
                 cell->worldPos = m->position();
                 // The marker is for the template's author; it stays as the cell's empty-slot marker and ground.
+                cell->cellObject = m->handle();
                 cell->m_emptyCellObject = m->handle();
                 cell->m_groundTransform = m->handle();
                 if (glows) cell->m_emptyParticleEff = MakeEmptyCellGlow(*m);
             }
             cell->init(1.0f);
-            if (m) m->setActive(false);
             cells.push_back(std::move(cell));
         }
     };

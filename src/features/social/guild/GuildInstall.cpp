@@ -30,9 +30,7 @@ namespace features {
 void installGuild() {
     using engine::ComponentRegistry;
     // The research of the player's guild lends penetration, attack speed, skill chance and critical magnitude.
-    StatLayers::terms().guildResearch = [](int researchId) {
-        return static_cast<float>(GuildDataSet::getCurResearchValue(researchId).toDouble());
-    };
+    StatLayers::terms().guildResearch = [](int researchId) { return GuildDataSet::getCurResearchValue(researchId); };
     // The guild boss field shows other members' ships: their names and ships come from the member list.
     DummyShipObject::memberSource = [](int playerId) -> std::optional<DummyMember> {
         auto member = GuildDataSet::getGuildMember(playerId);

@@ -12,6 +12,7 @@ namespace features {
 
 void StageCell::init(float probability) {
     stage_pos = cellPos();
+    if (auto* self = cellObject.tryGet()) self->setActive(false);
     targeting_prob = probability;
 }
 

@@ -31,6 +31,8 @@ public:
     std::vector<StageCell*> m_nearCellList;
     /// Where the cell stands in the world; the field sets it.
     engine::Vec3 worldPos{};
+    /// The cell's own picture in the field's template, for the template's author: `init` hides it.
+    engine::Handle<engine::GameObject> cellObject;
 
     void init(float probability);
     engine::Vec3 cellPos() const { return {worldPos.x, worldPos.y, worldPos.y}; }

@@ -31,12 +31,12 @@ BattleStatTerms& StatLayers::terms() {
         n.trainingBonus = [](const CombatUnitInfo&, StatType) { return 0.0f; };
         n.strategyAtkFactor = [] { return BBNumber(1); };
         n.kitchenMaxHpFactor = [] { return BBNumber(1); };
-        n.componentStat = [](StatType) { return 0.0f; };
+        n.componentStat = [](StatType) { return BBNumber::Zero; };
         n.corvaneAtkEffect = [] { return 0.0f; };
         // The role enchant sets its bonus when it is installed.
-        n.enchantBonus = [](foundation::Role) { return 0.0f; };
+        n.enchantBonus = [](foundation::Role) { return BBNumber::Zero; };
         // The guild's research lends its values when the guild is installed.
-        n.guildResearch = [](int) { return 0.0f; };
+        n.guildResearch = [](int) { return BBNumber::Zero; };
         return n;
     }();
     return t;
@@ -91,9 +91,11 @@ std::map<StatType, BBNumber> StatLayers::MakeIndoorStat(const CombatUnitInfo& in
 std::map<StatType, BBNumber> StatLayers::MakeStageStat(const CombatUnitInfo& info,
                                                        const std::map<StatType, BBNumber>& stat) {
     auto& t = terms();
-    BBNumber n(1 + t.enchantBonus(info.m_unitRole));
-    BBNumber partsAtk = BBNumber(1) + t.shipPartsStageBonus(StatType::Atk_Stage);
-    BBNumber componentAtk(1 + t.componentStat(StatType::Atk_Stage)), componentHp(1 + t.componentStat(StatType::MaxHp));
+    const BBNumber one(1);
+    BBNumber n = one + t.enchantBonus(info.m_unitRole);
+    BBNumber partsAtk = one + t.shipPartsStageBonus(StatType::Atk_Stage);
+    BBNumber componentAtk = one + t.componentStat(StatType::Atk_Stage),
+             componentHp = one + t.componentStat(StatType::MaxHp);
     // The level tower names each unit's stage factors, so a floor's strength can be traced in the log.
     if (CombatMain::gameMode() == GameMode::LevelTower)
         foundation::Log::i("[LevelTower] ", info.m_unitName, " enchant ", n, " parts ", partsAtk, " component atk ",
@@ -108,19 +110,19 @@ std::map<StatType, BBNumber> StatLayers::MakeStageStat(const CombatUnitInfo& inf
                 out[s] = v * n * componentHp;
                 break;
             case StatType::Penetration:
-                out[s] = v * BBNumber(1 + t.guildResearch(5));
+                out[s] = v * (one + t.guildResearch(5));
                 break;
             case StatType::AtkSpd:
-                out[s] = v * BBNumber(1 + t.guildResearch(6)) * BBNumber(1 + t.componentStat(StatType::AtkSpdRatio));
+                out[s] = v * (one + t.guildResearch(6)) * (one + t.componentStat(StatType::AtkSpdRatio));
                 break;
             case StatType::CritProb:
-                out[s] = v + BBNumber(t.componentStat(StatType::CritProb));
+                out[s] = v + t.componentStat(StatType::CritProb);
                 break;
             case StatType::CritMag:
-                out[s] = v + BBNumber(t.guildResearch(8)) + BBNumber(t.componentStat(StatType::CritMag));
+                out[s] = v + t.guildResearch(8) + t.componentStat(StatType::CritMag);
                 break;
             case StatType::SkillProb:
-                out[s] = v + BBNumber(t.guildResearch(7));
+                out[s] = v + t.guildResearch(7);
                 break;
             default:
                 out[s] = v;

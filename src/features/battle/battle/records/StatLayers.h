@@ -24,10 +24,11 @@ struct BattleStatTerms {
     std::function<BBNumber()> strategyAtkFactor;
     std::function<BBNumber()> kitchenMaxHpFactor;
     /// The enchant bonus of a role in the main stage loop.
-    std::function<float(foundation::Role)> enchantBonus;
-    /// Ship components and guild research, by stat and by research number.
-    std::function<float(StatType)> componentStat;
-    std::function<float(int)> guildResearch;
+    std::function<BBNumber(foundation::Role)> enchantBonus;
+    /// Ship components and guild research, by stat and by research number. Like the parts', these stay big
+    /// numbers: a single-precision step would round the factors they make.
+    std::function<BBNumber(StatType)> componentStat;
+    std::function<BBNumber(int)> guildResearch;
     /// The owned ships' attack effect in ship battles.
     std::function<float()> corvaneAtkEffect;
 };

@@ -116,8 +116,8 @@ BBNumber CombatAttackInfo::Calc() {
         if (t.info().isNormalMonster() && parts) d *= one + parts(StatType::Atk_StageMonster);
         if (t.info().isBossMonster() && parts) d *= one + parts(StatType::Atk_StageBoss);
         auto& component = StatLayers::terms().componentStat;
-        if (t.info().isNormalMonster() && component) d *= one + BBNumber(component(StatType::Atk_StageMonster));
-        if (t.info().isBossMonster() && component) d *= one + BBNumber(component(StatType::Atk_StageBoss));
+        if (t.info().isNormalMonster() && component) d *= one + component(StatType::Atk_StageMonster);
+        if (t.info().isBossMonster() && component) d *= one + component(StatType::Atk_StageBoss);
     }
     d = d * attackerAdditionalRatio * targetAdditionalRatio;
     d = BBNumber::Max(d * (one - t.GetStat(StatType::HitDmgDec)), one);
