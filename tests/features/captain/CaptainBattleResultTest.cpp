@@ -8,12 +8,16 @@
 #include "engine/layout/Layouts.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Sprite.h"
+#include "engine/widgets/Image.h"
 #include "features/captain/CaptainInstall.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/data/PlayerCaptain.h"
 #include "features/captain/screens/CaptainBattlePages.h"
+#include "features/heroes/HeroesInstall.h"
 #include "features/home/HomeInstall.h"
 #include "features/rewards/RewardsInstall.h"
+#include "features/story/StoryInstall.h"
+#include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 
 namespace captain_battle_result_test {
@@ -25,6 +29,11 @@ namespace {
 
 using testing_support::anySprite;
 
+/// Runs the screen manager's routines in a test.
+class CaptainScreenRunner : public engine::Component {
+    COMPONENT(CaptainScreenRunner)
+};
+
 class CaptainBattleResultTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
@@ -33,6 +42,9 @@ protected:
         home::install();
         installRewards();
         installCaptain();
+        // The awaken battles' page shows the captain's grade stars and a tutorial mark.
+        installHeroes();
+        installStory();
         engine::Sprites::setResolver(anySprite);
         ui = testing_support::makeUiCanvas();
         // The result's routines run on the UI root, as in the game.
@@ -41,7 +53,8 @@ protected:
     }
     void TearDown() override {
         UIBattleResultBase::routineHost = nullptr;
-        CaptainDataSet::resetPlayerState();
+        UIManager::reset();
+        CaptainDataSet::reset();
         ui.reset();
         engine::Sprites::setResolver(nullptr);
         EngineTest::TearDown();
@@ -107,6 +120,57 @@ TEST_F(CaptainBattleResultTest, AStarTellsAConditionMetNowFromOneMetBefore) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(popup->_pureStarTypeList[i].currentId, c.looks[i]) << i;
         popup->onDeactivate();
     }
+}
+
+// The awaken battles' page from its layout: it opens on the next stage to clear, or on the last one once all are
+// cleared, and its first-clear rewards take their button's unusable look once that clear is behind the player.
+TEST_F(CaptainBattleResultTest, TheAwakenPageOpensOnTheNextStageAndGreysRewardsAlreadyWon) {
+    struct Case {
+        const char* stages;
+        int best;
+        int current;
+        bool usable;  // the first-clear rewards' look
+    };
+    const Case cases[] = {
+        {R"([{"stage":1,"clear_pure_soul":3,"clear_awaken_stone":2,"monster_list":"8"},
+             {"stage":2,"clear_pure_soul":3,"clear_awaken_stone":2,"monster_list":"8"}])",
+         0, 1, true},
+        {R"([{"stage":1,"clear_pure_soul":3,"clear_awaken_stone":2,"monster_list":"8"},
+             {"stage":2,"clear_pure_soul":3,"clear_awaken_stone":2,"monster_list":"8"}])",
+         2, 2, false},
+        // No stage at all: the page stands on the best stage, as the table gives nothing beyond it.
+        {"[]", 0, 0, false},
+    };
+    // The captain's figure and the enemies' pictures are asked of a package this test does not load: those lines,
+    // and only those, are expected.
+    expectErrors();
+    // A content page hides the stage screens as it opens.
+    UIManager::init(ui->addComponent<CaptainScreenRunner>());
+    auto* page = engine::Layouts::open<PageCaptainAwakenBattle>("captain/Page-Worldmap_CaptainAwaken", ui.get());
+    ASSERT_TRUE(page);
+    page->onCreate();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.best);
+        CaptainDataSet::initModel(
+            Json::parse(std::string(R"({"captain_model_set":{"awaken_battle_stage_model":)") + c.stages + "}}"));
+        CaptainDataSet::SetPlayerAwakenBattle(Json::parse(R"({"best_stage":)" + std::to_string(c.best) + "}"));
+        page->onActivate(nullptr);
+        frames(1);
+        EXPECT_EQ(page->currentStage(), c.current);
+        for (auto* util : {&*page->_pureSoulRewardBtnUtil, &*page->_awakenStoneRewardBtnUtil}) {
+            if (c.current == 0) {
+                EXPECT_FALSE(util->gameObject().activeSelf());
+                continue;
+            }
+            ASSERT_TRUE(util->gameObject().activeSelf());
+            auto* off = util->gameObject().findDeep(util == &*page->_pureSoulRewardBtnUtil ? "_pureSoulRewardOff"
+                                                                                           : "_awakenStoneRewardOff");
+            ASSERT_TRUE(off);
+            EXPECT_EQ(off->getComponent<engine::Image>()->enabled(), !c.usable) << util->gameObject().name();
+        }
+        page->onDeactivate();
+    }
+    for (auto& line : takeErrors()) EXPECT_NE(line.find("ResourceManager"), std::string::npos) << line;
 }
 
 }  // namespace

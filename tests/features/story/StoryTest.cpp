@@ -476,4 +476,38 @@ TEST_F(StoryTest, TheMemoirCardShowsItsOwnersWordsAsTyped) {
     MemoirDataSet::Clear();
 }
 
+// The cutscene's skip question runs the answer's handler while it still shows, then hides itself.
+TEST_F(StoryTest, TheSkipQuestionRunsItsAnswerBeforeItHides) {
+    installKit();
+    features::installStory();
+    auto ui = engine::GameObject::create("UI");
+    ui->addComponent<engine::RectTransform>().stretch();
+    ui->addComponent<engine::Canvas>();
+    expectErrors();  // the test has no asset package: the scene's sounds and pictures are not found
+    auto* scene = engine::Layouts::open<CutsceneManager>("story/CutsceneScene", ui.get());
+    ASSERT_NE(scene, nullptr);
+    auto* node = scene->gameObject().findDeep("_skinPopup");
+    ASSERT_NE(node, nullptr);
+    auto* popup = node->getComponent<UICutsceneSkipPopup>();
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    struct Answer {
+        const char* name;
+        void (UICutsceneSkipPopup::*tap)();
+    };
+    for (auto answer :
+         {Answer{"yes", &UICutsceneSkipPopup::onClickYesBtn}, Answer{"no", &UICutsceneSkipPopup::onBack}}) {
+        SCOPED_TRACE(answer.name);
+        bool shownInHandler = false;
+        auto seen = [&] { shownInHandler = node->activeSelf(); };
+        popup->open(PopupCommon::makeParam(CommonPopupType::YesOrNo, "skip?", seen, seen));
+        ASSERT_TRUE(node->activeSelf());
+        (popup->*answer.tap)();
+        EXPECT_TRUE(shownInHandler) << "the handler ran after the question was hidden";
+        EXPECT_FALSE(node->activeSelf());
+    }
+    takeErrors();
+    ui.reset();
+}
+
 }  // namespace story_test

@@ -235,8 +235,15 @@ void PageCaptainAwakenBattle::onCreate() {
     _progress._progressSlotList = _progressSlotList.all();
     _info._gameObject = &*_infoObj;
     _info._enemySlot = &*_enemySlot;
-    _pureSoulRewardBtn->OnCreate();
-    _awakenStoneRewardBtn->OnCreate();
+    auto rewardBtn = [](UIButtonUtil& util, const char* name) {
+        auto* node = util.gameObject().findDeep(name);
+        auto* btn = node ? node->getComponent<SlotResultRewardBtn>() : nullptr;
+        if (!btn) engine::fail(std::string("the awaken battles' page has no reward button ") + name);
+        btn->OnCreate();
+        return btn;
+    };
+    _pureSoulRewardBtn = rewardBtn(*_pureSoulRewardBtnUtil, "_pureSoulRewardBtn");
+    _awakenStoneRewardBtn = rewardBtn(*_awakenStoneRewardBtnUtil, "_awakenStoneRewardBtn");
     _stageScrollInterface.Init(*_stageScroll, *_tempSlot, 10);
     _stageScroll->onFill = [this](engine::GameObject& row, int i) {
         if (i < 0 || i >= static_cast<int>(_stageParams.size())) return;
@@ -248,7 +255,7 @@ void PageCaptainAwakenBattle::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
     auto state = CaptainDataSet::GetPlayerAwakenBattle();
     int best = state ? state->best_stage : 0;
-    _currentStage = CaptainDataSet::GetAwakenBattleStageModel(best + 1) ? best + 1 : std::max(1, best);
+    _currentStage = CaptainDataSet::GetAwakenBattleStageModel(best + 1) ? best + 1 : best;
     BuildCaptainSD();
     BuildCaptainInfo();
     BuildCurrentStageInfo();
@@ -320,21 +327,26 @@ void PageCaptainAwakenBattle::BuildCurrentStageInfo() {
     auto state = CaptainDataSet::GetPlayerAwakenBattle();
     int best = state ? state->best_stage : 0;
     if (!row) {
-        _pureSoulRewardBtn->gameObject().setActive(false);
-        _awakenStoneRewardBtn->gameObject().setActive(false);
+        _pureSoulRewardBtnUtil->gameObject().setActive(false);
+        _awakenStoneRewardBtnUtil->gameObject().setActive(false);
         _battleStartBtn->setUsableLook(false);
         return;
     }
     // The first-clear rewards look usable only while the first clear is still to come.
     bool firstOpen = best < row->stage;
-    auto reward = [firstOpen](SlotResultRewardBtn& btn, foundation::ResultItemTarget target, int amount) {
-        btn.gameObject().setActive(amount >= 1);
-        if (amount < 1) return;
+    auto reward = [firstOpen](SlotResultRewardBtn& btn, UIButtonUtil& util, foundation::ResultItemTarget target,
+                              int amount) {
+        if (amount < 1) {
+            util.gameObject().setActive(false);
+            return;
+        }
         btn.BuildInfo(target, 0, BBNumber(amount));
-        btn.SetGray(!firstOpen);
+        util.EnableSettingActive(firstOpen);
+        util.gameObject().setActive(true);
     };
-    reward(*_pureSoulRewardBtn, foundation::ResultItemTarget::PureSoul, row->clear_pure_soul);
-    reward(*_awakenStoneRewardBtn, foundation::ResultItemTarget::AwakenStone, row->clear_awaken_stone);
+    reward(*_pureSoulRewardBtn, *_pureSoulRewardBtnUtil, foundation::ResultItemTarget::PureSoul, row->clear_pure_soul);
+    reward(*_awakenStoneRewardBtn, *_awakenStoneRewardBtnUtil, foundation::ResultItemTarget::AwakenStone,
+           row->clear_awaken_stone);
     _progress.Build(_currentStage);
     _info.Build(_currentStage);
     _battleStartBtn->setUsableLook(best + 1 >= _currentStage);
@@ -456,8 +468,8 @@ void PopupBattleResultCaptainPromote::onActivate(const ParamRef& param) {
 
 void PopupBattleResultCaptainPromote::BuildResultItem() {
     UIBattleResultBase::BuildResultItem();
-    _rewardSlot->gameObject().setActive(_isWin);
     if (_isWin) _rewardSlot->BuildInfo(foundation::ResultItemTarget::PureSoul, 0, BBNumber(1));
+    _rewardSlot->gameObject().setActive(_isWin);
 }
 
 void PopupBattleResultCaptainPromote::OnClickConfirmBtn() {

@@ -18,6 +18,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
+#include "foundation/ui/UIButtonUtil.h"
 
 namespace features {
 
@@ -97,8 +98,12 @@ public:
     VIEW(SlotCaptainAwakenBattleStage, _tempSlot);
     VIEW(engine::Label, _currentStageText);
     VIEW(ObjPureStar, _pureStarObj);
-    VIEW(SlotResultRewardBtn, _pureSoulRewardBtn);
-    VIEW(SlotResultRewardBtn, _awakenStoneRewardBtn);
+    /// The node of each first-clear reward: it carries the reward button and its usable and unusable looks.
+    VIEW(UIButtonUtil, _pureSoulRewardBtnUtil);
+    VIEW(UIButtonUtil, _awakenStoneRewardBtnUtil);
+    /// The reward buttons under those nodes, found when the page is made.
+    SlotResultRewardBtn* _pureSoulRewardBtn = nullptr;
+    SlotResultRewardBtn* _awakenStoneRewardBtn = nullptr;
     VIEW(engine::Toggle, _progressToggle);
     VIEW(engine::Toggle, _infoToggle);
     VIEW(engine::GameObject, _progressObj);

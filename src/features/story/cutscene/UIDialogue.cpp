@@ -183,16 +183,17 @@ void UICutsceneSkipPopup::open(const ParamRef& param) {
     gameObject().setActive(true);
 }
 
-// Both answers close the popup before their handler runs: the yes handler ends the cutscene and unloads the scene
-// that holds this popup.
+// Each answer runs its handler while the question still shows, then hides it. The yes handler ends the cutscene,
+// but the scene that holds this popup is unloaded by a routine and its objects go at the end of the frame, so the
+// popup is still there to hide.
 void UICutsceneSkipPopup::onBack() {
-    gameObject().setActive(false);
     if (_noCb) _noCb();
+    gameObject().setActive(false);
 }
 
 void UICutsceneSkipPopup::onClickYesBtn() {
-    gameObject().setActive(false);
     if (_yesCb) _yesCb();
+    gameObject().setActive(false);
 }
 
 void UICutsceneSkipPopup::update() {
