@@ -1,7 +1,8 @@
 // The event shops with real taps: the dungeon event's popup from the main stage, its package tab with the event's
 // packs, a token shop purchase that a restart remembers; the holiday's point shop and its package popup, whose
 // closing tells the servers it was seen; a player who has not seen the package meets it at home before the other
-// purchase suggestions, and only once; after a late seen-report the next suggestion waits for the home page.
+// purchase suggestions, and only once, in a sequence that goes with the game scene's root; after a late seen-report
+// the next suggestion waits for the home page.
 #include <gtest/gtest.h>
 
 #include "features/events/contents/screens/EventShopPanels.h"
@@ -9,6 +10,8 @@
 #include "features/events/contents/screens/PopupDungeonEvent.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/data/HolidayEventDataSet.h"
+#include "features/shop/logic/InAppLogic.h"
+#include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
@@ -229,6 +232,30 @@ TEST(EventShopsJourney, AReturningPlayerMeetsTheHolidayPackageAtHomeFirstAndOnce
             << "seen, the package does not come again";
         for (auto& line : driver.unexpectedErrors()) ADD_FAILURE() << line;
     }
+}
+
+// The suggestion sequence waits on the game root and goes with it: once the game scene's root has stopped what it
+// runs (as when the scene goes), closing the package lets no further suggestion come.
+TEST(EventShopsJourney, TheSuggestionSequenceRunsOnTheGameRoot) {
+    TempFolder dir("holiday-host-journey");
+    auto options = packageUnseenAtTitle(dir);
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(signInThroughTitle(driver, &why)) << why;
+    ASSERT_EQ(firstSuggestion(driver), UI::Type::HolidayEventPackage);
+    driver.wait(0.5);
+    ASSERT_TRUE(startup::GameMain::instance);
+    startup::GameMain::instance->stopAllRoutines();
+    ASSERT_TRUE(tapOnScreen(driver, "HolidayEventPackage", "_closeBtn").ok);
+    bool suggested = waitUntil(
+        driver,
+        [] {
+            return UIManager::isActive(UI::Type::ShopInAppInducePurchase) ||
+                   UIManager::isActive(UI::Type::ShopInAppInducePurchaseSkin);
+        },
+        10);
+    EXPECT_FALSE(suggested) << "the sequence went with the game root";
+    EXPECT_FALSE(InAppLogic::IsAbleInduce());
 }
 
 // The package closed while its seen-report is answered late, past its overlay, with the player gone on to the hero

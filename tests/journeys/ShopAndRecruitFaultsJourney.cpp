@@ -457,6 +457,7 @@ TEST(ShopAndRecruitFaultsJourney, ARefusedPullKeepsTheTicketsAndABrokenRevealGiv
     driver.wait(0.5);
     ASSERT_TRUE(reveal->isPlaying());
     ASSERT_TRUE(driver.tap("_skipBtn").ok);
+    EXPECT_TRUE(reveal->_startDirector->isPlaying()) << "a skip in the start leaves it as it stands until put away";
     driver.wait(GachaDirection::RESULT_WAIT_MAX_FRAME / static_cast<double>(Driver::kFrameRate) + 1);
     EXPECT_FALSE(reveal->gameObject().activeSelf()) << "the reveal is put away";
     EXPECT_TRUE(driver.tap("_recruitBtn").ok) << "the main screens take taps again";

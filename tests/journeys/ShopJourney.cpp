@@ -759,6 +759,12 @@ TEST(ShopJourney, ThePrivilegeCardLeadsToTheSpecialTabAndALimitedSkinPackageSell
     auto* page = UIManager::get<PageShopInAppVer3>(UI::Type::ShopInApp);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->shopType(), ShopInAppType::Special);
+    // Another tab shows its own panel; the tab the page was asked for stays the one it was opened with.
+    closePopups(driver, 0.4);
+    ASSERT_TRUE(tapIn(driver, "_cashTab", "Page-Shop_InApp_ver.3").ok);
+    driver.wait(0.3);
+    EXPECT_TRUE(page->_cashPanel->gameObject().activeSelf());
+    EXPECT_EQ(page->shopType(), ShopInAppType::Special);
     for (int i = 0; i < 4 && UIManager::isActive(UI::Type::ShopInApp); ++i) {
         closePopups(driver, 0.4);
         tapIn(driver, "_backBtn", "Page-Shop_InApp_ver.3");

@@ -25,6 +25,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/rewards/screens/boxes/SlotResultItemSelect.h"
+#include "features/shop/data/InAppDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
@@ -454,6 +455,40 @@ TEST_F(FamiliarScreensTest, ThePetDungeonCountdownReadsZeroOnceTheRefreshIsPast)
         page->BuildTimer();
         EXPECT_EQ(page->_remainTimeText->text(), std::string("Left ") + c.left) << c.refreshAt - kNow;
     }
+    PetDataSet::clear();
+    foundation::TimeControl::reset();
+    engine::Clock::install(nullptr);
+}
+
+// The pet package popup writes the time limit of its first step once, whenever that step is limited: a limited step
+// with an end time of its own (even one long past, 0) shows it, a step sold at any time shows none.
+TEST_F(FamiliarScreensTest, ThePetPackageShowsTheTimeLimitOfALimitedFirstStep) {
+    constexpr int64_t kNow = 1'800'000'000;
+    engine::Clock::install(std::make_shared<engine::ManualClock>(kNow * 1000, 0));
+    foundation::TimeControl::setServerTime(kNow);
+    installRewards();
+    expectErrors();  // the popup's pictures are not packed here
+    PetDataSet::InitModel(Json::parse(R"({"pet_model_set":{"pet_const":{"shop_id":4,"boss_level_up_factor":"1.5"}}})"));
+    auto* popup = load<PopupPetPackage>("Popup-Pet_Crystal_Shop");
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    const struct {
+        const char* refresh;
+        int64_t endAt;
+        bool shown;
+    } cases[] = {{"LimitedWeekly", kNow + 3600, true}, {"LimitedWeekly", 0, true}, {"Daily", kNow + 3600, false}};
+    for (const auto& c : cases) {
+        InAppDataSet::InitModel(Json::parse(
+            std::string(
+                R"({"in_app_data_set":{"shop_in_app_model":[{"id":10,"shop_type":"Package","tab_type":"Chain",)") +
+            R"("group_id":4,"product_id":1,"key":"a","buy_count":1,"order":1,"limit_time":0,"refresh_type":")" +
+            c.refresh + R"(","end_at":)" + std::to_string(c.endAt) + "}]}}"));
+        popup->onActivate(nullptr);
+        EXPECT_EQ(popup->_remainTimeObj->activeSelf(), c.shown) << c.refresh << " " << c.endAt;
+        EXPECT_EQ(popup->_remainTimeText->text().empty(), !c.shown) << c.refresh << " " << c.endAt;
+        popup->onDeactivate();
+    }
+    InAppDataSet::clear();
     PetDataSet::clear();
     foundation::TimeControl::reset();
     engine::Clock::install(nullptr);

@@ -408,6 +408,23 @@ TEST_F(RewardSlotsTest, ChooseOneAwakenChoicesComeWithTheirBackground) {
     }
 }
 
+// The popup's state machine has no state until the popup first opens: a first opening of a box kind without a state
+// leaves the screen as laid out (the filter widget shown), and only a close puts the popup in its init state.
+TEST_F(RewardSlotsTest, TheChooseOnePopupHasNoStateUntilItsFirstOpening) {
+    app::installFeatures();
+    auto* popup = engine::Layouts::open<PopupResultItemSelect>("rewards/Popup-ResultItem_Select", ui.get());
+    ASSERT_TRUE(popup);
+    popup->onCreate();
+    EXPECT_EQ(popup->CurrentState(), nullptr);
+    popup->onActivate(PopupResultItemSelect::MakeParam(T::PickFamiliar, 1, nullptr));
+    EXPECT_EQ(popup->CurrentState(), nullptr);
+    EXPECT_TRUE(popup->_uiFilter->gameObject().activeSelf());
+    popup->onDeactivate();
+    ASSERT_TRUE(popup->CurrentState());
+    EXPECT_EQ(popup->CurrentState()->rewardType, T::None);
+    EXPECT_FALSE(popup->_uiFilter->gameObject().activeSelf());
+}
+
 // The choose-one popup takes from its parameters only what the box kind reads: a condition rune box lists its own
 // runes with the not-owned area even when handed a conversion quality, a quality that is no text is no conversion,
 // and a select callback of the wrong kind is told in an error line and goes nowhere.

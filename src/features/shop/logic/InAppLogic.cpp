@@ -17,6 +17,7 @@
 #include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/mail/data/MailDataSet.h"
+#include "features/startup/UIMain.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Lock.h"
@@ -334,7 +335,8 @@ void InAppLogic::checkViewPopup(Action cb) {
     _shopType = ShopInAppType::Special;
     isAbleInduce = false;
     _inSequence = true;
-    UIManager::run(InducePopupEnumerator());
+    // On the game root: the sequence outlives screen changes, and ends with the game scene.
+    startup::GameMain::run(InducePopupEnumerator());
 }
 
 void InAppLogic::endSuggestionTurn(bool timed) {

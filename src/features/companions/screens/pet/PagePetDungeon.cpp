@@ -124,10 +124,11 @@ void PopupPetPackage::onActivate(const ParamRef& param) {
     // The time limit is the first product's, written once.
     _remainTimeObj->setActive(false);
     _remainTimeText->setText("");
-    // A step without an end of its own yet (a personal window not opened) shows none.
+    // Any limited step shows its time left, even to an end long past; one without an end of its own yet (a personal
+    // window not opened) shows none.
     auto deadline =
         products.empty() || !products.front() ? std::nullopt : SlotChainPackage::DeadlineOf(*products.front());
-    if (deadline && *deadline > 0) {
+    if (deadline) {
         _remainTimeText->setText(SlotChainPackage::DeadlineText(*deadline));
         _remainTimeObj->setActive(true);
     }

@@ -483,7 +483,7 @@ void PopupResultItemSelect::onCreate() {
             }
         };
     }
-    changeTo(_initState.get(), nullptr);
+    // No state is current until the first opening changes to its box's state; a close returns to the init state.
 }
 
 void PopupResultItemSelect::changeTo(PopupItemSelectState* next, const ParamRef& param) {

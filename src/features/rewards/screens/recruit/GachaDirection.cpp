@@ -143,8 +143,8 @@ void GachaDirection::Finish() {
     // One finish a reveal: a second skip, or a touch in the wait for the result page, must not open it twice.
     if (!_playing) return;
     _playing = false;
+    // Only the grade timeline stops: a skip during the start leaves it as it stands until the reveal is put away.
     if (_selectDirector) _selectDirector->stop();
-    _startDirector->stop();
     _startBtn->gameObject().setActive(false);
     _skipBtn->gameObject().setActive(false);
     MM::pub(MMKey::GachaDirectionFinish);

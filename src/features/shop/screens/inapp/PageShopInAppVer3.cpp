@@ -156,11 +156,12 @@ void PageShopInAppVer3::onActivate(const ParamRef& param) {
 
 void PageShopInAppVer3::AfterActivate() {
     UIBase::AfterActivate();
-    auto* toggle = _toggleDic.find(_shopType);
-    if (!toggle) toggle = _toggleDic.find(ShopInAppType::Special);
+    ShopInAppType shown = _shopType;
+    auto* toggle = _toggleDic.find(shown);
+    if (!toggle) toggle = _toggleDic.find(shown = ShopInAppType::Special);
     if (toggle) {
         if (toggle->isOn())
-            OnToggle(true, _shopType);
+            OnToggle(true, shown);
         else
             toggle->setOn(true);
     }
@@ -179,8 +180,8 @@ engine::Routine PageShopInAppVer3::PurchasePopupRoutine(int id) {
 }
 
 void PageShopInAppVer3::OnToggle(bool isOn, ShopInAppType shopType) {
+    // The tab shown follows the toggle; `_shopType` stays the tab the page was asked for.
     if (!isOn) return;
-    _shopType = shopType;
     if (shopType == ShopInAppType::Cash) {
         _packagePanel->OnDeactivate();
         _cashPanel->OnActivate();
