@@ -14,6 +14,7 @@
 #include "features/social/guild_boss/screens/GuildBossPopups.h"
 #include "features/social/guild_boss/screens/PageGuildBoss.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
@@ -249,7 +250,8 @@ TEST(GuildBossJourney, WithoutAGuildTheButtonLeadsToTheGuildSearch) {
 TEST(GuildBossJourney, TheVeteranPurifiesTheGradeInAFight) {
     std::vector<std::string> refused;
     int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
+            line.find("routine not started") != std::string::npos)
             refused.emplace_back(line);
     });
     TempFolder dir("guild-boss-fight-journey");

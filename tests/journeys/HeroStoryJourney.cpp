@@ -11,6 +11,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/PopupHeroInfoStoryDetail.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -54,7 +55,8 @@ void openStory(Driver& driver) {
 TEST(HeroStoryJourney, TheFigureStepsInAsThePopupOpens) {
     std::vector<std::string> warnings;
     int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
+            line.find("routine not started") != std::string::npos)
             warnings.emplace_back(line);
     });
     Driver driver(veteranAtTitle());

@@ -34,6 +34,7 @@
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/session/LoadingManager.h"
@@ -487,7 +488,8 @@ TEST(SessionJourney, TheGuideArrowFollowsTheAccountSignedIn) {
     // A sign-out while the next stage's cover comes up starts no stage on the battle it takes down.
     std::vector<std::string> refused;
     int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
+            line.find("routine not started") != std::string::npos)
             refused.emplace_back(line);
     });
     auto veteranAlone = [] {

@@ -54,6 +54,7 @@
 #include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -1043,7 +1044,8 @@ TEST(ShopJourney, EachSuggestionsSpeakerStandsInItsBubble) {
     closePopups(driver, 1);
     std::vector<std::string> missing;
     int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level != engine::LogLevel::Info && line.find("SkeletonDataAsset") != std::string_view::npos)
+        if (foundation::Log::severity(level, line) != engine::LogLevel::Info &&
+            line.find("SkeletonDataAsset") != std::string_view::npos)
             missing.emplace_back(line);
     });
     std::set<int> kinds;

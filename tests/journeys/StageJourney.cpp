@@ -59,6 +59,7 @@
 #include "features/stage/screens/worldmap/PageWorldmap.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
@@ -281,7 +282,8 @@ TEST(StageJourney, AVeteranWhoSpendsWhatItEarnsKeepsClimbing) {
 TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
     std::vector<std::string> silent;
     int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning && line.find("no clip to play") != std::string::npos)
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
+            line.find("no clip to play") != std::string::npos)
             silent.emplace_back(line);
     });
     testing_support::DriverOptions options;
@@ -1466,7 +1468,8 @@ bool endsWith(const std::string& s, const std::string& end) {
 TEST(StageJourney, EveryContentsPagePlaysItsOwnMusic) {
     std::vector<std::string> silent;
     int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning && line.find("no clip to play") != std::string::npos)
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
+            line.find("no clip to play") != std::string::npos)
             silent.emplace_back(line);
     });
     Driver driver(veteranOnStage());

@@ -23,6 +23,7 @@
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/stage/screens/party/PartyUtil.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -255,7 +256,9 @@ TEST(StagePartyJourney, ABossLostWithAnEmptiedPartyShowsTheDefeatTips) {
 TEST(StagePartyJourney, ThePartyEditorsHeroesRiseAsTheyTakeTheirPlaces) {
     std::vector<std::string> warnings;
     int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning && line.find("revive") != std::string::npos) warnings.emplace_back(line);
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
+            line.find("revive") != std::string::npos)
+            warnings.emplace_back(line);
     });
     Driver driver(veteranOnStage());
     std::string why;

@@ -30,6 +30,7 @@
 #include "features/story/screens/PageStory.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/session/LoadingManager.h"
@@ -245,7 +246,7 @@ TEST(StoryJourney, TheMemoirSharesItsCardAndClaimsOnce) {
 TEST(StoryJourney, ABrokenMemoirReplyIsToldAndTheButtonStillOpensThePage) {
     std::vector<std::string> errors;
     int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Error) errors.emplace_back(line);
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Error) errors.emplace_back(line);
     });
     struct Unlisten {
         int id;

@@ -16,6 +16,7 @@
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/PlayerDataVersion.h"
 
 namespace battle_test {
@@ -287,7 +288,9 @@ TEST_F(HeroRecordsTest, ATestPlayersHeroWearsItsRowsAtTheTiersItsLineGives) {
       "equipment_data_model":[],"crest_value_prob_model":[]}})"));
     std::vector<std::string> pieces;  // the warnings that name a piece (the tables' own defaults warn too)
     int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning && line.find("71") != std::string_view::npos) pieces.emplace_back(line);
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
+            line.find("71") != std::string_view::npos)
+            pieces.emplace_back(line);
     });
     // A weapon of tier 2, no armour, and an accessory of tier 3 that the hero has no row for.
     TestUnitData data(7, 1, 1, 0, 2, 0, 3, CombatUnitType::hero);

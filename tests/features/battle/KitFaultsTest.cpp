@@ -6,6 +6,7 @@
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/heroes/HeroKits.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "foundation/core/Log.h"
 
 namespace battle_test {
 namespace kit_faults_test {
@@ -110,7 +111,7 @@ TEST_F(KitFaultsTest, AKitMissingItsDescriptionWarnsWithTheRowAndSetsUpNothing) 
         SCOPED_TRACE(kit);
         std::vector<std::string> warnings;
         int listener = ::engine::Log::listen([&](::engine::LogLevel level, std::string_view line) {
-            if (level == ::engine::LogLevel::Warning) warnings.emplace_back(line);
+            if (foundation::Log::severity(level, line) == ::engine::LogLevel::Warning) warnings.emplace_back(line);
         });
         auto k = record(kit, CombatUnitType::enemy_hero, 1, 100, 1000);
         k->m_unitModelId = 14, k->m_unitGrade = grade;

@@ -3,6 +3,7 @@
 #include "engine/json/Json.h"
 #include "features/battle/data/CombatEffectData.h"
 #include "features/battle/data/CombatValue.h"
+#include "foundation/core/Log.h"
 
 namespace battle_test {
 namespace skill_tables_test {
@@ -68,8 +69,8 @@ TEST_F(SkillTablesTest, ATraitLevelWithoutAValueDropsOnlyTheEntriesThatNeedIt) {
         int errors = 0;
         int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
             if (line.find("captain trait effect") == std::string_view::npos) return;
-            if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
-            if (level == engine::LogLevel::Error) ++errors;
+            if (foundation::Log::severity(level, line) == engine::LogLevel::Warning) warnings.emplace_back(line);
+            if (foundation::Log::severity(level, line) == engine::LogLevel::Error) ++errors;
         });
         auto list = CombatEffectData::MakeCaptainTraitEffectData(7, data, c.level, c.v1, c.v2, "");
         engine::Log::unlisten(listener);

@@ -18,6 +18,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/core/Log.h"
 #include "support/PackageFixture.h"
 
 namespace sdmanager_test {
@@ -187,7 +188,7 @@ TEST_F(SDManagerTest, AFamiliarFigureWithoutItsIdleClipSaysSoAndStillShows) {
         "familiar_skin_model":[{"id":7,"skeleton_key":"ui/skeleton/farm_chest_SkeletonData"}]}})"));
     std::vector<std::string> warnings;
     int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
     SDManager::SetFamiliarSkeletonGraphic(graphic, 7, true);
     EXPECT_TRUE(figureObject->activeSelf()) << "a shown familiar stays shown while it loads";

@@ -13,6 +13,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/ResultItem.h"
 #include "support/EngineFixture.h"
 
@@ -179,7 +180,8 @@ TEST_F(CorvaneTablesTest, ARoomListedTwiceKeepsItsFirstRowAndItsCostIsReducedThe
 struct NameWarnings {
     std::vector<std::string> lines;
     int listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
+            line.find("[StringToEnum]") != std::string_view::npos)
             lines.emplace_back(line);
     });
     NameWarnings() = default;

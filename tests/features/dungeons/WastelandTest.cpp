@@ -10,6 +10,7 @@
 #include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/contents/dungeons/logic/WastelandLogic.h"
 #include "features/contents/dungeons/screens/PopupCorvaneParts.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/Comm.h"
 
 namespace wasteland_test {
@@ -89,7 +90,8 @@ TEST(WastelandTest, TablesAndTheShipPartsBonuses) {
 TEST(WastelandTest, TheGolemsElementThatFallsBackToFireIsTold) {
     std::vector<std::string> warnings;
     int id = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning && line.find("WastelandDataSet") != std::string_view::npos)
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
+            line.find("WastelandDataSet") != std::string_view::npos)
             warnings.emplace_back(line);
     });
     load(part(4, "", ""), rank(4, 0, 0));

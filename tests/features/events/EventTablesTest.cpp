@@ -9,6 +9,7 @@
 #include "engine/json/Json.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
@@ -249,7 +250,8 @@ TEST_F(EventTablesTest, DungeonStatesReadTheirFloorListsAndBattleIds) {
 TEST_F(EventTablesTest, AShopItemsUnknownObjectiveIsNoneAndWarns) {
     std::vector<std::string> warned;
     int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
+            line.find("[StringToEnum]") != std::string_view::npos)
             warned.emplace_back(line);
     });
     EventDataSet::InitModel(Json::parse(testing_support::eventSet(

@@ -18,6 +18,7 @@
 #include "features/social/collections/data/CollectionBeans.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/TimeControl.h"
 
@@ -107,7 +108,7 @@ TEST_F(HeroDataSetTest, GradeEffectEntriesFollowTheTextInForce) {
 TEST_F(HeroDataSetTest, TheTablesWarningsAreOneLineEach) {
     std::vector<std::string> warnings;
     int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
     EXPECT_FALSE(HeroDataSet::GetGradeEffectModel(999));
     auto effect = HeroDataSet::GetGradeEffectModel(71);
@@ -125,7 +126,7 @@ TEST_F(HeroDataSetTest, AnEmptyGradeEffectWarnsWhenTheTablesLoad) {
     tables.replace(tables.find("\"data\":\"x\""), 10, "\"data\":\"\"");
     std::vector<std::string> warnings;
     int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
     HeroDataSet::initModel(Json::parse(tables));
     engine::Log::unlisten(listener);

@@ -13,6 +13,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/HeroManager.h"
 #include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/Log.h"
 #include "support/EngineFixture.h"
 
 namespace hero_manager_test {
@@ -64,7 +65,7 @@ protected:
         graphic = &child->addComponent<engine::SkeletonGraphic>();
         child->setActive(false);
         listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+            if (foundation::Log::severity(level, line) == engine::LogLevel::Warning) warnings.emplace_back(line);
         });
     }
     void TearDown() override {

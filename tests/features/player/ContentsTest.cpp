@@ -11,6 +11,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 
@@ -85,7 +86,8 @@ TEST_F(ContentsTest, OnlyTheServersListOpensContents) {
 TEST_F(ContentsTest, AnEmptyOrAbsentObjectiveIsTheGuideCountWithTheReadersWarning) {
     std::vector<std::string> warnings;
     int id = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
+            line.find("[StringToEnum]") != std::string_view::npos)
             warnings.emplace_back(line);
     });
     ContentsDataSet::initModel(Json::parse(tables(R"([

@@ -30,6 +30,7 @@
 #include "features/shop/screens/content/ContentShop.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
@@ -467,7 +468,7 @@ TEST_F(RewardSlotsTest, TheRevealTypeWaitsOnTheScreensRootAndTheBannerNamesItsHe
 
     std::vector<std::string> infos;
     int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Info) infos.emplace_back(line);
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Info) infos.emplace_back(line);
     });
     auto* banner = engine::Layouts::open<SlotGachaList>("rewards/Slot-GachaList", ui.get());
     ASSERT_TRUE(banner);

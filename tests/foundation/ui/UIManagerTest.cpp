@@ -582,7 +582,9 @@ TEST_F(UIManagerTest, PreparedEntriesAreMadeAtOnceAndOnlyOnce) {
     std::vector<std::string> lines;
     int listener = engine::Log::listen([&lines](engine::LogLevel level, std::string_view line) {
         if (line.starts_with("----------[UI preload") || line.starts_with("[UIManager] UI load error"))
-            lines.emplace_back(std::string(level == engine::LogLevel::Warning ? "W " : "E ") + std::string(line));
+            lines.emplace_back(
+                std::string(foundation::Log::severity(level, line) == engine::LogLevel::Warning ? "W " : "E ") +
+                std::string(line));
     });
     UIManager::preload({{Type::CommonPopup, asset("a")},
                         {Type::CommonPopupPay, asset("b")},

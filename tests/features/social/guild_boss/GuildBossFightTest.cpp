@@ -26,6 +26,7 @@
 #include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
 #include "features/social/guild_boss/screens/PageGuildBossMasonry.h"
 #include "features/startup/StartupInstall.h"
+#include "foundation/core/Log.h"
 #include "support/EngineFixture.h"
 
 namespace guild_boss_fight_test {
@@ -325,7 +326,8 @@ TEST_F(GuildRaidCrowdTest, AMembersShipSailsInWithItsCaptainOnDeck) {
     struct Hooks {
         std::vector<std::string> refused;
         int listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
+            if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
+                line.find("routine not started") != std::string::npos)
                 refused.emplace_back(line);
         });
         decltype(DummyShipObject::shipMaker) maker = DummyShipObject::shipMaker;
