@@ -318,8 +318,25 @@ void Screen::setResolution(int width, int height, bool fullScreen) {
     requestedResolution = {width, height, fullScreen};
     auto& r = rendererState();
     if (!r.window || width <= 0 || height <= 0) return;
+    // A desktop's display has no mode of a phone's shape: full screen takes the display as it is, and the picture
+    // is fitted to it.
+    if (fullScreen) {
+        if (SDL_SetWindowFullscreen(r.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            Log::w("[Renderer] the window could not go full screen: {}", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowFullscreen(r.window, 0);
     SDL_SetWindowSize(r.window, static_cast<int>(std::lround(static_cast<float>(width) / pixelsPerPoint)),
                       static_cast<int>(std::lround(static_cast<float>(height) / pixelsPerPoint)));
+}
+
+bool Screen::fullScreen() {
+    auto* window = rendererState().window;
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Screen::neverSleep() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_DisableScreenSaver();
 }
 
 Rect Screen::viewport() {

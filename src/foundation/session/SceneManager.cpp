@@ -133,6 +133,7 @@ engine::Routine SceneManager::run(std::string label, std::optional<std::string> 
 void SceneManager::reset() { sceneState() = SceneState{}; }
 
 void GameScreen::initScreen(bool isFullscreen) {
+    engine::Screen::neverSleep();
     initScreen(isFullscreen, engine::Screen::pixelWidth, engine::Screen::pixelHeight, 0);
     engine::Screen::setResolution(resolutionWidth, resolutionHeight, isFullscreen);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -124,6 +125,23 @@ TEST(GameScreenTest, TheCanvasKeepsItsFixedSide) {
     GameScreen::initScreen(true);
     std::tie(engine::Screen::pixelWidth, engine::Screen::pixelHeight) = pixels;
     EXPECT_EQ(engine::Screen::requestedResolution, (engine::ScreenResolution{863, 1920, true}));
+}
+
+// On a desktop the start's screen set-up asks for full screen as a phone would have it: the window covers the
+// display, and the picture is fitted to it.
+TEST_F(SceneManagerTest, TheScreenSetUpMakesTheWindowFullScreen) {
+    openScreen();
+    auto pixels = std::pair(engine::Screen::pixelWidth, engine::Screen::pixelHeight);
+    engine::Renderer::close();
+    engine::AppConfig window;
+    window.headless = false;
+    ASSERT_TRUE(engine::Renderer::open(window));
+    EXPECT_FALSE(engine::Screen::fullScreen());
+    GameScreen::initScreen(true);
+    EXPECT_TRUE(engine::Screen::fullScreen());
+    engine::Renderer::close();
+    std::tie(engine::Screen::pixelWidth, engine::Screen::pixelHeight) = pixels;
+    engine::Screen::requestedResolution = {};
 }
 
 }  // namespace scene_manager_test
