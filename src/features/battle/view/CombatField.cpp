@@ -56,7 +56,7 @@ void CombatFieldObject::LoadSuccessCallback(engine::GameObject* playerLayer, eng
         for (auto& m : markers) {
             auto cell = std::make_unique<StageCell>();
             if (m) {
-                cell->worldPos = m->position();
+                cell->m_cellObject = m->handle();
                 // The marker is for the template's author; it stays as the cell's empty-slot marker and ground.
                 cell->m_emptyCellObject = m->handle();
                 cell->m_groundTransform = m->handle();
