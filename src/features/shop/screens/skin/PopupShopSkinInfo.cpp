@@ -94,8 +94,8 @@ PopupShopSkinIllustDetail::~PopupShopSkinIllustDetail() = default;
 
 void PopupShopSkinIllustDetail::onCreate() {
     UIBase::onCreate();
-    _illustManager = std::make_unique<UIFullIllustManager>(*_illustParent);
     _backBtn->onClick.add(*this, [this] { onBack(); });
+    _illustManager = std::make_unique<UIFullIllustManager>(*_illustParent);
 }
 
 void PopupShopSkinIllustDetail::onActivate(const ParamRef& param) {
