@@ -79,6 +79,7 @@ void PopupShopSkinInfo::onActivate(const ParamRef& param) {
             },
             true, 0);
     } else {
+        // No figure for this reward: the one of the reward shown before must not stay up beside its texts.
         _mainSD->gameObject().setActive(false);
     }
 }
