@@ -249,9 +249,10 @@ TEST(GuildBossJourney, WithoutAGuildTheButtonLeadsToTheGuildSearch) {
 // the page holds the same, without the announcement.
 TEST(GuildBossJourney, TheVeteranPurifiesTheGradeInAFight) {
     std::vector<std::string> refused;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
-            line.find("routine not started") != std::string::npos)
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
             refused.emplace_back(line);
     });
     TempFolder dir("guild-boss-fight-journey");

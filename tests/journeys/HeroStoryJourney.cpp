@@ -54,9 +54,10 @@ void openStory(Driver& driver) {
 // loaded while the popup is still hidden, where a routine of the popup's own would not start, so it only stood.
 TEST(HeroStoryJourney, TheFigureStepsInAsThePopupOpens) {
     std::vector<std::string> warnings;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
-            line.find("routine not started") != std::string::npos)
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
             warnings.emplace_back(line);
     });
     Driver driver(veteranAtTitle());

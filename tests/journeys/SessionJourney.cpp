@@ -487,9 +487,10 @@ void switchTo(Driver& driver, const char* account) {
 TEST(SessionJourney, TheGuideArrowFollowsTheAccountSignedIn) {
     // A sign-out while the next stage's cover comes up starts no stage on the battle it takes down.
     std::vector<std::string> refused;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
-            line.find("routine not started") != std::string::npos)
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
             refused.emplace_back(line);
     });
     auto veteranAlone = [] {

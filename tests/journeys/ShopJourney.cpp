@@ -1043,9 +1043,10 @@ TEST(ShopJourney, EachSuggestionsSpeakerStandsInItsBubble) {
     ASSERT_TRUE(driver.start(&why)) << why;
     closePopups(driver, 1);
     std::vector<std::string> missing;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) != engine::LogLevel::Info &&
-            line.find("SkeletonDataAsset") != std::string_view::npos)
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level != engine::LogLevel::Info && line.find("SkeletonDataAsset") != std::string_view::npos)
             missing.emplace_back(line);
     });
     std::set<int> kinds;

@@ -281,9 +281,10 @@ TEST(StageJourney, AVeteranWhoSpendsWhatItEarnsKeepsClimbing) {
 // own, and the stages' comes back after it.
 TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
     std::vector<std::string> silent;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
-            line.find("no clip to play") != std::string::npos)
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Warning && line.find("no clip to play") != std::string::npos)
             silent.emplace_back(line);
     });
     testing_support::DriverOptions options;
@@ -1467,9 +1468,10 @@ bool endsWith(const std::string& s, const std::string& end) {
 // and no music is reported missing.
 TEST(StageJourney, EveryContentsPagePlaysItsOwnMusic) {
     std::vector<std::string> silent;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
-            line.find("no clip to play") != std::string::npos)
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Warning && line.find("no clip to play") != std::string::npos)
             silent.emplace_back(line);
     });
     Driver driver(veteranOnStage());

@@ -255,10 +255,10 @@ TEST(StagePartyJourney, ABossLostWithAnEmptiedPartyShowsTheDefeatTips) {
 // the shared figure, so no figure is left without it and no warning is written.
 TEST(StagePartyJourney, ThePartyEditorsHeroesRiseAsTheyTakeTheirPlaces) {
     std::vector<std::string> warnings;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
-            line.find("revive") != std::string::npos)
-            warnings.emplace_back(line);
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Warning && line.find("revive") != std::string::npos) warnings.emplace_back(line);
     });
     Driver driver(veteranOnStage());
     std::string why;

@@ -245,8 +245,10 @@ TEST(StoryJourney, TheMemoirSharesItsCardAndClaimsOnce) {
 // the page opens, and the memoir button opens the page once the servers answer whole again.
 TEST(StoryJourney, ABrokenMemoirReplyIsToldAndTheButtonStillOpensThePage) {
     std::vector<std::string> errors;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Error) errors.emplace_back(line);
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
     });
     struct Unlisten {
         int id;

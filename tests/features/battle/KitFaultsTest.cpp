@@ -110,8 +110,10 @@ TEST_F(KitFaultsTest, AKitMissingItsDescriptionWarnsWithTheRowAndSetsUpNothing) 
     for (auto [kit, grade] : {std::pair{"chronomancer", 3}, std::pair{"lloyd", 4}}) {
         SCOPED_TRACE(kit);
         std::vector<std::string> warnings;
-        int listener = ::engine::Log::listen([&](::engine::LogLevel level, std::string_view line) {
-            if (foundation::Log::severity(level, line) == ::engine::LogLevel::Warning) warnings.emplace_back(line);
+        int listener = ::engine::Log::listen([&](::engine::LogLevel written, std::string_view marked) {
+            auto level = foundation::Log::severity(written, marked);
+            auto line = foundation::Log::plain(marked);
+            if (level == ::engine::LogLevel::Warning) warnings.emplace_back(line);
         });
         auto k = record(kit, CombatUnitType::enemy_hero, 1, 100, 1000);
         k->m_unitModelId = 14, k->m_unitGrade = grade;

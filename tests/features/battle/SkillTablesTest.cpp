@@ -67,10 +67,12 @@ TEST_F(SkillTablesTest, ATraitLevelWithoutAValueDropsOnlyTheEntriesThatNeedIt) {
     for (const auto& c : cases) {
         std::vector<std::string> warnings;
         int errors = 0;
-        int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+            auto level = foundation::Log::severity(written, marked);
+            auto line = foundation::Log::plain(marked);
             if (line.find("captain trait effect") == std::string_view::npos) return;
-            if (foundation::Log::severity(level, line) == engine::LogLevel::Warning) warnings.emplace_back(line);
-            if (foundation::Log::severity(level, line) == engine::LogLevel::Error) ++errors;
+            if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+            if (level == engine::LogLevel::Error) ++errors;
         });
         auto list = CombatEffectData::MakeCaptainTraitEffectData(7, data, c.level, c.v1, c.v2, "");
         engine::Log::unlisten(listener);

@@ -118,8 +118,10 @@ TEST_F(ColorSkinLogicTest, StonesTravelAsSevenCounts) {
 
 TEST_F(ColorSkinLogicTest, AGamutForASkinWithoutColoursOnlyLogsWhichSkin) {
     std::vector<std::string> warnings;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning) warnings.emplace_back(line);
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
     ColorSkinLogic::OpenColorfulGamut(42);
     engine::Log::unlisten(listener);

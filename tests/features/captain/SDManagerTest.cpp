@@ -187,8 +187,10 @@ TEST_F(SDManagerTest, AFamiliarFigureWithoutItsIdleClipSaysSoAndStillShows) {
         "familiar_transcend_effect_model":[],"familiar_transcend_effect_level_model":[],
         "familiar_skin_model":[{"id":7,"skeleton_key":"ui/skeleton/farm_chest_SkeletonData"}]}})"));
     std::vector<std::string> warnings;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning) warnings.emplace_back(line);
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
     SDManager::SetFamiliarSkeletonGraphic(graphic, 7, true);
     EXPECT_TRUE(figureObject->activeSelf()) << "a shown familiar stays shown while it loads";

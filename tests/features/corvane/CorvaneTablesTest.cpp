@@ -179,9 +179,10 @@ TEST_F(CorvaneTablesTest, ARoomListedTwiceKeepsItsFirstRowAndItsCostIsReducedThe
 /// The warnings that an enumeration name could not be read.
 struct NameWarnings {
     std::vector<std::string> lines;
-    int listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
-            line.find("[StringToEnum]") != std::string_view::npos)
+    int listener = engine::Log::listen([this](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
             lines.emplace_back(line);
     });
     NameWarnings() = default;

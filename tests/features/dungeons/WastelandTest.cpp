@@ -89,9 +89,10 @@ TEST(WastelandTest, TablesAndTheShipPartsBonuses) {
 // a part's empty stat or target is the usual way of saying none and is not told.
 TEST(WastelandTest, TheGolemsElementThatFallsBackToFireIsTold) {
     std::vector<std::string> warnings;
-    int id = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
-            line.find("WastelandDataSet") != std::string_view::npos)
+    int id = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Warning && line.find("WastelandDataSet") != std::string_view::npos)
             warnings.emplace_back(line);
     });
     load(part(4, "", ""), rank(4, 0, 0));

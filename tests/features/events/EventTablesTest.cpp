@@ -249,9 +249,10 @@ TEST_F(EventTablesTest, DungeonStatesReadTheirFloorListsAndBattleIds) {
 // so a table naming an objective this client lacks never locks the item on a count it cannot have.
 TEST_F(EventTablesTest, AShopItemsUnknownObjectiveIsNoneAndWarns) {
     std::vector<std::string> warned;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
-            line.find("[StringToEnum]") != std::string_view::npos)
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
             warned.emplace_back(line);
     });
     EventDataSet::InitModel(Json::parse(testing_support::eventSet(

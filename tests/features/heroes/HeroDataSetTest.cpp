@@ -107,8 +107,10 @@ TEST_F(HeroDataSetTest, GradeEffectEntriesFollowTheTextInForce) {
 // The tables' two warnings are one line each: an unknown grade effect, and a grade effect with no effect data.
 TEST_F(HeroDataSetTest, TheTablesWarningsAreOneLineEach) {
     std::vector<std::string> warnings;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning) warnings.emplace_back(line);
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
     EXPECT_FALSE(HeroDataSet::GetGradeEffectModel(999));
     auto effect = HeroDataSet::GetGradeEffectModel(71);
@@ -125,8 +127,10 @@ TEST_F(HeroDataSetTest, AnEmptyGradeEffectWarnsWhenTheTablesLoad) {
     std::string tables = kTables;
     tables.replace(tables.find("\"data\":\"x\""), 10, "\"data\":\"\"");
     std::vector<std::string> warnings;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning) warnings.emplace_back(line);
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
     HeroDataSet::initModel(Json::parse(tables));
     engine::Log::unlisten(listener);

@@ -64,8 +64,10 @@ protected:
         child->setParent(parent.get());
         graphic = &child->addComponent<engine::SkeletonGraphic>();
         child->setActive(false);
-        listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
-            if (foundation::Log::severity(level, line) == engine::LogLevel::Warning) warnings.emplace_back(line);
+        listener = engine::Log::listen([this](engine::LogLevel written, std::string_view marked) {
+            auto level = foundation::Log::severity(written, marked);
+            auto line = foundation::Log::plain(marked);
+            if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
         });
     }
     void TearDown() override {

@@ -85,9 +85,10 @@ TEST_F(ContentsTest, OnlyTheServersListOpensContents) {
 // reader's warning, as an unknown name does.
 TEST_F(ContentsTest, AnEmptyOrAbsentObjectiveIsTheGuideCountWithTheReadersWarning) {
     std::vector<std::string> warnings;
-    int id = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
-            line.find("[StringToEnum]") != std::string_view::npos)
+    int id = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
             warnings.emplace_back(line);
     });
     ContentsDataSet::initModel(Json::parse(tables(R"([

@@ -467,8 +467,10 @@ TEST_F(RewardSlotsTest, TheRevealTypeWaitsOnTheScreensRootAndTheBannerNamesItsHe
     EXPECT_EQ(result->animType(), 1);
 
     std::vector<std::string> infos;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
-        if (foundation::Log::severity(level, line) == engine::LogLevel::Info) infos.emplace_back(line);
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
+        if (level == engine::LogLevel::Info) infos.emplace_back(line);
     });
     auto* banner = engine::Layouts::open<SlotGachaList>("rewards/Slot-GachaList", ui.get());
     ASSERT_TRUE(banner);

@@ -7,6 +7,7 @@
 #include "ShopScreenFixture.h"
 #include "engine/core/Log.h"
 #include "features/shop/screens/skin/PopupShopSkinInfo.h"
+#include "foundation/core/Log.h"
 
 namespace skin_preview_test {
 
@@ -22,7 +23,8 @@ TEST_F(SkinPreviewTest, TheIllustrationPopupWiresItsBackButtonBeforeItMakesItsIl
     ASSERT_NE(popup, nullptr);
     // The host asks for its shared picture as it is made; the answer (a failure, here) comes at once.
     int wiredWhenHostMade = -1;
-    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view marked) {
+        auto line = foundation::Log::plain(marked);
         if (line.find("[UIFullIllustManager]") != std::string_view::npos && wiredWhenHostMade < 0)
             wiredWhenHostMade = static_cast<int>(popup->_backBtn->onClick.count());
     });

@@ -398,7 +398,10 @@ TEST_F(StartupRulesTest, TheSdkReplySucceedsOnlyWhenItsCodeReadsAsZero) {
                  {R"({"code":{}})", false}, {R"({"msg":"ok"})", false},   {"not json", false}};
     for (auto& c : cases) {
         std::vector<std::string> lines;
-        int id = engine::Log::listen([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        int id = engine::Log::listen([&](engine::LogLevel, std::string_view marked) {
+            auto line = foundation::Log::plain(marked);
+            lines.emplace_back(line);
+        });
         EXPECT_NO_THROW(main.AfterSdkInterfaceInitCb(c.reply)) << c.reply;
         engine::Log::unlisten(id);
         auto said = c.success ? "SDK Interface Init Success" : "SDK Interface Init Fail";

@@ -152,8 +152,8 @@ TEST(ZUtil, EnumsByNameIgnoringCaseOrByNumber) {
     EXPECT_EQ(ZUtil::stringToEnum("", Attribute::Wind), Attribute::Wind);
     EXPECT_EQ(ZUtil::stringToEnum("Flame", Attribute::Wind), Attribute::Wind);
     ASSERT_EQ(cap.lines.size(), 2u);
-    EXPECT_EQ(cap.lines[0].rfind("[StringToEnum] String is null!!", 0), 0u);
-    EXPECT_EQ(cap.lines[1], "[StringToEnum] Parse failed!! String is Flame");
+    EXPECT_EQ(std::string(Log::plain(cap.lines[0])).rfind("[StringToEnum] String is null!!", 0), 0u);
+    EXPECT_EQ(Log::plain(cap.lines[1]), "[StringToEnum] Parse failed!! String is Flame");
 }
 
 /// The member a name meant before the names had a table: the first declared that matches in any letter case.

@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/SceneManager.h"
 #include "support/EngineFixture.h"
 
@@ -82,7 +83,8 @@ TEST_F(SceneManagerTest, LoadingTheSceneThatHoldsItsSlotLoadsItAgain) {
 // go of what nothing uses any more, once its unload is done; a load asks for none.
 TEST_F(SceneManagerTest, EveryUnloadedSceneAsksForTheUnusedAssetsToGo) {
     std::vector<std::string> order;
-    int listener = engine::Log::listen([&order](engine::LogLevel, std::string_view line) {
+    int listener = engine::Log::listen([&order](engine::LogLevel, std::string_view marked) {
+        auto line = foundation::Log::plain(marked);
         if (line.starts_with("[SC ")) order.emplace_back(line);
     });
     auto hook = std::exchange(World::onUnloadUnusedAssets, [&order] { order.push_back("release"); });

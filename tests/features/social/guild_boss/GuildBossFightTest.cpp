@@ -325,9 +325,10 @@ TEST_F(GuildRaidCrowdTest, AMembersShipSailsInWithItsCaptainOnDeck) {
     installBattleView();
     struct Hooks {
         std::vector<std::string> refused;
-        int listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
-            if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
-                line.find("routine not started") != std::string::npos)
+        int listener = engine::Log::listen([this](engine::LogLevel written, std::string_view marked) {
+            auto level = foundation::Log::severity(written, marked);
+            auto line = foundation::Log::plain(marked);
+            if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
                 refused.emplace_back(line);
         });
         decltype(DummyShipObject::shipMaker) maker = DummyShipObject::shipMaker;
