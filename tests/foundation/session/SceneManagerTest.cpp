@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -127,6 +128,15 @@ TEST(GameScreenTest, TheCanvasKeepsItsFixedSide) {
     GameScreen::initScreen(true);
     std::tie(engine::Screen::pixelWidth, engine::Screen::pixelHeight) = pixels;
     EXPECT_EQ(engine::Screen::requestedResolution, (engine::ScreenResolution{863, 1920, true}));
+}
+
+// A camera given the canvas's measure shows its height: a hundredth of it, halved.
+TEST_F(SceneManagerTest, ACameraTakesItsHalfHeightFromTheCanvas) {
+    GameScreen::initScreen(true, 1080, 2400, 0);
+    auto& camera = root->addComponent<engine::Camera>();
+    GameScreen::initGameCameraSize(camera);
+    EXPECT_FLOAT_EQ(camera.orthographicSize, 8);
+    GameScreen::initScreen(true, 720, 1280, 0);
 }
 
 // On a desktop the start's screen set-up asks for full screen as a phone would have it: the window covers the
