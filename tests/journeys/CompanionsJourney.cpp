@@ -64,7 +64,8 @@ struct StartOrder {
         tracker->seen = seen;
         platform::TrackingManager::_trackingManagerList().push_back(tracker);
         foundation::Log::setLevel(foundation::Log::Level::TRACE);
-        listener = engine::Log::listen([seen = seen](engine::LogLevel, std::string_view line) {
+        listener = engine::Log::listen([seen = seen](engine::LogLevel, std::string_view marked) {
+            auto line = foundation::Log::plain(marked);
             if (line.find(":: OnBegin()") != std::string_view::npos) seen->push_back("log " + std::string(line));
         });
     }

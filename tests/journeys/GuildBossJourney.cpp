@@ -14,6 +14,7 @@
 #include "features/social/guild_boss/screens/GuildBossPopups.h"
 #include "features/social/guild_boss/screens/PageGuildBoss.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIManager.h"
@@ -248,7 +249,9 @@ TEST(GuildBossJourney, WithoutAGuildTheButtonLeadsToTheGuildSearch) {
 // the page holds the same, without the announcement.
 TEST(GuildBossJourney, TheVeteranPurifiesTheGradeInAFight) {
     std::vector<std::string> refused;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
             refused.emplace_back(line);
     });

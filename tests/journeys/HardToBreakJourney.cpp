@@ -50,6 +50,7 @@
 #include "features/stage/data/PlayerStageInfo.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
@@ -1566,7 +1567,10 @@ TEST(HardToBreakJourney, AResetTheServersRefuseLeavesPlayGoingOn) {
 // value written after a token's or a password's name.
 TEST(HardToBreakJourney, NoTokenKeyOrLoginDataReachesTheLog) {
     std::vector<std::string> lines;
-    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view marked) {
+        auto line = foundation::Log::plain(marked);
+        lines.emplace_back(line);
+    });
     testing_support::DriverOptions options;
     options.account = "veteran";
     options.seed = 8;

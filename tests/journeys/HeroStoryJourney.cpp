@@ -11,6 +11,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/PopupHeroInfoStoryDetail.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -53,7 +54,9 @@ void openStory(Driver& driver) {
 // loaded while the popup is still hidden, where a routine of the popup's own would not start, so it only stood.
 TEST(HeroStoryJourney, TheFigureStepsInAsThePopupOpens) {
     std::vector<std::string> warnings;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
             warnings.emplace_back(line);
     });

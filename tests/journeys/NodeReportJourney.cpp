@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "features/player/data/ContentsDataSet.h"
+#include "foundation/core/Log.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 
@@ -28,7 +29,8 @@ using namespace testing_support;
 TEST(NodeReportJourney, TheGameTellsWhereTheButtonsOfTheStartAre) {
     ::setenv("CORVANE_REPORT_NODES", "_startBtn,CutsceneScene/_skipBtn", 1);
     std::vector<std::string> lines;
-    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view marked) {
+        auto line = foundation::Log::plain(marked);
         if (line.rfind("[node] ", 0) == 0) lines.emplace_back(line);
     });
     testing_support::DriverOptions options;

@@ -34,6 +34,7 @@
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/session/LoadingManager.h"
@@ -486,7 +487,9 @@ void switchTo(Driver& driver, const char* account) {
 TEST(SessionJourney, TheGuideArrowFollowsTheAccountSignedIn) {
     // A sign-out while the next stage's cover comes up starts no stage on the battle it takes down.
     std::vector<std::string> refused;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
             refused.emplace_back(line);
     });

@@ -54,6 +54,7 @@
 #include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -1048,7 +1049,9 @@ TEST(ShopJourney, EachSuggestionsSpeakerStandsInItsBubble) {
     ASSERT_TRUE(driver.start(&why)) << why;
     closePopups(driver, 1);
     std::vector<std::string> missing;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level != engine::LogLevel::Info && line.find("SkeletonDataAsset") != std::string_view::npos)
             missing.emplace_back(line);
     });

@@ -8,6 +8,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
+#include "features/companions/screens/familiar/PopupFamiliarTranscend.h"
 #include "features/companions/screens/pet/PagePetDungeon.h"
 #include "features/gear/screens/EquipmentRewardPopups.h"
 #include "features/heroes/screens/SlotHeroCard.h"
@@ -16,6 +17,7 @@
 #include "features/rewards/screens/purchase/PopupInventory.h"
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -178,6 +180,24 @@ TEST(SideScreensJourney, FamiliarAndPetPopupsOpenFromTheirButtons) {
     reach(driver, "FamiliarInfo", "_carryingEffectBtn", "FamiliarCarryingEffect", 0, true);
     leaveBeside(driver, "FamiliarCarryingEffect");
     reach(driver, "FamiliarInfo", "_evolutionBtn", "FamiliarTranscend", 0, true);
+    {
+        // Each effect shows its icon of the familiar atlas.
+        auto* transcend = UIManager::get<features::PopupFamiliarTranscend>(UI::Type::FamiliarTranscend);
+        ASSERT_NE(transcend, nullptr);
+        int shown = 0;
+        for (size_t i = 0; i < transcend->_slotFamiliarTranscendEffectList.size(); ++i) {
+            auto& row = transcend->_slotFamiliarTranscendEffectList[static_cast<long long>(i)];
+            auto* slot = row.getComponent<features::SlotFamiliarTranscendEffect>();
+            if (!slot || !row.activeSelf()) continue;
+            auto shownIcon = slot->_iconImg->sprite();
+            ASSERT_NE(shownIcon, nullptr) << "row " << i;
+            EXPECT_TRUE(shownIcon->name.starts_with("icon_familiar_transcend_effect_")) << shownIcon->name;
+            EXPECT_EQ(ResourceManager::getSpriteFromAtlas(AtlasName::FAMILIAR, shownIcon->name), shownIcon)
+                << shownIcon->name;
+            ++shown;
+        }
+        EXPECT_EQ(shown, 3);
+    }
     leaveBeside(driver, "FamiliarTranscend");
     UIManager::hide(UI::Type::FamiliarInfo);
     driver.wait(0.5);

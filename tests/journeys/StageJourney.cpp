@@ -59,6 +59,7 @@
 #include "features/stage/screens/worldmap/PageWorldmap.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ZUtil.h"
@@ -280,7 +281,9 @@ TEST(StageJourney, AVeteranWhoSpendsWhatItEarnsKeepsClimbing) {
 // own, and the stages' comes back after it.
 TEST(StageJourney, TheFirstBossIsBeatenAndTheBackKeyReturnsToTheStages) {
     std::vector<std::string> silent;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning && line.find("no clip to play") != std::string::npos)
             silent.emplace_back(line);
     });
@@ -1465,7 +1468,9 @@ bool endsWith(const std::string& s, const std::string& end) {
 // and no music is reported missing.
 TEST(StageJourney, EveryContentsPagePlaysItsOwnMusic) {
     std::vector<std::string> silent;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning && line.find("no clip to play") != std::string::npos)
             silent.emplace_back(line);
     });

@@ -23,6 +23,7 @@
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/stage/screens/party/PartyUtil.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -254,7 +255,9 @@ TEST(StagePartyJourney, ABossLostWithAnEmptiedPartyShowsTheDefeatTips) {
 // the shared figure, so no figure is left without it and no warning is written.
 TEST(StagePartyJourney, ThePartyEditorsHeroesRiseAsTheyTakeTheirPlaces) {
     std::vector<std::string> warnings;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning && line.find("revive") != std::string::npos) warnings.emplace_back(line);
     });
     Driver driver(veteranOnStage());

@@ -30,6 +30,7 @@
 #include "features/story/screens/PageStory.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/session/LoadingManager.h"
@@ -244,7 +245,9 @@ TEST(StoryJourney, TheMemoirSharesItsCardAndClaimsOnce) {
 // the page opens, and the memoir button opens the page once the servers answer whole again.
 TEST(StoryJourney, ABrokenMemoirReplyIsToldAndTheButtonStillOpensThePage) {
     std::vector<std::string> errors;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Error) errors.emplace_back(line);
     });
     struct Unlisten {

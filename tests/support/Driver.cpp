@@ -39,6 +39,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/story/screens/UITutorial.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/LoadingOverlays.h"
 #include "foundation/ui/UIBase.h"
@@ -420,7 +421,7 @@ bool Driver::start(std::string* why) {
     if (m.options.beforeBoot) m.options.beforeBoot(*m.servers);
 
     m.listener = engine::Log::listen([&m](engine::LogLevel level, std::string_view line) {
-        if (level != engine::LogLevel::Error || isAdvertisingIdRecord(line)) return;
+        if (foundation::Log::severity(level, line) != engine::LogLevel::Error || isAdvertisingIdRecord(line)) return;
         if (m.garbling) return;
         if (m.expectedFailures > 0) {
             --m.expectedFailures;

@@ -14,6 +14,7 @@
 #include "engine/widgets/Kit.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/Comm.h"
 #include "foundation/ui/UIInstall.h"
 #include "foundation/ui/UIManager.h"
@@ -39,7 +40,8 @@ void EngineTest::SetUp() {
     engine::World::onInput = [] { engine::Input::beginFrame(); };
     engine::World::onRender = nullptr;
     _listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Error && !isAdvertisingIdRecord(line)) _errors.emplace_back(line);
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Error && !isAdvertisingIdRecord(line))
+            _errors.emplace_back(foundation::Log::plain(line));
     });
 }
 
@@ -98,6 +100,7 @@ void EngineTest::frames(int count, double delta) {
 }
 
 bool isAdvertisingIdRecord(std::string_view line) {
+    line = foundation::Log::plain(line);
     return line.starts_with("advertisingId ") && line != "advertisingId error";
 }
 

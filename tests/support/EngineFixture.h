@@ -30,8 +30,9 @@ engine::SpriteRef anySprite(std::string_view name);
 bool isAdvertisingIdRecord(std::string_view line);
 
 /// A clean world for each test, with input taken in every frame (inject it through engine::Input), and a record of
-/// the error lines it wrote. A test fails when an error line appears that it did not expect with `expectErrors`.
-/// Frames draw nothing unless the test opens the screen.
+/// the error lines it wrote (the engine's at its error level, the game's in their error colour), without their mark. A
+/// test fails when an error line appears that it did not expect with `expectErrors`. Frames draw nothing unless the
+/// test opens the screen.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;

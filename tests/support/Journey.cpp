@@ -25,6 +25,7 @@
 #include "features/rewards/screens/purchase/PopupInventory.h"
 #include "features/story/logic/TutorialLogic.h"
 #include "features/story/screens/UITutorial.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/NoEmptySlotPromptSave.h"
@@ -643,7 +644,8 @@ bool TestPanel::open(const std::string& button, std::string* why) {
 UnknownNames::UnknownNames() {
     _listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
         // A name the game cannot read; an empty one (a table's optional name left out) is no unknown name.
-        if (level == engine::LogLevel::Warning && line.find("[StringToEnum] Parse failed") != std::string_view::npos)
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning &&
+            line.find("[StringToEnum] Parse failed") != std::string_view::npos)
             _lines.emplace_back(line);
     });
 }

@@ -25,6 +25,7 @@
 #include "features/battle/view/HpSliders.h"
 #include "features/missions/screens/UIGuideManager.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/core/Log.h"
 #include "foundation/ui/UISequentialPlay.h"
 #include "others/OthersText.h"
 
@@ -311,7 +312,8 @@ float emptyViewLength(GameObject& o) {
 
 ScreenAudit::ScreenAudit() {
     _listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Error && line.find("sprite") != std::string_view::npos)
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Error &&
+            line.find("sprite") != std::string_view::npos)
             _missing.emplace_back(line);
     });
 }

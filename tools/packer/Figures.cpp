@@ -137,7 +137,7 @@ class FigureMaker {
 public:
     FigureMaker(const fs::path& content) : _content(content) {}
 
-    Built make() {
+    Built make(const std::vector<FigureAtlasIcon>& icons) {
         Built built;
         std::map<std::string, AtlasBuilder> thumbnails;
         std::map<std::string, std::set<std::string>> thumbnailNames;
@@ -228,6 +228,16 @@ public:
             parts.add(std::move(item));
         }
         addAtlas(built, kPartsAtlas, parts, kPartScale);
+        for (auto& icon : icons) {
+            if (!thumbnailNames[icon.atlas].insert(icon.sprite).second)
+                throw ContentError("theme/icons.tsv", 0,
+                                   "the sprite " + icon.sprite + " is in the atlas " + icon.atlas + " twice");
+            AtlasBuilder::Item item;
+            item.region.name = icon.sprite;
+            item.region.code = icon.code;
+            item.picture = icon.draw();
+            thumbnails[icon.atlas].add(std::move(item));
+        }
         for (auto& [atlas, builder] : thumbnails) addAtlas(built, atlas, builder, 1);
         return built;
     }
@@ -494,14 +504,26 @@ private:
 };
 }  // namespace
 
-void planFigures(const fs::path& content, const std::vector<std::string>& files, std::vector<Unit>& units) {
+std::set<std::string> figureThumbnailAtlases(const fs::path& content) {
+    std::set<std::string> atlases;
+    if (!fs::exists(content / kMeta)) return atlases;
+    for (auto& meta : readRecords(content, kMeta))
+        if (auto it = meta.values.find("thumbnail_atlas"); it != meta.values.end() && it->second != "-")
+            atlases.insert(it->second);
+    return atlases;
+}
+
+void planFigures(const fs::path& content, const std::vector<std::string>& files, std::vector<Unit>& units,
+                 FigureAtlasIcons icons) {
     if (!fs::exists(content / kMeta)) return;
     Unit unit;
     unit.name = "figures";
     for (auto& rel : files)
         if (rel.rfind("figures/", 0) == 0 || rel.rfind("theme/art/", 0) == 0)
             unit.inputs.push_back({rel, content / rel});
-    unit.build = [content]() { return FigureMaker(content).make(); };
+    for (auto& in : icons.inputs) unit.inputs.push_back(in);
+    unit.extra = icons.rows;
+    unit.build = [content, extra = std::move(icons.icons)]() { return FigureMaker(content).make(extra); };
     units.push_back(std::move(unit));
 }
 

@@ -155,7 +155,7 @@ public:
         planAtlases(units);
         planFeatureFiles(units);
         planSounds(units);
-        planFigures(_o.content, _files, units);
+        planFigures(_o.content, _files, units, std::move(_figureIcons));
         writeTexts();
         copyResources();
 
@@ -284,6 +284,9 @@ private:
         std::map<std::string, std::vector<Icon>> icons;
         std::map<std::string, std::string> iconRows;  // atlas -> the table rows it uses, for its stamp
         std::set<std::string> frames;
+        // An icon may go into an atlas that the figures make (their thumbnails' atlas); the figures draw it there.
+        const auto figureAtlases = figureThumbnailAtlases(_o.content);
+        std::set<std::string> figureFrames;
         if (fs::exists(_o.content / iconTable)) {
             std::map<std::string, int> seen;
             for (auto& row : readTable(_o.content / iconTable, iconTable, 3, 5)) {
@@ -305,7 +308,8 @@ private:
                     std::stringstream atlases(row.cells[1]);
                     std::string atlas;
                     while (std::getline(atlases, atlas, ',')) {
-                        if (!specs.count(atlas))
+                        bool ofFigures = !specs.count(atlas) && figureAtlases.count(atlas);
+                        if (!specs.count(atlas) && !ofFigures)
                             throw ContentError(iconTable, row.line, "the atlas " + atlas + " is not in " + atlasTable);
                         std::string key = atlas + "/" + sprite;
                         if (auto [it, fresh] = seen.emplace(key, row.line); !fresh)
@@ -314,6 +318,17 @@ private:
                                 "the sprite " + key + " is also made on line " + std::to_string(it->second));
                         Icon icon = base;
                         icon.sprite = sprite;
+                        if (ofFigures) {
+                            _figureIcons.icons.push_back({atlas, sprite, firstCodepoint(icon.glyph), [this, icon] {
+                                                              std::map<std::string, std::string> frameSvgs;
+                                                              return iconPicture(icon.glyph, icon.frame, icon.tint,
+                                                                                 kFigureIconSize, frameSvgs);
+                                                          }});
+                            _figureIcons.rows += joined + "\n";
+                            if (!icon.frame.empty() && figureFrames.insert(icon.frame).second)
+                                _figureIcons.inputs.push_back(input("theme/frames/" + icon.frame + ".svg"));
+                            continue;
+                        }
                         icons[atlas].push_back(icon);
                         iconRows[atlas] += joined + "\n";
                     }
@@ -751,6 +766,10 @@ private:
     const Options& _o;
     fs::path _statePath;
     State _old, _new;
+    /// The icons that go into the figures' atlases, handed to the figures when they are planned.
+    FigureAtlasIcons _figureIcons;
+    /// The pixel size of those icons, as in the other atlases.
+    static constexpr int kFigureIconSize = 96;
     std::vector<std::string> _files;
     std::set<std::string> _resources;
 };

@@ -318,8 +318,14 @@ void Screen::setResolution(int width, int height, bool fullScreen) {
     requestedResolution = {width, height, fullScreen};
     auto& r = rendererState();
     if (!r.window || width <= 0 || height <= 0) return;
+    // On a desktop the game's whole screen is its window, a phone's shape that the player may resize: asked for
+    // full screen, it stays that window rather than covering a display of another shape with bars.
     SDL_SetWindowSize(r.window, static_cast<int>(std::lround(static_cast<float>(width) / pixelsPerPoint)),
                       static_cast<int>(std::lround(static_cast<float>(height) / pixelsPerPoint)));
+}
+
+void Screen::neverSleep() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_DisableScreenSaver();
 }
 
 Rect Screen::viewport() {

@@ -33,11 +33,13 @@ struct Screen {
     static float scale();
     /// The drawn area of the window in pixels (x, y from the top-left).
     static Rect viewport();
-    /// The picture's size in pixels that the game asked for. A window takes that size (in its pixels) and stays a
-    /// window: on a desktop the window is the game's whole screen. A run without a display keeps drawing its
-    /// image at the design's size.
+    /// The picture's size in pixels that the game asked for, full screen or in a window. The window takes that size
+    /// (in its pixels) and stays a resizable window either way: on a desktop the window is the game's whole screen.
+    /// A run without a display keeps drawing its image at the design's size.
     static void setResolution(int width, int height, bool fullScreen);
     static inline ScreenResolution requestedResolution;
+    /// Keeps the display from dimming or sleeping while the game runs.
+    static void neverSleep();
     /// The part of the screen free of notches and rounded corners, in design units; the whole screen here.
     static Rect safeArea() { return {0, 0, designWidth, designHeight}; }
     /// Window pixels (y down) to design units (y up), and back.

@@ -75,13 +75,22 @@ void buildTitle(engine::Scene&) {
 }
 
 void buildUI(engine::Scene&) {
-    auto* root = sceneRoot<UIMain>("startup/UIScene", "UIMain");
+    // The root's layout comes out asleep: the root is made (it wakes) once the scene around it is whole and its
+    // references are set, as it hands its layers and views on at that moment.
+    GameObject* root = engine::Layouts::load("startup/UIScene", nullptr);
+    if (!root) {
+        root = GameObject::create("UIMain").get();
+        root->setActive(false);
+        root->addComponent<UIMain>();
+    }
+    root->getOrAddComponent<engine::Canvas>();
     root->getOrAddComponent<engine::EventSystem>();
     for (auto& overlay : UIMain::overlays) engine::Layouts::load(overlay, root);
     if (auto* ui = root->getComponent<UIMain>()) {
         ui->uiSafeMode = root->getComponentInChildren<UISafeMode>(true);
         ui->mainCanvas = root;
     }
+    root->setActive(true);
 }
 
 void buildGame(engine::Scene&) {

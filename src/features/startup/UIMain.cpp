@@ -147,8 +147,14 @@ void UIMain::awake() {
     GameSafeModeLogic::hooks().setStageCamEnable = stageCamera;
     UIManager::hooks().setStageCamEnable = stageCamera;
     features::UIBattleResultBase::routineHost = [] { return static_cast<engine::Component*>(instance); };
+    // As the root is made (the scene's references are set before it wakes): the layers go to the screen manager,
+    // then the power-saving view, the recruitment reveal and the guide arrow are set up, and the touch-to-start
+    // label is written.
+    buildLayers();
+    if (uiSafeMode) uiSafeMode->OnCreate();
     gachaDirection = features::GachaDirection::Create(gameObject());
     features::UIGuideArrow::Create(gameObject());
+    if (txtTouchToStart) txtTouchToStart->setText(Locale::get("TITLE.TOUCH_TO_START", "Touch_To_Start"));
 }
 
 void UIMain::onDestroy() {
@@ -262,7 +268,6 @@ void UIMain::start() {
         logoAnimator = &logoObj->getOrAddComponent<engine::Animator>();
         logoAnimator->setController(logoController);
     }
-    buildLayers();
     if (auto* layers = gameObject().find("Layers")) {
         // The layers the frame's clips fade take their alpha from a group of their own.
         for (auto layer : {UI::Layer::Frame, UI::Layer::Top})
@@ -271,8 +276,6 @@ void UIMain::start() {
         _frameAnimator = &layers->getOrAddComponent<engine::Animator>();
         _frameAnimator->setController(frameController);
     }
-    if (txtTouchToStart) txtTouchToStart->setText(Locale::get("TITLE.TOUCH_TO_START", "Touch_To_Start"));
-    if (uiSafeMode) uiSafeMode->OnCreate();
     ActiveLogoCanvas(false);
     startRoutine(startSequence());
 }

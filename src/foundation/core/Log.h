@@ -7,16 +7,20 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/Log.h"
 #include "foundation/core/LogLevel.h"
 #include "foundation/core/Setting.h"
 
 namespace foundation {
 
 /// The game's diagnostic lines: a list of items joined by tabs, filtered by the build's level and written to the
-/// engine's log at the matching level, so error lines reach the listeners that watch for them.
+/// engine's log at its ordinary level. The level decides only whether a line is written; a warning or an error is
+/// told apart by the colour mark around its line, which is how the tools that watch the log find them.
 class Log {
 public:
     using Level = LogLevel;
+    static constexpr std::string_view WarnColour = "yellow";
+    static constexpr std::string_view ErrorColour = "red";
 
     /// The build's threshold, from its profile.
     static void setLevel(Level level) { Setting::logLevel = level; }
@@ -24,19 +28,19 @@ public:
 
     template <class... A>
     static void d(const A&... items) {
-        if (level() <= Level::TRACE) write(Level::TRACE, join(items...));
+        if (level() <= Level::TRACE) log({}, items...);
     }
     template <class... A>
     static void i(const A&... items) {
-        if (level() <= Level::INFO) write(Level::INFO, join(items...));
+        if (level() <= Level::INFO) log({}, items...);
     }
     template <class... A>
     static void w(const A&... items) {
-        if (level() <= Level::WARN) write(Level::WARN, joinColoured(items...));
+        if (level() <= Level::WARN) log(WarnColour, items...);
     }
     template <class... A>
     static void e(const A&... items) {
-        if (level() <= Level::ERROR) write(Level::ERROR, joinColoured(items...));
+        if (level() <= Level::ERROR) log(ErrorColour, items...);
     }
 
     /// Lines for the editor only: a built game writes nothing.
@@ -47,19 +51,24 @@ public:
     template <class... A>
     static void eEditor(const A&...) {}
 
+    /// Writes the items as one line, marked with the colour when one is given.
+    template <class... A>
+    static void log(std::string_view colour, const A&... items) {
+        write(joinLine(colour, items...));
+    }
+
     /// The items as one line: tab between items, "NULL" for an absent one. An empty first item adds nothing, so the
     /// next one starts the line without a tab.
     template <class... A>
     static std::string join(const A&... items) {
-        return joinLine(false, items...);
+        return joinLine({}, items...);
     }
 
-    /// A warning or error line: the same, but its colour mark opens the line, so even an empty first item is
-    /// followed by a tab. The mark itself is left out, as the plain-text log does not render it.
-    template <class... A>
-    static std::string joinColoured(const A&... items) {
-        return joinLine(true, items...);
-    }
+    /// What a line of the engine's log stands for: the level it was written at, or for a line of the game, written
+    /// at the ordinary level, the warning or error that its colour mark makes of it.
+    static engine::LogLevel severity(engine::LogLevel written, std::string_view line);
+    /// The line without a colour mark around it.
+    static std::string_view plain(std::string_view line);
 
     /// The text form of one item.
     template <class T>
@@ -86,17 +95,25 @@ public:
 
 private:
     template <class... A>
-    static std::string joinLine([[maybe_unused]] bool coloured, const A&... items) {
+    static std::string joinLine(std::string_view colour, const A&... items) {
         std::string line;
-        [[maybe_unused]] int count = 0;
-        (append(line, coloured && count++ > 0, text(items)), ...);
+        (append(line, colour, text(items)), ...);
+        if (!colour.empty()) {
+            line += "</color>";
+        }
         return line;
     }
-    static void append(std::string& line, bool afterMark, const std::string& item) {
-        if (afterMark || !line.empty()) line += '\t';
+    static void append(std::string& line, std::string_view colour, const std::string& item) {
+        if (!line.empty()) {
+            line += '\t';
+        } else if (!colour.empty()) {
+            line += "<color=";
+            line += colour;
+            line += '>';
+        }
         line += item;
     }
-    static void write(Level level, const std::string& line);
+    static void write(const std::string& line);
 };
 
 }  // namespace foundation

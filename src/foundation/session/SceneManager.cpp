@@ -1,5 +1,6 @@
 #include "foundation/session/SceneManager.h"
 
+#include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
@@ -132,7 +133,12 @@ engine::Routine SceneManager::run(std::string label, std::optional<std::string> 
 
 void SceneManager::reset() { sceneState() = SceneState{}; }
 
+void GameScreen::initGameCameraSize(engine::Camera& camera) {
+    camera.orthographicSize = fixedCanvasHeight / 100.f * 0.5f;
+}
+
 void GameScreen::initScreen(bool isFullscreen) {
+    engine::Screen::neverSleep();
     initScreen(isFullscreen, engine::Screen::pixelWidth, engine::Screen::pixelHeight, 0);
     engine::Screen::setResolution(resolutionWidth, resolutionHeight, isFullscreen);
 }

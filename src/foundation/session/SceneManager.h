@@ -7,6 +7,7 @@
 #include "engine/scene/Handle.h"
 
 namespace engine {
+class Camera;
 class Component;
 class Routine;
 }  // namespace engine
@@ -69,8 +70,9 @@ public:
     /// Uses the window's pixel size and its safe area's lower edge, and asks the engine for the picture's size.
     static void initScreen(bool isFullscreen);
     static void initScreen(bool isFullscreen, int width, int height, float safeAreaY);
-    /// The orthographic half-height of a camera that shows the canvas's height; nothing calls it.
-    static float initGameCameraSize() { return fixedCanvasHeight / 100.f * 0.5f; }
+    /// Gives a camera the orthographic half-height that shows the canvas's height (a hundredth of it, halved);
+    /// nothing calls it.
+    static void initGameCameraSize(engine::Camera& camera);
 };
 
 }  // namespace foundation

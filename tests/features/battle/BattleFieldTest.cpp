@@ -5,10 +5,13 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/field/StageCell.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/BattleWorld.h"
+#include "features/battle/view/CombatBackground.h"
 #include "features/battle/view/CombatField.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/stage/battle/AnimatorEventCallback.h"
@@ -101,14 +104,52 @@ protected:
 // A cell set up hides its own picture of the template, and records where it stands, its depth at its height.
 TEST_F(BattleFieldTest, ACellSetUpHidesItsOwnPictureAndStandsAtItsHeight) {
     auto picture = GameObject::create("cell");
+    picture->setPosition({2, -1, 5});
     StageCell cell;
-    cell.cellObject = picture->handle();
-    cell.worldPos = {2, -1, 5};
+    cell.m_cellObject = picture->handle();
     cell.init(1);
     EXPECT_FALSE(picture->activeSelf()) << "hidden by the cell's own set-up";
     EXPECT_EQ(cell.stage_pos.x, 2);
     EXPECT_EQ(cell.stage_pos.y, -1);
     EXPECT_EQ(cell.stage_pos.z, -1);
+}
+
+// A cell is where its object on the field stands now: moved with its field, it answers its new place (depth equal
+// to height), while the place recorded when it was set up stays that of the loading.
+TEST_F(BattleFieldTest, ACellAnswersWhereItsFieldHasMovedIt) {
+    load("corvane/corvane_1.prefab");
+    ASSERT_TRUE(manager->combatFieldObj);
+    auto* cell = manager->combatFieldObj->playerCells()[1];
+    auto before = cell->cellPos();
+    auto& field = manager->combatFieldObj->gameObject();
+    field.setPosition(field.position() + engine::Vec3{3, 1, 0});
+    EXPECT_FLOAT_EQ(cell->cellPos().x, before.x + 3);
+    EXPECT_FLOAT_EQ(cell->cellPos().y, before.y + 1);
+    EXPECT_FLOAT_EQ(cell->cellPos().z, before.y + 1);
+    EXPECT_FLOAT_EQ(cell->GetGroundPos().x, before.x + 3);
+    EXPECT_FLOAT_EQ(cell->stage_pos.x, before.x) << "the place recorded at loading";
+}
+
+// The sky's speed-up takes its first step as it starts, with the frame's time, and then one a frame until a second
+// has passed: from still to 20.
+TEST_F(BattleFieldTest, TheSkysSpeedUpStepsAtOnceAndThenEveryFrameForASecond) {
+    auto root = std::make_unique<CombatMain>();
+    auto bg = GameObject::create("Bg");
+    auto& manager = bg->addComponent<CombatBgManager>();
+    auto& sky = GameObject::create("Sky", bg.get())->addComponent<CombatBgObject>();
+    manager.bgObject = sky.handle<CombatBgObject>();
+    root->m_combatBg = manager.handle<CombatBgManager>();
+    auto ship = GameObject::create("Ship");
+    auto& relay = AnimatorEventCallback::on(*ship);
+    frames(1);
+    sky.m_curFlowSpd = 0;
+    relay.startRoutine(relay.BgFlowCoroutine());
+    EXPECT_FLOAT_EQ(sky.m_curFlowSpd, static_cast<float>(engine::Time::deltaTime) * AnimatorEventCallback::END_SPD)
+        << "the first step comes at once";
+    frames(30);
+    EXPECT_NEAR(sky.m_curFlowSpd, 31.f / 60 * 20, 1e-3);
+    frames(60);
+    EXPECT_NEAR(sky.m_curFlowSpd, 20, 0.34) << "a second's steps and no more";
 }
 
 TEST_F(BattleFieldTest, UnitLayersRideTheFieldAndSurviveItsReplacementAndRemoval) {
@@ -117,7 +158,7 @@ TEST_F(BattleFieldTest, UnitLayersRideTheFieldAndSurviveItsReplacementAndRemoval
     EXPECT_TRUE(players->isChildOf(*manager->combatFieldObj->playerUnitLayer));
     EXPECT_TRUE(enemies->isChildOf(*manager->combatFieldObj->enemyUnitLayer));
     ASSERT_EQ(manager->combatFieldObj->playerCells().size(), 2u);
-    EXPECT_FLOAT_EQ(manager->combatFieldObj->playerCells()[1]->worldPos.x, -2);
+    EXPECT_FLOAT_EQ(manager->combatFieldObj->playerCells()[1]->position().x, -2);
     EXPECT_FLOAT_EQ(manager->combatFieldObj->enemyCells()[0]->targeting_prob, 1);
 
     load("corvane/corvane_1.prefab");

@@ -16,6 +16,7 @@
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/PlayerDataVersion.h"
 
 namespace battle_test {
@@ -286,7 +287,9 @@ TEST_F(HeroRecordsTest, ATestPlayersHeroWearsItsRowsAtTheTiersItsLineGives) {
                               {"equipment_id":2,"tier":2,"stat_main":7,"stat_sub_1":70,"stat_sub_2":0.5}],
       "equipment_data_model":[],"crest_value_prob_model":[]}})"));
     std::vector<std::string> pieces;  // the warnings that name a piece (the tables' own defaults warn too)
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning && line.find("71") != std::string_view::npos) pieces.emplace_back(line);
     });
     // A weapon of tier 2, no armour, and an accessory of tier 3 that the hero has no row for.

@@ -6,6 +6,7 @@
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/battle/heroes/HeroKits.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "foundation/core/Log.h"
 
 namespace battle_test {
 namespace kit_faults_test {
@@ -109,7 +110,9 @@ TEST_F(KitFaultsTest, AKitMissingItsDescriptionWarnsWithTheRowAndSetsUpNothing) 
     for (auto [kit, grade] : {std::pair{"chronomancer", 3}, std::pair{"lloyd", 4}}) {
         SCOPED_TRACE(kit);
         std::vector<std::string> warnings;
-        int listener = ::engine::Log::listen([&](::engine::LogLevel level, std::string_view line) {
+        int listener = ::engine::Log::listen([&](::engine::LogLevel written, std::string_view marked) {
+            auto level = foundation::Log::severity(written, marked);
+            auto line = foundation::Log::plain(marked);
             if (level == ::engine::LogLevel::Warning) warnings.emplace_back(line);
         });
         auto k = record(kit, CombatUnitType::enemy_hero, 1, 100, 1000);

@@ -3,6 +3,7 @@
 #include "engine/json/Json.h"
 #include "features/battle/data/CombatEffectData.h"
 #include "features/battle/data/CombatValue.h"
+#include "foundation/core/Log.h"
 
 namespace battle_test {
 namespace skill_tables_test {
@@ -66,7 +67,9 @@ TEST_F(SkillTablesTest, ATraitLevelWithoutAValueDropsOnlyTheEntriesThatNeedIt) {
     for (const auto& c : cases) {
         std::vector<std::string> warnings;
         int errors = 0;
-        int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+            auto level = foundation::Log::severity(written, marked);
+            auto line = foundation::Log::plain(marked);
             if (line.find("captain trait effect") == std::string_view::npos) return;
             if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
             if (level == engine::LogLevel::Error) ++errors;

@@ -20,6 +20,7 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/ResultItem.h"
 
 namespace captain_data_test {
@@ -234,7 +235,10 @@ TEST_F(CaptainDataTest, AnOutfitSwapsTheHairItMapsForItsOwnCut) {
             Json::parse(R"({"id":)" + std::to_string(c.hair) + R"(,"img_key":")" + img +
                         R"(","asset_key":"captain/skeleton/)" + img + "_Atlas/" + img + R"("})"));
         std::vector<std::string> lines;
-        int id = engine::Log::listen([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+        int id = engine::Log::listen([&](engine::LogLevel, std::string_view marked) {
+            auto l = foundation::Log::plain(marked);
+            lines.emplace_back(l);
+        });
         EXPECT_EQ(hair->getAssetKey(c.withSkin ? skin.get() : nullptr), c.key) << c.hair;
         engine::Log::unlisten(id);
         bool logged = std::any_of(lines.begin(), lines.end(),
@@ -425,7 +429,10 @@ TEST_F(CaptainDataTest, CaptainLogLinesReadAsOneText) {
     };
     for (auto& c : cases) {
         std::vector<std::string> lines;
-        int id = engine::Log::listen([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+        int id = engine::Log::listen([&](engine::LogLevel, std::string_view marked) {
+            auto l = foundation::Log::plain(marked);
+            lines.emplace_back(l);
+        });
         c.act();
         engine::Log::unlisten(id);
         bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {

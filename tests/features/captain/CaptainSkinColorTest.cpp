@@ -10,6 +10,7 @@
 #include "features/captain/data/CaptainSkinColorDataSet.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
 
 namespace captain_skin_color_test {
@@ -84,7 +85,10 @@ TEST_F(CaptainSkinColorTest, TablesAreReadAsTheyCome) {
 // The warnings name what they found in one line of the game's own words, as a reader of the log meets them.
 TEST_F(CaptainSkinColorTest, TheLoadersWarningsReadAsOneLine) {
     std::vector<std::string> lines;
-    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view marked) {
+        auto line = foundation::Log::plain(marked);
+        lines.emplace_back(line);
+    });
     CaptainDataSet::initModel(Json::parse(kTables));
     SDManager::SetFamiliarSkeletonGraphic(nullptr, 4242, true);
     engine::Log::unlisten(listener);

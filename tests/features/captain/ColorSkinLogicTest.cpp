@@ -9,6 +9,7 @@
 #include "features/captain/logic/ColorSkinLogic.h"
 #include "features/captain/screens/colorful/PopupColorfulGamut.h"
 #include "features/captain/screens/colorful/PopupColorfulSmelt.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/ResultItem.h"
 
 namespace color_skin_logic_test {
@@ -117,7 +118,9 @@ TEST_F(ColorSkinLogicTest, StonesTravelAsSevenCounts) {
 
 TEST_F(ColorSkinLogicTest, AGamutForASkinWithoutColoursOnlyLogsWhichSkin) {
     std::vector<std::string> warnings;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
     ColorSkinLogic::OpenColorfulGamut(42);

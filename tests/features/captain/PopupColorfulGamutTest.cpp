@@ -25,6 +25,7 @@
 #include "features/rewards/RewardsInstall.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
@@ -53,7 +54,8 @@ protected:
         popup = engine::Layouts::open<PopupColorfulGamut>("captain/Popup-ColorfulGamut", host.get());
         ASSERT_NE(popup, nullptr);
         popup->onCreate();
-        listener = engine::Log::listen([this](engine::LogLevel, std::string_view line) {
+        listener = engine::Log::listen([this](engine::LogLevel, std::string_view marked) {
+            auto line = foundation::Log::plain(marked);
             if (line.find("[PopupColorfulGamut]") != std::string_view::npos) lines.emplace_back(line);
         });
     }
@@ -196,7 +198,8 @@ TEST_F(PopupColorfulGamutTest, ASkinBlockLogsItsHeightOnOneLine) {
     auto level = foundation::Log::level();
     foundation::Log::setLevel(foundation::Log::Level::TRACE);
     std::vector<std::string> heights;
-    int heard = engine::Log::listen([&heights](engine::LogLevel, std::string_view line) {
+    int heard = engine::Log::listen([&heights](engine::LogLevel, std::string_view marked) {
+        auto line = foundation::Log::plain(marked);
         if (line.find("[SlotColorfulClothing]") != std::string_view::npos) heights.emplace_back(line);
     });
     block->OnActivate(SlotColorfulClothing::MakeParam("five", {row, row}));

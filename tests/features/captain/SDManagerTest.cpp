@@ -18,6 +18,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/core/Log.h"
 #include "support/PackageFixture.h"
 
 namespace sdmanager_test {
@@ -186,7 +187,9 @@ TEST_F(SDManagerTest, AFamiliarFigureWithoutItsIdleClipSaysSoAndStillShows) {
         "familiar_transcend_effect_model":[],"familiar_transcend_effect_level_model":[],
         "familiar_skin_model":[{"id":7,"skeleton_key":"ui/skeleton/farm_chest_SkeletonData"}]}})"));
     std::vector<std::string> warnings;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
     SDManager::SetFamiliarSkeletonGraphic(graphic, 7, true);

@@ -12,6 +12,7 @@
 #include "features/companions/data/PetDataSet.h"
 #include "features/companions/logic/CompanionRewards.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "foundation/core/Log.h"
 
 namespace companion_data_test {
 
@@ -81,7 +82,9 @@ TEST_F(FamiliarDataTest, TheTierDecidesTheEffectsAndEachKindOnlyReachesItsOwnWal
 // The walks' and the tables' warnings each start with the effect id they are about, on one line.
 TEST_F(FamiliarDataTest, TheWarningsStartWithTheEffectTheyAreAbout) {
     std::vector<std::string> warnings;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
     FamiliarDataSet::initModel(Json::parse(kFamiliarTables));  // effect 74's kind is unknown, 73 has no data

@@ -15,6 +15,7 @@
 #include "features/corvane/logic/CorvaneComponentLogic.h"
 #include "features/corvane/screens/component/UIComponent.h"
 #include "foundation/core/Lock.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/Comm.h"
@@ -48,7 +49,10 @@ protected:
         LoadingManager::createIn(*root);
         MM::sub(MMKey::CorvaneComponentAutoResult, &onResult);
         results = 0;
-        logListener = engine::Log::listen([this](engine::LogLevel, std::string_view line) { logged += line; });
+        logListener = engine::Log::listen([this](engine::LogLevel, std::string_view marked) {
+            auto line = foundation::Log::plain(marked);
+            logged += line;
+        });
         engine::HttpClient::install(std::make_shared<engine::InProcessHttpClient>([this](const engine::HttpRequest& r) {
             ++sent;
             engine::InProcessHttpClient::Reply reply;

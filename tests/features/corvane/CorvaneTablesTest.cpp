@@ -13,6 +13,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/ResultItem.h"
 #include "support/EngineFixture.h"
 
@@ -178,7 +179,9 @@ TEST_F(CorvaneTablesTest, ARoomListedTwiceKeepsItsFirstRowAndItsCostIsReducedThe
 /// The warnings that an enumeration name could not be read.
 struct NameWarnings {
     std::vector<std::string> lines;
-    int listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([this](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
             lines.emplace_back(line);
     });

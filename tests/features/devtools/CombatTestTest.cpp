@@ -10,6 +10,7 @@
 #include "features/battle/battle/stats/CombatActions.h"
 #include "features/devtools/battle/CombatTest.h"
 #include "features/devtools/battle/CombatTestSystem.h"
+#include "foundation/core/Log.h"
 
 namespace battle_test {
 namespace combat_test_test {
@@ -20,7 +21,10 @@ class CombatTestTest : public HeroRowFixture {
 protected:
     void SetUp() override {
         HeroRowFixture::SetUp();
-        _listener = engine::Log::listen([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        _listener = engine::Log::listen([this](engine::LogLevel, std::string_view marked) {
+            auto line = foundation::Log::plain(marked);
+            lines.emplace_back(line);
+        });
     }
     void TearDown() override {
         engine::Log::unlisten(_listener);

@@ -11,6 +11,7 @@
 #include "engine/widgets/RecyclingList.h"
 #include "features/devtools/captain/CaptainTraitTest.h"
 #include "features/devtools/skeleton/SkeletonCheckers.h"
+#include "foundation/core/Log.h"
 #include "support/EngineFixture.h"
 
 namespace devtools_scenes_test {
@@ -24,7 +25,10 @@ class DevtoolsScenesTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        _listener = engine::Log::listen([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        _listener = engine::Log::listen([this](engine::LogLevel, std::string_view marked) {
+            auto line = foundation::Log::plain(marked);
+            lines.emplace_back(line);
+        });
     }
     void TearDown() override {
         engine::Log::unlisten(_listener);

@@ -10,6 +10,7 @@
 #include "features/contents/dungeons/data/WastelandDataSet.h"
 #include "features/contents/dungeons/logic/WastelandLogic.h"
 #include "features/contents/dungeons/screens/PopupCorvaneParts.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/Comm.h"
 
 namespace wasteland_test {
@@ -88,7 +89,9 @@ TEST(WastelandTest, TablesAndTheShipPartsBonuses) {
 // a part's empty stat or target is the usual way of saying none and is not told.
 TEST(WastelandTest, TheGolemsElementThatFallsBackToFireIsTold) {
     std::vector<std::string> warnings;
-    int id = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int id = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning && line.find("WastelandDataSet") != std::string_view::npos)
             warnings.emplace_back(line);
     });

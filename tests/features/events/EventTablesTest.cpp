@@ -9,6 +9,7 @@
 #include "engine/json/Json.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
@@ -248,7 +249,9 @@ TEST_F(EventTablesTest, DungeonStatesReadTheirFloorListsAndBattleIds) {
 // so a table naming an objective this client lacks never locks the item on a count it cannot have.
 TEST_F(EventTablesTest, AShopItemsUnknownObjectiveIsNoneAndWarns) {
     std::vector<std::string> warned;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
             warned.emplace_back(line);
     });

@@ -26,6 +26,7 @@
 #include "features/social/ranking/RankingInstall.h"
 #include "features/stage/screens/UIStageMain.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
 #include "support/GameServerFixture.h"
 
@@ -419,7 +420,10 @@ TEST_F(RookieKingScreensTest, PacksClaimFreeAtOnceRefuseShortDiamondsAndBuyStore
     // The shortfall's system popup needs the screen manager, which this test has not: the line that says it could
     // not open shows the popup was asked for, and nothing was sent.
     std::vector<std::string> lines;
-    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view marked) {
+        auto line = foundation::Log::plain(marked);
+        lines.emplace_back(line);
+    });
     pack->onYes();
     engine::Log::unlisten(listener);
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {

@@ -18,6 +18,7 @@
 #include "features/social/collections/data/CollectionBeans.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/TimeControl.h"
 
@@ -106,7 +107,9 @@ TEST_F(HeroDataSetTest, GradeEffectEntriesFollowTheTextInForce) {
 // The tables' two warnings are one line each: an unknown grade effect, and a grade effect with no effect data.
 TEST_F(HeroDataSetTest, TheTablesWarningsAreOneLineEach) {
     std::vector<std::string> warnings;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
     EXPECT_FALSE(HeroDataSet::GetGradeEffectModel(999));
@@ -124,7 +127,9 @@ TEST_F(HeroDataSetTest, AnEmptyGradeEffectWarnsWhenTheTablesLoad) {
     std::string tables = kTables;
     tables.replace(tables.find("\"data\":\"x\""), 10, "\"data\":\"\"");
     std::vector<std::string> warnings;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
     HeroDataSet::initModel(Json::parse(tables));

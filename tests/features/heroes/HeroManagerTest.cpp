@@ -13,6 +13,7 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/HeroManager.h"
 #include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/Log.h"
 #include "support/EngineFixture.h"
 
 namespace hero_manager_test {
@@ -63,7 +64,9 @@ protected:
         child->setParent(parent.get());
         graphic = &child->addComponent<engine::SkeletonGraphic>();
         child->setActive(false);
-        listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
+        listener = engine::Log::listen([this](engine::LogLevel written, std::string_view marked) {
+            auto level = foundation::Log::severity(written, marked);
+            auto line = foundation::Log::plain(marked);
             if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
         });
     }

@@ -11,6 +11,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/player/logic/ContentsLogic.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 
@@ -84,7 +85,9 @@ TEST_F(ContentsTest, OnlyTheServersListOpensContents) {
 // reader's warning, as an unknown name does.
 TEST_F(ContentsTest, AnEmptyOrAbsentObjectiveIsTheGuideCountWithTheReadersWarning) {
     std::vector<std::string> warnings;
-    int id = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int id = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
             warnings.emplace_back(line);
     });

@@ -30,6 +30,7 @@
 #include "features/shop/screens/content/ContentShop.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
@@ -483,7 +484,9 @@ TEST_F(RewardSlotsTest, TheRevealTypeWaitsOnTheScreensRootAndTheBannerNamesItsHe
     EXPECT_EQ(result->animType(), 1);
 
     std::vector<std::string> infos;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Info) infos.emplace_back(line);
     });
     auto* banner = engine::Layouts::open<SlotGachaList>("rewards/Slot-GachaList", ui.get());

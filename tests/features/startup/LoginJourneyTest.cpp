@@ -29,6 +29,7 @@
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Lock.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/TickGenerator.h"
@@ -264,7 +265,9 @@ TEST_F(LoginJourneyTest, TheStartWritesTheAdvertisingIdOrItsFailureAtErrorLevel)
                       Row{engine::AdvertisingInfo{"5d7e-41ab", false}, "advertisingId 5d7e-41ab, False"},
                       Row{std::nullopt, "advertisingId error"}}) {
         std::vector<std::pair<engine::LogLevel, std::string>> lines;
-        int listener = engine::Log::listen([&lines](engine::LogLevel level, std::string_view line) {
+        int listener = engine::Log::listen([&lines](engine::LogLevel written, std::string_view marked) {
+            auto level = foundation::Log::severity(written, marked);
+            auto line = foundation::Log::plain(marked);
             if (line.starts_with("advertisingId")) lines.emplace_back(level, line);
         });
         engine::World::reset();

@@ -11,6 +11,7 @@
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Lock.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/session/Comm.h"
@@ -127,7 +128,8 @@ protected:
 TEST_F(StartFlowTest, AFirstLoginRunsEveryStepInOrderAndASecondUsesTheCachedTables) {
     // The download's line gives the engine's seconds it took: at least the frame its reply came in.
     double loadSeconds = -1;
-    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view marked) {
+        auto line = foundation::Log::plain(marked);
         constexpr std::string_view mark = "Model Load End - time : ";
         if (auto at = line.find(mark); at != std::string_view::npos)
             loadSeconds = std::stod(std::string(line.substr(at + mark.size())));

@@ -18,6 +18,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/startup/GameInit.h"
 #include "features/startup/StartMain.h"
+#include "features/startup/StartupInstall.h"
 #include "features/startup/TitleMain.h"
 #include "features/startup/TitlePopups.h"
 #include "features/startup/UIMain.h"
@@ -29,9 +30,11 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/TextResources.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/session/SceneManager.h"
 #include "foundation/session/SoundManager.h"
 #include "foundation/session/ZVManager.h"
 #include "foundation/ui/ToastManager.h"
+#include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 #include "support/PackageFixture.h"
 
@@ -39,6 +42,8 @@ namespace startup_rules_test {
 
 using namespace startup;
 using foundation::CSave;
+using foundation::Locale;
+using foundation::SceneManager;
 using foundation::SoundManager;
 using foundation::SoundType;
 
@@ -166,6 +171,51 @@ TEST_F(StartupRulesTest, TheEndpointStepTakesTheContentServerBeforeItTellsItsEnd
 // login of the run; it gains a dot every 0.35 seconds and starts again after three.
 // The loading canvas's fade sets the settings object at once and the canvas's own state only at its end: a fade out
 // of a canvas already hidden shows nothing on the way.
+namespace {
+/// Notes, as it starts, what the UI root has done by then.
+class UiRootProbe : public engine::Component {
+    COMPONENT(UiRootProbe)
+public:
+    static inline bool toastLayerHanded = false;
+    bool layersHanded = false, safeModeHidden = false;
+    std::string touchText;
+    void start() override {
+        layersHanded = toastLayerHanded;
+        auto* ui = UIMain::instance;
+        safeModeHidden = ui && ui->uiSafeMode && !ui->uiSafeMode->gameObject().activeSelf();
+        touchText = ui && ui->txtTouchToStart ? ui->txtTouchToStart->text() : "";
+    }
+};
+}  // namespace
+
+// The UI root hands its layers to the screen manager, sets up the power-saving view and writes the touch-to-start
+// label as it is made, before anything of its scene or another starts.
+TEST_F(StartupRulesTest, TheUiRootHandsItsLayersOverAsItIsMade) {
+    expectErrors();  // the recruitment reveal made with the root finds no timelines without the package
+    installKit();
+    startup::install();
+    // The screen manager tells of the toast layer as the layers are handed to it.
+    auto toastHook = UIManager::hooks().onToastLayer;
+    UiRootProbe::toastLayerHanded = false;
+    UIManager::hooks().onToastLayer = [toastHook](engine::GameObject& layer) {
+        UiRootProbe::toastLayerHanded = true;
+        if (toastHook) toastHook(layer);
+    };
+    auto start = engine::GameObject::create("Start");
+    SceneManager::init(start->addComponent<Root>());
+    auto& probe = start->addComponent<UiRootProbe>();
+    auto loading = engine::World::loadSceneAsync("UI");
+    frames(1);
+    ASSERT_TRUE(loading->isDone);
+    EXPECT_TRUE(probe.layersHanded);
+    EXPECT_TRUE(probe.safeModeHidden);
+    EXPECT_EQ(probe.touchText, Locale::get("TITLE.TOUCH_TO_START", "Touch_To_Start"));
+    engine::World::unloadSceneAsync("UI");
+    frames(1);
+    UIManager::hooks().onToastLayer = toastHook;
+    SceneManager::reset();
+}
+
 TEST_F(StartupRulesTest, TheLoadingCanvasFadeSetsItsStateAtTheEnd) {
     struct Case {
         bool shownBefore, isActive;
@@ -388,7 +438,10 @@ TEST_F(StartupRulesTest, TheSdkReplySucceedsOnlyWhenItsCodeReadsAsZero) {
                  {R"({"code":{}})", false}, {R"({"msg":"ok"})", false},   {"not json", false}};
     for (auto& c : cases) {
         std::vector<std::string> lines;
-        int id = engine::Log::listen([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        int id = engine::Log::listen([&](engine::LogLevel, std::string_view marked) {
+            auto line = foundation::Log::plain(marked);
+            lines.emplace_back(line);
+        });
         EXPECT_NO_THROW(main.AfterSdkInterfaceInitCb(c.reply)) << c.reply;
         engine::Log::unlisten(id);
         auto said = c.success ? "SDK Interface Init Success" : "SDK Interface Init Fail";

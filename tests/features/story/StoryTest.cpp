@@ -29,6 +29,7 @@
 #include "features/story/logic/TutorialLogic.h"
 #include "features/story/screens/PageMemoir.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/ui/BGScroll.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
@@ -369,7 +370,9 @@ TEST_F(StoryTest, TheShareCardIsSavedOpaqueAndAFailedPictureOnlyWarns) {
     auto taken = folder / "taken.png";
     std::filesystem::create_directories(taken);
     std::vector<std::string> warnings;
-    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
     EXPECT_FALSE(PageMemoir::TrySaveScreenshot(taken.string()));

@@ -20,10 +20,14 @@ ENUM(Spelling, int, None = 0, NONE = 5, Fire = 1, fire = 7, Wind_2 = 2)
 
 namespace {
 
-/// Collects the engine's log lines while alive.
+/// Collects the engine's log lines while alive, with the level each was written at.
 struct LogCapture {
     std::vector<std::string> lines;
-    int id = engine::Log::listen([this](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+    std::vector<engine::LogLevel> levels;
+    int id = engine::Log::listen([this](engine::LogLevel level, std::string_view l) {
+        lines.emplace_back(l);
+        levels.push_back(level);
+    });
     ~LogCapture() { engine::Log::unlisten(id); }
 };
 
@@ -35,24 +39,39 @@ TEST(GameLog, JoinsItemsAndFiltersByLevel) {
     auto before = Log::level();
     Log::setLevel(Log::Level::ERROR);
     Log::i("hidden");
+    Log::w("hidden");
+    Log::e("shown");
     Log::setLevel(Log::Level::INFO);
     Log::d("hidden too");
     Log::i("shown", 1);
     Log::setLevel(before);
-    ASSERT_EQ(cap.lines.size(), 1u);
-    EXPECT_EQ(cap.lines[0], "shown\t1");
+    EXPECT_EQ(cap.lines, (std::vector<std::string>{"<color=red>shown</color>", "shown\t1"}));
 }
 
-// A warning or error line opens with its colour, so an empty first item still puts a tab before the next one.
-TEST(GameLog, ColouredLinesKeepTheTabAfterAnEmptyFirstItem) {
+// Every line goes to the engine's log at its ordinary level; a warning or an error is its line in yellow or red,
+// whose mark opens before the first item (so an empty first item is still followed by a tab) and closes after the
+// last. The tools that watch for faults read the level from that mark.
+TEST(GameLog, WarningsAndErrorsAreOrdinaryLinesInTheirColour) {
     LogCapture cap;
     auto before = Log::level();
     Log::setLevel(Log::Level::TRACE);
+    Log::e("Comm.newBuilder site not exist", "reward");
     Log::w("", "b");
     Log::e("", "", 3);
     Log::e();
+    Log::d("plain");
     Log::setLevel(before);
-    EXPECT_EQ(cap.lines, (std::vector<std::string>{"\tb", "\t\t3", ""}));
+    EXPECT_EQ(cap.lines,
+              (std::vector<std::string>{"<color=red>Comm.newBuilder site not exist\treward</color>",
+                                        "<color=yellow>\tb</color>", "<color=red>\t\t3</color>", "</color>", "plain"}));
+    EXPECT_EQ(cap.levels, std::vector<engine::LogLevel>(5, engine::LogLevel::Info));
+    using L = engine::LogLevel;
+    std::vector<L> read;
+    for (auto& line : cap.lines) read.push_back(Log::severity(L::Info, line));
+    EXPECT_EQ(read, (std::vector<L>{L::Error, L::Warning, L::Error, L::Info, L::Info}));
+    EXPECT_EQ(Log::severity(L::Error, "an engine fault"), L::Error) << "the engine's own levels stand";
+    EXPECT_EQ(Log::plain(cap.lines[0]), "Comm.newBuilder site not exist\treward");
+    EXPECT_EQ(Log::plain("plain"), "plain");
 }
 
 TEST(BusyFlags, AreASetAndCountersCountPerName) {
@@ -133,8 +152,8 @@ TEST(ZUtil, EnumsByNameIgnoringCaseOrByNumber) {
     EXPECT_EQ(ZUtil::stringToEnum("", Attribute::Wind), Attribute::Wind);
     EXPECT_EQ(ZUtil::stringToEnum("Flame", Attribute::Wind), Attribute::Wind);
     ASSERT_EQ(cap.lines.size(), 2u);
-    EXPECT_EQ(cap.lines[0].rfind("[StringToEnum] String is null!!", 0), 0u);
-    EXPECT_EQ(cap.lines[1], "[StringToEnum] Parse failed!! String is Flame");
+    EXPECT_EQ(std::string(Log::plain(cap.lines[0])).rfind("[StringToEnum] String is null!!", 0), 0u);
+    EXPECT_EQ(Log::plain(cap.lines[1]), "[StringToEnum] Parse failed!! String is Flame");
 }
 
 /// The member a name meant before the names had a table: the first declared that matches in any letter case.

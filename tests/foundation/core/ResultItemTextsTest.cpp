@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/core/ResultItemFarm.h"
 
@@ -58,7 +59,10 @@ TEST(RewardTexts, Icons) {
         return "";
     };
     std::vector<std::string> lines;
-    int listener = engine::Log::listen([&lines](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+    int listener = engine::Log::listen([&lines](engine::LogLevel, std::string_view marked) {
+        auto l = foundation::Log::plain(marked);
+        lines.emplace_back(l);
+    });
     EXPECT_EQ(U::resolveFarmDressUpTarget(T::FarmDressUpShip, 1201), T::FarmDressUpNeed);
     EXPECT_EQ(U::resolveFarmDressUpTarget(T::FarmDressUpShip, 1301), T::Magicite);
     EXPECT_EQ(U::resolveFarmDressUpTarget(T::FarmDressUpShip, 1203), static_cast<T>(2822));

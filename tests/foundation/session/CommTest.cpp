@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Button.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/Setting.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/CommEvent.h"
@@ -44,7 +45,10 @@ protected:
         };
         Comm::hooks().stopSync = [this] { ++syncStops; };
         Comm::hooks().quit = [this] { ++quits; };
-        _log = engine::Log::listen([this](engine::LogLevel, std::string_view line) { logs.emplace_back(line); });
+        _log = engine::Log::listen([this](engine::LogLevel, std::string_view marked) {
+            auto line = foundation::Log::plain(marked);
+            logs.emplace_back(line);
+        });
     }
     void TearDown() override {
         engine::Log::unlisten(_log);

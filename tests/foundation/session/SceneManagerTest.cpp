@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/SceneManager.h"
 #include "support/EngineFixture.h"
 
@@ -81,7 +84,8 @@ TEST_F(SceneManagerTest, LoadingTheSceneThatHoldsItsSlotLoadsItAgain) {
 // go of what nothing uses any more, once its unload is done; a load asks for none.
 TEST_F(SceneManagerTest, EveryUnloadedSceneAsksForTheUnusedAssetsToGo) {
     std::vector<std::string> order;
-    int listener = engine::Log::listen([&order](engine::LogLevel, std::string_view line) {
+    int listener = engine::Log::listen([&order](engine::LogLevel, std::string_view marked) {
+        auto line = foundation::Log::plain(marked);
         if (line.starts_with("[SC ")) order.emplace_back(line);
     });
     auto hook = std::exchange(World::onUnloadUnusedAssets, [&order] { order.push_back("release"); });
@@ -124,6 +128,32 @@ TEST(GameScreenTest, TheCanvasKeepsItsFixedSide) {
     GameScreen::initScreen(true);
     std::tie(engine::Screen::pixelWidth, engine::Screen::pixelHeight) = pixels;
     EXPECT_EQ(engine::Screen::requestedResolution, (engine::ScreenResolution{863, 1920, true}));
+}
+
+// A camera given the canvas's measure shows its height: a hundredth of it, halved.
+TEST_F(SceneManagerTest, ACameraTakesItsHalfHeightFromTheCanvas) {
+    GameScreen::initScreen(true, 1080, 2400, 0);
+    auto& camera = root->addComponent<engine::Camera>();
+    GameScreen::initGameCameraSize(camera);
+    EXPECT_FLOAT_EQ(camera.orthographicSize, 8);
+    GameScreen::initScreen(true, 720, 1280, 0);
+}
+
+// The start's screen set-up asks for full screen as a phone would have it; on a desktop the window is the game's
+// whole screen and stays a window of the phone's shape.
+TEST_F(SceneManagerTest, TheScreenSetUpAsksForFullScreenAndKeepsTheDesktopWindow) {
+    openScreen();
+    auto pixels = std::pair(engine::Screen::pixelWidth, engine::Screen::pixelHeight);
+    engine::Renderer::close();
+    engine::AppConfig window;
+    window.headless = false;
+    ASSERT_TRUE(engine::Renderer::open(window));
+    GameScreen::initScreen(true);
+    EXPECT_TRUE(engine::Screen::requestedResolution.fullScreen);
+    EXPECT_LT(engine::Screen::pixelWidth, engine::Screen::pixelHeight) << "a phone's shape";
+    engine::Renderer::close();
+    std::tie(engine::Screen::pixelWidth, engine::Screen::pixelHeight) = pixels;
+    engine::Screen::requestedResolution = {};
 }
 
 }  // namespace scene_manager_test

@@ -12,6 +12,7 @@
 #include "engine/widgets/Kit.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
+#include "foundation/core/Log.h"
 #include "foundation/ui/IllustLayoutCatalog.h"
 #include "foundation/ui/UIFullIllustManager.h"
 #include "foundation/ui/UIInstall.h"
@@ -45,7 +46,10 @@ protected:
         facade->addComponent<ResourceManager>();
         parent = engine::GameObject::create("IllustParent");
         parent->addComponent<engine::RectTransform>();
-        listener = engine::Log::listen([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        listener = engine::Log::listen([this](engine::LogLevel, std::string_view marked) {
+            auto line = foundation::Log::plain(marked);
+            lines.emplace_back(line);
+        });
         UIFullIllustManager::hooks().hasHeroModel = [](int heroId) { return heroId > 0 && heroId < 100; };
         frames(1);
     }

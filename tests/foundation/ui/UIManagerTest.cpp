@@ -454,7 +454,8 @@ TEST_F(ShortCutTest, TheMissionGuideMapsObjectivesToShortcuts) {
 TEST_F(ShortCutTest, TheGuideAndClosingEveryPopupWriteDebugLines) {
     auto level = foundation::Log::level();
     int written = 0;
-    int listener = engine::Log::listen([&written](engine::LogLevel, std::string_view line) {
+    int listener = engine::Log::listen([&written](engine::LogLevel, std::string_view marked) {
+        auto line = foundation::Log::plain(marked);
         if (line == "[UIManager] GuideShortCut GachaCount" || line == "UIManager :: HideAllPopup()") ++written;
     });
     for (auto [threshold, expected] : {std::pair{foundation::LogLevel::INFO, 0}, {foundation::LogLevel::TRACE, 2}}) {
@@ -580,7 +581,9 @@ TEST_F(UIManagerTest, PreparedEntriesAreMadeAtOnceAndOnlyOnce) {
     UIBase* shown = UIManager::get(Type::CommonPopupPay);
     ASSERT_NE(shown, nullptr);
     std::vector<std::string> lines;
-    int listener = engine::Log::listen([&lines](engine::LogLevel level, std::string_view line) {
+    int listener = engine::Log::listen([&lines](engine::LogLevel written, std::string_view marked) {
+        auto level = foundation::Log::severity(written, marked);
+        auto line = foundation::Log::plain(marked);
         if (line.starts_with("----------[UI preload") || line.starts_with("[UIManager] UI load error"))
             lines.emplace_back(std::string(level == engine::LogLevel::Warning ? "W " : "E ") + std::string(line));
     });

@@ -56,9 +56,8 @@ void CombatFieldObject::LoadSuccessCallback(engine::GameObject* playerLayer, eng
         for (auto& m : markers) {
             auto cell = std::make_unique<StageCell>();
             if (m) {
-                cell->worldPos = m->position();
-                // The marker is for the template's author; it stays as the cell's empty-slot marker and ground.
-                cell->cellObject = m->handle();
+                // The marker is the cell's own object; it stays as the cell's empty-slot marker and ground.
+                cell->m_cellObject = m->handle();
                 cell->m_emptyCellObject = m->handle();
                 cell->m_groundTransform = m->handle();
                 if (glows) cell->m_emptyParticleEff = MakeEmptyCellGlow(*m);

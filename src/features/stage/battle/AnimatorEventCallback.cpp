@@ -110,12 +110,13 @@ void AnimatorEventCallback::AfterReturnBase() {
 
 engine::Routine AnimatorEventCallback::BgFlowCoroutine() {
     float speed = 0, passed = 0;
+    // A step at once, with the frame's time, then one each frame.
     while (passed < 1) {
-        co_await engine::nextFrame();
         float dt = engine::Time::deltaTime;
         passed += dt;
         speed += dt * END_SPD;
         if (auto* root = CombatMain::instance(); root && root->m_combatBg) root->m_combatBg->SetBgFlow(speed);
+        co_await engine::nextFrame();
     }
 }
 

@@ -130,7 +130,7 @@ void CombatStageState::AfterWin(const BBNumber& metal, int stageIdx) {
     auto cells = field ? field->enemyCells() : std::vector<StageCell*>{};
     if (!cells.empty() && cells.front() && startup::UIMain::instance) {
         auto top = startup::UIMain::instance->GetBelowTransformTopPos();
-        CombatStageParticle::PlayStageParticle(CombatStageParticle::KIND_METAL, cells.front()->worldPos,
+        CombatStageParticle::PlayStageParticle(CombatStageParticle::KIND_METAL, cells.front()->position(),
                                                {top.x, top.y, 0}, metal, false);
     }
     int next = stageIdx + 1;

@@ -9,6 +9,7 @@
 #include "engine/net/InProcessHttpClient.h"
 #include "features/social/arena/data/ArenaDataSet.h"
 #include "features/social/arena/logic/ArenaLogic.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/Comm.h"
 #include "support/GameServerFixture.h"
 
@@ -77,7 +78,10 @@ TEST_F(ArenaRequestsTest, AFailedEndAlwaysEndsWithTheFailureCodeAndIsToldOnce) {
     // A servers' fault is told by the end itself; a refusal by the transport, as the caller here tells nothing (the
     // fight's own caller does, and then nothing more is shown).
     std::vector<std::string> lines;
-    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view marked) {
+        auto line = foundation::Log::plain(marked);
+        lines.emplace_back(line);
+    });
     for (auto [status, popupCount] : std::vector<std::pair<int, size_t>>{{500, 1}, {406, 1}}) {
         popups.clear();
         lines.clear();

@@ -26,6 +26,7 @@
 #include "features/social/guild_boss/screens/GuildBossBattleScreens.h"
 #include "features/social/guild_boss/screens/PageGuildBossMasonry.h"
 #include "features/startup/StartupInstall.h"
+#include "foundation/core/Log.h"
 #include "support/EngineFixture.h"
 
 namespace guild_boss_fight_test {
@@ -324,7 +325,9 @@ TEST_F(GuildRaidCrowdTest, AMembersShipSailsInWithItsCaptainOnDeck) {
     installBattleView();
     struct Hooks {
         std::vector<std::string> refused;
-        int listener = engine::Log::listen([this](engine::LogLevel level, std::string_view line) {
+        int listener = engine::Log::listen([this](engine::LogLevel written, std::string_view marked) {
+            auto level = foundation::Log::severity(written, marked);
+            auto line = foundation::Log::plain(marked);
             if (level == engine::LogLevel::Warning && line.find("routine not started") != std::string::npos)
                 refused.emplace_back(line);
         });

@@ -12,6 +12,7 @@
 #include "features/social/raid/screens/RaidSummon.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/Comm.h"
 #include "support/GameServerFixture.h"
 
@@ -103,7 +104,10 @@ TEST_F(RaidRequestsTest, ARefusedStartAndARefusedReportComeBackInTheirOrder) {
 
     failures["raid/battle_finish"] = 406;
     std::vector<std::string> lines;
-    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view marked) {
+        auto line = foundation::Log::plain(marked);
+        lines.emplace_back(line);
+    });
     int calls = 0;
     bool notError = true;
     RaidLogic::BattleFinish(5, BBNumber::Zero, BBNumber::Zero, false, [&](bool, bool n) {

@@ -413,7 +413,7 @@ void CombatGroup::PlayWinningPose() {
 
 engine::Vec3 CombatGroup::GetGroupCenterPos() const {
     auto* first = groupCellList.empty() ? nullptr : groupCellList.front();
-    return first ? first->worldPos : engine::Vec3{};
+    return first ? first->position() : engine::Vec3{};
 }
 
 void CombatGroup::PlayShipHitEffect() {

@@ -12,8 +12,20 @@ namespace features {
 
 void StageCell::init(float probability) {
     stage_pos = cellPos();
-    if (auto* self = cellObject.tryGet()) self->setActive(false);
+    if (auto* self = m_cellObject.tryGet()) self->setActive(false);
     targeting_prob = probability;
+}
+
+engine::Vec3 StageCell::position() const {
+    if (auto* object = m_cellObject.tryGet()) return object->position();
+    return worldPos;
+}
+
+void StageCell::SetPosition(engine::Vec3 p) {
+    if (auto* object = m_cellObject.tryGet())
+        object->setPosition(p);
+    else
+        worldPos = p;
 }
 
 bool StageCell::isValidCell() const { return unit && unit->IsAlive(); }
@@ -46,7 +58,7 @@ engine::Vec3 StageCell::GetCellPos(const CombatUnit& u) const {
 
 engine::Vec3 StageCell::GetGroundPos() const {
     if (auto* ground = m_groundTransform.tryGet()) return ground->position();
-    return worldPos;
+    return position();
 }
 
 void StageCell::PlayEmptyCellEffect(bool on) {

@@ -29,13 +29,22 @@ public:
     engine::Handle<engine::ParticleSystem> m_emptyParticleEff;
     engine::Handle<engine::GameObject> m_groundTransform;
     std::vector<StageCell*> m_nearCellList;
-    /// Where the cell stands in the world; the field sets it.
+    /// The cell's own object on its field (the template's marker, whose picture is for the template's author and
+    /// which `init` hides): the cell stands wherever that object stands now, so it goes where its field goes.
+    engine::Handle<engine::GameObject> m_cellObject;
+    /// Where a cell with no object of its own stands.
     engine::Vec3 worldPos{};
-    /// The cell's own picture in the field's template, for the template's author: `init` hides it.
-    engine::Handle<engine::GameObject> cellObject;
 
     void init(float probability);
-    engine::Vec3 cellPos() const { return {worldPos.x, worldPos.y, worldPos.y}; }
+    /// The cell's world position now.
+    engine::Vec3 position() const;
+    /// Moves the cell (its object, when it has one) to that world position.
+    void SetPosition(engine::Vec3 p);
+    /// The world position now, with its depth equal to its height.
+    engine::Vec3 cellPos() const {
+        auto p = position();
+        return {p.x, p.y, p.y};
+    }
     bool isValidCell() const;
     CombatUnit* GetDeployedUnit() const { return unit.tryGet(); }
     void DeployUnit(const engine::Ref<CombatUnit>& u);

@@ -3,6 +3,7 @@
 #include "features/companions/CompanionUtil.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/companions/logic/FamiliarLogic.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -93,7 +94,8 @@ void SlotFamiliarTranscendEffect::OnActivate(int familiarId, int effId, int effL
     while (FamiliarDataSet::GetFamiliarTranscendEffectLevelModel(_eff_id, _transcend_max_level + 1))
         ++_transcend_max_level;
     _transcend_max_level = std::max(0, _transcend_max_level);
-    _iconImg->setSprite(engine::Sprites::tryFind(CompanionUtil::Filled("icon_familiar_transcend_effect_{0}", _eff_id)));
+    _iconImg->setSprite(::ResourceManager::getSpriteFromAtlas(
+        AtlasName::FAMILIAR, CompanionUtil::Filled("icon_familiar_transcend_effect_{0}", _eff_id)));
     CompanionUtil::ShowIcon(*_soulImg, foundation::ResultItemUtil::getResultItemSprite(
                                            foundation::ResultItemTarget::FamiliarSoul, _familiar_id));
     Build();

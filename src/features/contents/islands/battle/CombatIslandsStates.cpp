@@ -481,7 +481,7 @@ void CombatIslandsState::EnsureCellOriginPos(const std::vector<StageCell*>& cell
     if (IsSameCellSet(cells, keys) && origins.size() == cells.size()) return;
     keys = cells;
     origins.clear();
-    for (auto* c : cells) origins.push_back(c ? c->worldPos : engine::Vec3{});
+    for (auto* c : cells) origins.push_back(c ? c->position() : engine::Vec3{});
 }
 
 bool CombatIslandsState::IsSameCellSet(const std::vector<StageCell*>& cells, const std::vector<StageCell*>& keys) {
@@ -490,7 +490,7 @@ bool CombatIslandsState::IsSameCellSet(const std::vector<StageCell*>& cells, con
 
 void CombatIslandsState::SetCellWorldPos(StageCell* cell, float x, float y) {
     if (!cell) return;
-    cell->worldPos = {x, y, cell->worldPos.z};
+    cell->SetPosition({x, y, cell->position().z});
     cell->init(1.0f);
 }
 

@@ -79,6 +79,7 @@ void PopupShopSkinInfo::onActivate(const ParamRef& param) {
             },
             true, 0);
     } else {
+        // No figure for this reward: the one of the reward shown before must not stay up beside its texts.
         _mainSD->gameObject().setActive(false);
     }
 }
@@ -94,8 +95,8 @@ PopupShopSkinIllustDetail::~PopupShopSkinIllustDetail() = default;
 
 void PopupShopSkinIllustDetail::onCreate() {
     UIBase::onCreate();
-    _illustManager = std::make_unique<UIFullIllustManager>(*_illustParent);
     _backBtn->onClick.add(*this, [this] { onBack(); });
+    _illustManager = std::make_unique<UIFullIllustManager>(*_illustParent);
 }
 
 void PopupShopSkinIllustDetail::onActivate(const ParamRef& param) {
