@@ -379,8 +379,8 @@ TEST_F(RewardSlotsTest, AChoiceWithoutItsHostIsHandedBackAtOnce) {
         << errors[0];
 }
 
-// The awakening choices come and go with their background, which covers the list under them: a tap there closes
-// them, and a choice, a new opening or the popup's close hides both.
+// The awakening choices come and go with their background, which covers the list under them: a tap there does
+// nothing, and a choice, the awakening button again or the popup's close hides both.
 TEST_F(RewardSlotsTest, ChooseOneAwakenChoicesComeWithTheirBackground) {
     app::installFeatures();
     auto* popup = engine::Layouts::open<PopupResultItemSelect>("rewards/Popup-ResultItem_Select", ui.get());
@@ -394,7 +394,6 @@ TEST_F(RewardSlotsTest, ChooseOneAwakenChoicesComeWithTheirBackground) {
         const char* name;
         std::function<void()> close;
     } cases[] = {
-        {"a tap on the background", [&] { popup->_awakenFilterPopupBg->onClick(); }},
         {"a choice", [&] { popup->_awakenFilterFullBtn->onClick(); }},
         {"the awakening button again", [&] { popup->_awakenFilterBtn->onClick(); }},
         {"the popup's close", [&] { popup->onDeactivate(); }},
@@ -404,6 +403,8 @@ TEST_F(RewardSlotsTest, ChooseOneAwakenChoicesComeWithTheirBackground) {
         EXPECT_EQ(shown(), neither) << c.name;
         popup->_awakenFilterBtn->onClick();
         EXPECT_EQ(shown(), both) << c.name;
+        popup->_awakenFilterPopupBg->onClick();
+        EXPECT_EQ(shown(), both) << c.name << ": a tap on the background leaves them";
         c.close();
         EXPECT_EQ(shown(), neither) << c.name;
     }

@@ -3,9 +3,11 @@
 #include "features/companions/CompanionUtil.h"
 #include "features/companions/data/PetDataSet.h"
 #include "features/player/logic/PlayerLogic.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/session/TellFailure.h"
 
 using foundation::ServerOverlay;
 
@@ -94,7 +96,12 @@ void PetLogic::AfterDungeonBattleStart(Response& res) {
     ServerOverlay::hide();
 }
 
-void PetLogic::AfterDungeonBattleFail(Response&) {
+// The start's failure path is its only answer to a failure: no popup tells of it, the page's own failure step runs
+// and the log keeps what came back.
+void PetLogic::AfterDungeonBattleFail(Response& res) {
+    foundation::keepFailureQuiet();
+    Log::w(fmt::format("pet/dungeon_battle_start failed: status {} {}", res.statusCode,
+                       res.message ? *res.message : std::string()));
     if (_dungeonBattleFailCb) _dungeonBattleFailCb();
     ServerOverlay::hide();
 }

@@ -435,7 +435,8 @@ void PopupResultItemSelect::onCreate() {
     _selectBtn->onClick.add(*this, [this] { OnClickSelectBtn(); });
     _isNoneHaveToggle->onValueChanged.add(*this, [this](bool on) { OnChangeIsNoneHaveToggle(on); });
     _awakenFilterBtn->onClick.add(*this, [this] { OnClickAwakenFilterBtn(); });
-    _awakenFilterPopupBg->onClick.add(*this, [this] { ShowAwakenChoices(false); });
+    // The choices' background only covers the list under them: a tap on it does nothing, the choices close by a
+    // choice or by the awakening button again.
     _awakenFilterAllBtn->onClick.add(*this, [this] { OnSelectAwakenFilter(AwakenFilterType::All); });
     _awakenFilterNotFullBtn->onClick.add(*this, [this] { OnSelectAwakenFilter(AwakenFilterType::NotFullAwaken); });
     _awakenFilterFullBtn->onClick.add(*this, [this] { OnSelectAwakenFilter(AwakenFilterType::FullAwaken); });
