@@ -100,6 +100,9 @@ TEST_F(GuildShipSlotTest, AMemberTakenOutWhileEnteringLeavesNothingBehind) {
     EXPECT_FALSE(slot->viewList[1]->isActive) << "no line-up: the captain alone";
     ASSERT_TRUE(slot->viewList[0]->skelAnim);
     EXPECT_TRUE(slot->viewList[0]->skelAnim->tintBlack) << "a shown figure is drawn in two colours";
+    EXPECT_EQ(slot->viewList[0]->gameObject().name(), "captain") << "a loaded figure takes its skeleton's name";
+    EXPECT_EQ(slot->viewList[0]->skelObject->name(), "skel") << "the skeleton's own object keeps its name";
+    EXPECT_EQ(slot->viewList[1]->gameObject().name(), "figure1") << "a figure left hidden keeps its name";
 }
 
 TEST_F(GuildShipSlotTest, RequestsWaitTheirTurnAndTheLastReservationEnters) {

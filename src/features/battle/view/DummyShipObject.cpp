@@ -29,14 +29,10 @@ void DummyUnitView::start() {
     if (auto* g = gameObject().getComponent<engine::Graphic>()) g->setEnabled(false);
 }
 
-bool DummyUnitView::loadKey(const std::string& key) {
+std::shared_ptr<const engine::SkeletonData> DummyUnitView::loadKey(const std::string& key) {
     auto data = FigureProvider::skeletonSource ? FigureProvider::skeletonSource(key) : nullptr;
-    if (!data) {
-        engine::Log::e("Load SkeletonDataAsset failed: {}", key);
-        return false;
-    }
-    AfterLoadSuccessCallback(std::move(data));
-    return true;
+    if (!data) engine::Log::e("Load SkeletonDataAsset failed: {}", key);
+    return data;
 }
 
 bool DummyUnitView::InitHeroView(int heroId, int skinId) {
@@ -46,14 +42,19 @@ bool DummyUnitView::InitHeroView(int heroId, int skinId) {
         engine::Log::e("Load SkeletonDataAsset failed: {}", "");
         return false;
     }
-    if (!loadKey(skin->skeleton_key)) return false;
+    auto data = loadKey(skin->skeleton_key);
+    if (!data) return false;
+    // The figure knows whom it shows before the skeleton goes on it.
     currentHeroId = heroId;
     currentSkinId = skinId;
+    AfterLoadSuccessCallback(std::move(data));
     return true;
 }
 
 bool DummyUnitView::InitCaptainView(const std::string& skeletonKey, const engine::Ref<CaptainView>& look) {
-    if (!loadKey(skeletonKey)) return false;
+    auto data = loadKey(skeletonKey);
+    if (!data) return false;
+    AfterLoadSuccessCallback(std::move(data));
     // The key brings the outfit and its colour; the captain's hair, eyes and weapon are dressed on it: another
     // member's own, or the player's.
     if (!skelAnim) return true;
@@ -86,7 +87,7 @@ void DummyUnitView::AfterLoadSuccessCallback(std::shared_ptr<const engine::Skele
     skelAnim->setSkeletonData(data);
     if (skelAnim->hasAnimation("revive")) skelAnim->state().setAnimation(0, "revive", false);
     if (skelAnim->hasAnimation("idle")) skelAnim->state().addAnimation(0, "idle", true);
-    skelObject->setName(data->name);
+    gameObject().setName(data->name);
     skelObject->setActive(true);
     auto p = gameObject().position();
     skelObject->setPosition({p.x, p.y, p.y * 0.01f});

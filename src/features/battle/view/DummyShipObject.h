@@ -60,7 +60,8 @@ protected:
     void update() override;
 
 private:
-    bool loadKey(const std::string& key);
+    /// The skeleton of a key, or none with the load's error line.
+    std::shared_ptr<const engine::SkeletonData> loadKey(const std::string& key);
 };
 
 /// What a ship slot shows of a guild member: the name, the ship, the captain's skeleton and six hero slots.
