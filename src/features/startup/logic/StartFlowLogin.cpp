@@ -300,7 +300,8 @@ void StartFlowLogin::modelListLoaded(const engine::Json& reply) {
             auto checksum = entry["checksum"].asInt64();
             auto stored = storedChecksum(key);
             // A table the store no longer gives as it was stored with this checksum (another run of the game on
-            // the device wrote over it, which the store has told) is downloaded again.
+            // the device wrote over it, which the store has told) is downloaded again, quietly: that is how two
+            // copies of the game share a device, not a damaged store, so it writes no error line.
             if (auto cached = stored >= 1 && stored == checksum ? foundation::CSave::getModelData(key) : std::nullopt) {
                 try {
                     initModel(key, engine::Json::parse(*cached));
