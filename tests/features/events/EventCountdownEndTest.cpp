@@ -49,10 +49,13 @@ TEST_F(EventCountdownEndTest, TheEndLeavesTheLastTimeUntilTheNextBuild) {
         const char* name;
         int64_t inView;  // the end of the turn the calendar holds at the popup's next build
         const char* built;
+        // The countdown reads the device's clock, which goes on while the test runs: on a busy machine a second
+        // may pass between setting the server's time and the build.
+        const char* aSecondLater = nullptr;
     };
     const Case cases[] = {
         {"the turn counted down to", kEnd, "Ended"},
-        {"the next turn, come in first", kEnd + 7 * 86400, "Time left: 6d 23:00:00"},
+        {"the next turn, come in first", kEnd + 7 * 86400, "Time left: 6d 23:00:00", "Time left: 6d 22:59:59"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,7 +71,7 @@ TEST_F(EventCountdownEndTest, TheEndLeavesTheLastTimeUntilTheNextBuild) {
         EXPECT_EQ(timer.end_time(), kEnd) << "no countdown to another turn";
         // The popup's next build shows the end, or the turn the calendar holds then.
         if (EventTabPopup::StartRemainTimer(label, timer, turn(c.inView))) EventTabPopup::DrawRemainTime(label, timer);
-        EXPECT_EQ(label.text(), c.built);
+        EXPECT_TRUE(label.text() == c.built || (c.aSecondLater && label.text() == c.aSecondLater)) << label.text();
     }
 }
 
