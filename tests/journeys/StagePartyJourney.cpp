@@ -2,13 +2,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <any>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/Image.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/dungeons/data/FlyIslandDataSet.h"
@@ -24,6 +27,7 @@
 #include "features/stage/screens/party/PartyUtil.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
+#include "foundation/core/MM.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
@@ -437,6 +441,48 @@ TEST(StagePartyJourney, EachContentsLineUpShowsItsOwnTitleAndButtons) {
         EXPECT_FALSE(UIManager::isActive(UI::Type::PartyEdit));
     }
     EXPECT_TRUE(dungeon) << "the veteran's calendar runs a dungeon event";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Each companion's picture answers its own change alone: a familiar change redraws the familiar, a pet change the
+// pet, and a stored line-up brought back redraws the familiar it carries, never the pet, which no line-up holds.
+TEST(StagePartyJourney, EachCompanionsPictureAnswersItsOwnChange) {
+    testing_support::DriverOptions options;
+    options.account = "veteran";
+    Driver driver(options);
+    std::string why;
+    ASSERT_TRUE(driver.start(&why)) << why;
+    UIManager::show(UI::Type::PartyEdit, PagePartyEdit::MakeParam(features::PartyType::Basic));
+    ASSERT_TRUE(driver.until("PartyEdit").ok);
+    readTutorial(driver);
+    driver.wait(0.3);
+    auto* page = UIManager::get<PagePartyEdit>(UI::Type::PartyEdit);
+    ASSERT_TRUE(page && page->_familiarImage && page->_petImage);
+    auto drawn = [](engine::Image& image) { return image.sprite() != nullptr; };
+    ASSERT_TRUE(drawn(*page->_familiarImage));
+    ASSERT_TRUE(drawn(*page->_petImage));
+    auto presets = PartyDataSet::GetPresetList();
+    ASSERT_FALSE(presets.empty());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool familiarRedrawn, petRedrawn;
+    } cases[] = {
+        {"familiar", [] { foundation::MM::pub(foundation::MMKey::PartyFamiliarChange); }, true, false},
+        {"pet", [] { foundation::MM::pub(foundation::MMKey::PetChange); }, false, true},
+        {"preset",
+         [&] { foundation::MM::pub(foundation::MMKey::PartyPresetChange, {std::any(presets.front()->preset_id)}); },
+         true, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->_familiarImage->setSprite(engine::SpriteRef{});
+        page->_petImage->setSprite(engine::SpriteRef{});
+        c.change();
+        EXPECT_EQ(drawn(*page->_familiarImage), c.familiarRedrawn);
+        EXPECT_EQ(drawn(*page->_petImage), c.petRedrawn);
+    }
+    ASSERT_TRUE(driver.tap("_cancelBtn").ok);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

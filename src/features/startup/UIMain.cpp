@@ -67,9 +67,8 @@ void UISafeMode::OnCreate() { gameObject().setActive(false); }
 void UISafeMode::OnActivate() {
     _isMultiTouch = false;
     if (_characterObjList.size() > 0) {
-        // Drawn from a stream of its own, so that the screen coming on shifts no other random numbers of the run.
-        auto pick = static_cast<long long>(
-            engine::Random::stream("safe_mode").range(0, static_cast<int>(_characterObjList.size())));
+        auto pick =
+            static_cast<long long>(engine::Random::current().range(0, static_cast<int>(_characterObjList.size())));
         for (long long i = 0; i < static_cast<long long>(_characterObjList.size()); ++i)
             _characterObjList[i].setActive(i == pick);
     }

@@ -7,9 +7,11 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/layout/Layouts.h"
 #include "engine/net/InProcessHttpClient.h"
 #include "engine/render/Canvas.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/storage/PreferenceStore.h"
@@ -402,6 +404,48 @@ TEST_F(StartupRulesTest, PowerSavingComesAfterAMinuteWithoutATouchAndTwoTapsWake
     GameSafeModeLogic::CheckStartSafeMode();
     EXPECT_FALSE(GameSafeModeLogic::isActive());
     GameSafeModeLogic::hooks() = {};
+}
+
+namespace {
+/// A generator that always draws the same whole number and counts its draws.
+class FixedRandom : public engine::Random {
+public:
+    explicit FixedRandom(int pick) : _pick(pick) {}
+    float value() override { return 0; }
+    int range(int, int) override {
+        ++draws;
+        return _pick;
+    }
+    int draws = 0;
+
+private:
+    int _pick;
+};
+}  // namespace
+
+TEST_F(StartupRulesTest, PowerSavingShowsTheCharacterTheGamesRandomNumbersPick) {
+    installKit();
+    const bool registered = !engine::ComponentRegistry::has("UISafeMode");
+    if (registered) engine::ComponentRegistry::add<UISafeMode>();
+    auto ui = engine::GameObject::create("Ui");
+    auto* root = engine::Layouts::loadText("SafeModeTest", R"(<box name="SafeMode" class="UISafeMode">
+  <button name="_closeBtn" onClick="OnClickCloseBtn"/>
+  <box name="_characterObjList"><label plain="a"/><label plain="b"/><label plain="c"/></box>
+</box>)",
+                                           ui.get());
+    auto* view = root->getComponent<UISafeMode>();
+    ASSERT_NE(view, nullptr);
+    auto random = std::make_shared<FixedRandom>(2);
+    engine::Random::install(random);
+    view->OnActivate();
+    engine::Random::install(nullptr);
+    EXPECT_EQ(random->draws, 1) << "the pick comes from the game's own generator";
+    auto* list = root->findDeep("_characterObjList");
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(list->child(i).activeSelf(), i == 2) << i;
+    view->OnDeactivate();
+    ui.reset();
+    if (registered) engine::ComponentRegistry::remove("UISafeMode");
 }
 
 TEST_F(StartupRulesTest, ARestartToTheTitleKeepsExactlyOneTick) {

@@ -858,24 +858,25 @@ void PagePartyEdit::onActivate(const ParamRef& param) {
     if (_slotPartyEditToggleGroup) _slotPartyEditToggleGroup->select(-1, false);
     BuildSlots();
     BuildBattlePower();
-    BuildCompanions();
-    // Two stores take no shared pictures.
-    auto store = platform::AmbriskManager::GetStore();
-    showButton(_shareBtn.get(), store != platform::AmbriskStore::BiliBili && store != platform::AmbriskStore::Xiao7);
-    MM::sub(MMKey::HeroChange, this, &PagePartyEdit::OnHeroChange);
-    for (auto key : BATTLE_POWER_KEYS) MM::sub(key, this, &PagePartyEdit::BuildBattlePower);
-    MM::sub(MMKey::PartyFamiliarChange, this, &PagePartyEdit::BuildCompanions);
-    MM::sub(MMKey::PetChange, this, &PagePartyEdit::BuildCompanions);
-    MM::sub(MMKey::PartyPresetChange, this, &PagePartyEdit::LoadPreset);
     if (_captainInfo) {
         _captainInfo->SetVisible(true);
         _captainInfo->BuildSD();
         _captainInfo->BuildPresetInfo();
     }
     BuildCaptainRedDot();
+    BuildFamiliarIcon();
+    BuildPetIcon();
+    // Two stores take no shared pictures.
+    auto store = platform::AmbriskManager::GetStore();
+    showButton(_shareBtn.get(), store != platform::AmbriskStore::BiliBili && store != platform::AmbriskStore::Xiao7);
+    MM::sub(MMKey::PartyPresetChange, this, &PagePartyEdit::LoadPreset);
+    MM::sub(MMKey::HeroChange, this, &PagePartyEdit::OnHeroChange);
     MM::sub(MMKey::CaptainChange, this, &PagePartyEdit::OnCaptainChange);
     MM::sub(MMKey::CaptainInfoPresetChange, this, &PagePartyEdit::AfterCaptainPresetChange);
+    for (auto key : BATTLE_POWER_KEYS) MM::sub(key, this, &PagePartyEdit::BuildBattlePower);
+    MM::sub(MMKey::PartyFamiliarChange, this, &PagePartyEdit::BuildFamiliarIcon);
     MM::sub(MMKey::CaptainChangeSkin, this, &PagePartyEdit::OnCaptainChangeSkin);
+    MM::sub(MMKey::PetChange, this, &PagePartyEdit::BuildPetIcon);
 }
 
 // ---- the captain panel ----
@@ -981,39 +982,43 @@ const std::vector<engine::Ref<features::HeroModel>>& PagePartyEdit::CurrentHeroM
     return _currentHeroModels;
 }
 
-void PagePartyEdit::BuildCompanions() {
-    auto icon = [](engine::Image* image, const foundation::SpriteKey& key) {
-        if (image) image->setSprite(key.empty() ? nullptr : engine::Sprites::tryFind(key.name));
-    };
-    if (_familiarBtn) {
-        auto familiar = PartyUtil::familiarId ? features::FamiliarDataSet::getFamiliar(PartyUtil::familiarId) : nullptr;
-        auto row = familiar ? familiar->getModel() : nullptr;
-        icon(&*_familiarImage, row ? features::FamiliarDataSet::getFamiliarIcon(row->id, row->tier)
+namespace {
+void showIcon(engine::Image* image, const foundation::SpriteKey& key) {
+    if (image) image->setSprite(key.empty() ? nullptr : engine::Sprites::tryFind(key.name));
+}
+}  // namespace
+
+void PagePartyEdit::BuildFamiliarIcon() {
+    if (!_familiarBtn) return;
+    auto familiar = PartyUtil::familiarId ? features::FamiliarDataSet::getFamiliar(PartyUtil::familiarId) : nullptr;
+    auto row = familiar ? familiar->getModel() : nullptr;
+    showIcon(&*_familiarImage, row ? features::FamiliarDataSet::getFamiliarIcon(row->id, row->tier)
                                    : foundation::SpriteKey{NONE_ATLAS, "Img_FamiliarNone"});
-    }
-    if (_petBtn) {
-        bool open = features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Pet);
-        auto pet =
-            open ? features::PetDataSet::GetPartyFamiliar(_current ? _current->partyType : PartyType::Basic) : nullptr;
-        auto level = pet ? features::PetDataSet::GetPetLevelModel(pet->level) : nullptr;
-        icon(&*_petImage, pet ? features::PetDataSet::getPetIcon(pet->pet_id, level ? level->evolution_level : 0)
+}
+
+void PagePartyEdit::BuildPetIcon() {
+    if (!_petBtn) return;
+    bool open = features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Pet);
+    auto pet =
+        open ? features::PetDataSet::GetPartyFamiliar(_current ? _current->partyType : PartyType::Basic) : nullptr;
+    auto level = pet ? features::PetDataSet::GetPetLevelModel(pet->level) : nullptr;
+    showIcon(&*_petImage, pet ? features::PetDataSet::getPetIcon(pet->pet_id, level ? level->evolution_level : 0)
                               : foundation::SpriteKey{NONE_ATLAS, "Img_PetNone"});
-    }
 }
 
 void PagePartyEdit::onDeactivate() {
     UIBase::onDeactivate();
-    MM::unsub(MMKey::HeroChange, this, &PagePartyEdit::OnHeroChange);
-    for (auto key : BATTLE_POWER_KEYS) MM::unsub(key, this, &PagePartyEdit::BuildBattlePower);
-    MM::unsub(MMKey::PartyFamiliarChange, this, &PagePartyEdit::BuildCompanions);
-    MM::unsub(MMKey::PetChange, this, &PagePartyEdit::BuildCompanions);
-    MM::unsub(MMKey::PartyPresetChange, this, &PagePartyEdit::LoadPreset);
-    MM::unsub(MMKey::CaptainChange, this, &PagePartyEdit::OnCaptainChange);
-    MM::unsub(MMKey::CaptainInfoPresetChange, this, &PagePartyEdit::AfterCaptainPresetChange);
-    MM::unsub(MMKey::CaptainChangeSkin, this, &PagePartyEdit::OnCaptainChangeSkin);
     _partyEditList->OnDeactivate();
     changeState(PartyType::None);
     PartyUtil::Clear();
+    MM::unsub(MMKey::PartyPresetChange, this, &PagePartyEdit::LoadPreset);
+    MM::unsub(MMKey::HeroChange, this, &PagePartyEdit::OnHeroChange);
+    MM::unsub(MMKey::CaptainChange, this, &PagePartyEdit::OnCaptainChange);
+    MM::unsub(MMKey::CaptainInfoPresetChange, this, &PagePartyEdit::AfterCaptainPresetChange);
+    for (auto key : BATTLE_POWER_KEYS) MM::unsub(key, this, &PagePartyEdit::BuildBattlePower);
+    MM::unsub(MMKey::PartyFamiliarChange, this, &PagePartyEdit::BuildFamiliarIcon);
+    MM::unsub(MMKey::CaptainChangeSkin, this, &PagePartyEdit::OnCaptainChangeSkin);
+    MM::unsub(MMKey::PetChange, this, &PagePartyEdit::BuildPetIcon);
     MM::pub(MMKey::PartyEditClose);
 }
 
@@ -1028,11 +1033,11 @@ void PagePartyEdit::LoadPreset(const std::vector<std::any>& args) {
     for (size_t i = 0; i < _slotPartyList.size() && i < after.size(); ++i)
         if (i >= before.size() || before[i] != after[i]) _slotPartyList[i].OnActivate(after[i]);
     BuildBattlePower();
-    BuildCompanions();
     if (_captainInfo) {
         _captainInfo->BuildSD();
         _captainInfo->BuildPresetInfo();
     }
+    BuildFamiliarIcon();
 }
 
 void PagePartyEdit::OnClickEnhanceBtn() {

@@ -226,7 +226,10 @@ public:
     VIEW_OPTIONAL(engine::Button, _abyssDuck);
     /// Where the pictures of an empty familiar or pet place are.
     static constexpr const char* NONE_ATLAS = "UIAtlas_Dynamic_TarrantThumb";
-    void BuildCompanions();
+    /// The party's familiar, or the empty picture.
+    void BuildFamiliarIcon();
+    /// The pet shown with this party type once its content opens, or the empty picture.
+    void BuildPetIcon();
     /// The stored line-ups, and the party's enhancement bonus.
     VIEW_OPTIONAL(engine::Button, _presetBtn);
     VIEW_OPTIONAL(engine::Button, _enhanceBtn);
