@@ -138,8 +138,9 @@ void CombatFxObject::Play(float scale, CombatUnitDir direction, Attribute) {
     if (CombatMain::testHighQualityMode != highQualityMode) AdjustQuality(CombatMain::testHighQualityMode);
     end_time = engine::Time::time + kLifetime;
     gameObject().setLocalScale({scale, scale, scale});
-    // Pointing the pivot's right axis to the world's left mirrors the whole effect.
-    if (fxTransform) fxTransform->setLocalScale({direction == CombatUnitDir::left ? -1.f : 1.f, 1, 1});
+    // Facing left turns the pivot about its upright axis, so that its right axis points to the world's left and the
+    // whole effect faces the other way.
+    if (fxTransform) fxTransform->setLocalEulerAngles({0, direction == CombatUnitDir::left ? 180.f : 0.f, 0});
     gameObject().setActive(true);
     for (auto& p : m_particleList)
         if (p) p->play();
