@@ -210,6 +210,8 @@ void CombatEffectManager::PlayFx(const std::string& key, engine::Vec3 pos, float
     }
     // The template arrives in a later frame; every request of a key without a pool loads it, and the first to
     // arrive makes the pool.
+    // Before the battle scene's manager first runs there is no layer to place an effect under and no routine to load
+    // it on: the request is dropped rather than left to fail on the missing manager.
     if (!instance) return;
     FxArgs args{key,       pos,       scale,
                 direction, attribute, parent ? parent->handle() : engine::Handle<engine::GameObject>{}};
