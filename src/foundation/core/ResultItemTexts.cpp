@@ -101,7 +101,7 @@ std::string ResultItemUtil::GetDesc(T t, int rewardId) {
 
 std::string ResultItemUtil::GetFarmSeedName(int rewardId) {
     if (rewardId < 1) return Locale::get("REWARD.NAME_2810");
-    int type = rewardId / 10000, quality = rewardId % 10000 / 100;
+    int type = farmSeedType(rewardId), quality = farmSeedQuality(rewardId);
     return Locale::get(fmt::format("CROP_TYPE_{}", type)) + "[" + Locale::get(fmt::format("CROP_QUALITY_{}", quality)) +
            "]";
 }
@@ -170,7 +170,7 @@ SpriteKey ResultItemUtil::getResultItemSprite(T t, int id) {
         case T::FarmFertilize:
             return {FARM_SYSTEM, key1("icon_resultitem_", t)};
         case T::FarmSeed:
-            return {FARM_SYSTEM, fmt::format("icon_resultitem_{}_0_{}", v, id / 10000)};
+            return {FARM_SYSTEM, fmt::format("icon_resultitem_{}_0_{}", v, farmSeedType(id))};
         case T::CaptainSkinColorStone:
             return {COLORSKIN_SYSTEM, key2("icon_resultitem_", t, id)};
         case T::CaptainSkinColor:

@@ -94,11 +94,10 @@ std::vector<UIButtonUtil::ButtonEnableSetting> readSettings(UIButtonUtil& util) 
 }  // namespace
 
 void UIButtonUtil::awake() {
-    if (*isActiveAnim) {
-        _press.capture(gameObject());
-        // This helper gives the answer; the button's own would double it.
-        if (auto* b = gameObject().getComponent<engine::Button>()) b->pressFeedback = false;
-    }
+    // This helper alone gives its button's press answer, and only when its layout asks for it: the engine widget's
+    // own would double it, or shrink a button whose layout left the answer off.
+    if (auto* b = gameObject().getComponent<engine::Button>()) b->pressFeedback = false;
+    if (*isActiveAnim) _press.capture(gameObject());
     if (*isActiveSound)
         if (auto* b = gameObject().getComponent<engine::Button>())
             b->onClick.add(*this, [this] {

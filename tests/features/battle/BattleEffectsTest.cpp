@@ -82,7 +82,15 @@ TEST_F(BattleEffectsTest, EffectsMirrorAsAWholeAndAResetHidesThemForReuse) {
     ASSERT_NE(fx, nullptr);
     ASSERT_TRUE(fx->fxTransform);
     EXPECT_EQ(fx->fxTransform->childCount(), 2) << "both parts turn with the pivot";
-    EXPECT_LT(fx->fxTransform->localScale().x, 0);
+    // Facing left turns the pivot's right axis to the world's left: the effect is turned about its upright axis,
+    // not mirrored by a negative scale.
+    auto right = [&] {
+        auto& m = fx->fxTransform->worldMatrix();
+        return m.transformPoint({1, 0, 0}).x - m.transformPoint({0, 0, 0}).x;
+    };
+    EXPECT_NEAR(right(), -1.5f, 1e-5);
+    EXPECT_EQ(fx->fxTransform->localScale().x, 1);
+    EXPECT_FLOAT_EQ(fx->fxTransform->localEulerAngles().y, 180);
     EXPECT_FLOAT_EQ(fx->gameObject().localScale().y, 1.5f);
     EXPECT_EQ(fx->gameObject().position().x, 2);
     EXPECT_TRUE(fx->gameObject().activeSelf());
@@ -91,7 +99,8 @@ TEST_F(BattleEffectsTest, EffectsMirrorAsAWholeAndAResetHidesThemForReuse) {
     EXPECT_FALSE(fx->gameObject().activeSelf());
     CombatEffectManager::PlayFx(kHit, {0, 0, 0}, 1, CombatUnitDir::right, foundation::Attribute::NONE, nullptr);
     EXPECT_EQ(pool(kHit).usingList.at(0).get(), fx) << "the same instance is reused";
-    EXPECT_GT(fx->fxTransform->localScale().x, 0);
+    EXPECT_NEAR(right(), 1, 1e-5);
+    EXPECT_EQ(fx->fxTransform->localEulerAngles().y, 0);
 
     EXPECT_FLOAT_EQ(CombatEffectManager::SkillFxScale(true, 3), 2);
     EXPECT_FLOAT_EQ(CombatEffectManager::SkillFxScale(false, 1), 1.3f);

@@ -4,8 +4,10 @@
 #include "engine/json/Json.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/battle/data/CombatValue.h"
+#include "features/battle/data/SkillDataSet.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/data/PlayerCaptain.h"
 #include "features/player/data/PlayerDataSet.h"
 
 namespace battle_test {
@@ -79,6 +81,29 @@ TEST_F(CaptainRecordsTest, AStatAskedWithoutAUnitSeesThePiecesAsTheyAreNow) {
     EXPECT_NEAR(d(data->GetPlayerCaptainStat(StatType::Threat)), 5, 1e-6);
     EXPECT_EQ(data->GetCaptainWearEquipList().size(), 1u);
     EXPECT_NEAR(d(data->GetEquipStat(StatType::Threat)), 3, 1e-6);
+}
+
+// The captain's skill form is the player's captain's: a record of the player's captain made at another awakening (a
+// screen's preview) keeps the form the captain has now. An opponent's captain fights with the form it has earned,
+// not with the player's: the skill of another player's snapshot cannot hang on the viewer's own captain.
+TEST_F(CaptainRecordsTest, TheSkillFormIsThePlayersCaptainsAndAnOpponentsItsOwn) {
+    SkillDataSet::initModel(engine::Json::parse(R"({"skill_data_set":{"combat_skill_effect_model":[],
+      "combat_buff_model":[],"combat_target_model":[],"combat_group_effect_model":[],"combat_skill_model":[
+        {"id":30,"type":"Normal","effect_list":"","name":"","icon":"","desc":""},
+        {"id":30,"type":"Awaken","effect_list":"","name":"","icon":"","desc":""}]}})"));
+    CaptainDataSet::GetCaptainModelByRole(foundation::Role::MeleeDealer)->combat_skill_id = 30;
+    auto data = CaptainCombatData::ForPlayer(1);
+    ASSERT_TRUE(data);
+    auto preview = data->MakeUnitInfo(1, 1, 1, CombatUnitType::player_captain);
+    ASSERT_TRUE(preview->m_combatSkillModel);
+    EXPECT_EQ(preview->m_combatSkillModel->type, CombatSkillType::Normal) << "the player's captain is not awakened";
+
+    auto awakened =
+        foundation::Bean::makeBean<PlayerCaptain>(engine::Json::parse(R"({"level":11,"grade":1,"awake":1})"));
+    CaptainCombatData opponent(awakened, data->playerPreset, {});
+    auto theirs = opponent.MakeUnitInfo(1, CombatUnitType::enemy_captain);
+    ASSERT_TRUE(theirs->m_combatSkillModel);
+    EXPECT_EQ(theirs->m_combatSkillModel->type, CombatSkillType::Awaken);
 }
 
 }  // namespace

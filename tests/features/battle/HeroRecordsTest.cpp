@@ -8,6 +8,7 @@
 #include "features/battle/battle/records/HeroRecords.h"
 #include "features/battle/battle/records/KeptHeroRecords.h"
 #include "features/battle/battle/records/StatLayers.h"
+#include "features/battle/battle/stats/CombatStat.h"
 #include "features/captain/data/CaptainTables.h"
 #include "features/captain/data/TestUnitData.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
@@ -351,6 +352,21 @@ TEST_F(HeroRecordsTest, TheStageLayerTakesItsTermsWithoutASinglePrecisionStep) {
     EXPECT_NEAR(out.at(StatType::Atk).toDouble(), 1.1e9, 0.5) << "enchant";
     EXPECT_NEAR(out.at(StatType::Penetration).toDouble(), 1.1e9, 0.5) << "guild research";
     EXPECT_NEAR(out.at(StatType::CritProb).toDouble(), 0.3, 1e-12) << "ship component";
+}
+
+// A side without battle-start layers fights on its record's own stats, so a stat the battle forces (the golem's
+// berserk speed) is the record's from then on; a hero's block is layered over a copy and leaves its record alone.
+TEST_F(HeroRecordsTest, AForcedStatReachesTheRecordOnlyOfAUnitWithoutLayers) {
+    for (auto type : {CombatUnitType::wasteland_boss, CombatUnitType::hero}) {
+        auto info = std::make_shared<CombatUnitInfo>();
+        info->m_unitType = type;
+        info->m_baseStat = {{StatType::AtkSpd, BBNumber(2)}, {StatType::Atk, BBNumber(10)}};
+        CombatStat stat(nullptr, info);
+        stat.SetStatForce(StatType::AtkSpd, BBNumber(3));
+        bool layered = type == CombatUnitType::hero;
+        EXPECT_NEAR(info->GetBaseStat(StatType::AtkSpd).toDouble(), layered ? 2 : 3, 1e-9) << engine::enumName(type);
+        EXPECT_NEAR(info->GetBaseStat(StatType::Atk).toDouble(), 10, 1e-9);
+    }
 }
 
 }  // namespace

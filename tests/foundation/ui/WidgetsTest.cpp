@@ -509,6 +509,21 @@ TEST_F(WidgetsTest, TheButtonHelperSwitchesItsLooksAndTintsTheCost) {
     EXPECT_EQ(b.localScale().x, 1) << "the release ends exactly at rest";
 }
 
+// The helper owns its button's press answer: a layout that leaves it off gets a button that keeps its size, and
+// not the engine widget's own shrink in its place.
+TEST_F(WidgetsTest, AButtonHelperWithoutItsPressAnswerKeepsItsSize) {
+    auto* o = load(R"(<box class="Holder">
+        <button name="still" class="UIButtonUtil" free="1" width="100" height="100"/></box>)");
+    auto& b = *o->findDeep("still");
+    engine::Layout::flush();
+    auto at = b.getComponent<engine::RectTransform>()->worldRect().center();
+    engine::Input::injectPointerDown(at);
+    frames(3);
+    EXPECT_EQ(b.localScale().x, 1);
+    engine::Input::injectPointerUp(at);
+    frames(3);
+}
+
 TEST_F(WidgetsTest, ATweenManagerRestartingFromHereReadsItsStartWhereTheNodeNowIs) {
     auto node = GameObject::create("Moving", root.get());
     auto& n = *node;

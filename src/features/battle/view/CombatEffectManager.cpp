@@ -138,8 +138,9 @@ void CombatFxObject::Play(float scale, CombatUnitDir direction, Attribute) {
     if (CombatMain::testHighQualityMode != highQualityMode) AdjustQuality(CombatMain::testHighQualityMode);
     end_time = engine::Time::time + kLifetime;
     gameObject().setLocalScale({scale, scale, scale});
-    // Pointing the pivot's right axis to the world's left mirrors the whole effect.
-    if (fxTransform) fxTransform->setLocalScale({direction == CombatUnitDir::left ? -1.f : 1.f, 1, 1});
+    // Facing left turns the pivot about its upright axis, so that its right axis points to the world's left and the
+    // whole effect faces the other way.
+    if (fxTransform) fxTransform->setLocalEulerAngles({0, direction == CombatUnitDir::left ? 180.f : 0.f, 0});
     gameObject().setActive(true);
     for (auto& p : m_particleList)
         if (p) p->play();
@@ -209,6 +210,8 @@ void CombatEffectManager::PlayFx(const std::string& key, engine::Vec3 pos, float
     }
     // The template arrives in a later frame; every request of a key without a pool loads it, and the first to
     // arrive makes the pool.
+    // Before the battle scene's manager first runs there is no layer to place an effect under and no routine to load
+    // it on: the request is dropped rather than left to fail on the missing manager.
     if (!instance) return;
     FxArgs args{key,       pos,       scale,
                 direction, attribute, parent ? parent->handle() : engine::Handle<engine::GameObject>{}};

@@ -444,9 +444,12 @@ std::shared_ptr<CombatUnitInfo> CaptainCombatData::MakeUnitInfo(int level, int g
         {S::ResistDebuff, CalcBaseBBCResist(S::ResistDebuff, u)},
         {S::ResistCC, CalcBaseBBCResist(S::ResistCC, u)},
     };
-    // The skill follows this captain's own awakening, not the player's: an opponent's captain fights with the form
-    // it has earned.
-    info->m_combatSkillModel = playerPreset->GetCombatSkillModel(awake > 0);
+    // The preset's skill in the form of the player's captain, whatever awakening the record was made at (a screen's
+    // preview). An opponent's captain (the arena's, an islands guard's) fights with the form its own captain has
+    // earned: another player's snapshot cannot take its skill from the viewer's captain.
+    info->m_combatSkillModel = type == CombatUnitType::enemy_captain
+                                   ? playerPreset->GetCombatSkillModel(playerCaptain->IsAwaken())
+                                   : playerPreset->GetCombatSkillModel();
     return info;
 }
 

@@ -28,7 +28,9 @@ using foundation::Log;
 
 CombatGroupCycleEffect::CombatGroupCycleEffect(const CombatGroupEffectModel& row)
     : targetBase(row.targetBase), interval(row.interval), curInterval(row.interval) {
-    // Copies of the descriptions: their firing counts belong to this battle, not to the table row.
+    // Copies of the descriptions: their firing counts belong to this battle, not to the table row. Counting on the
+    // row's own descriptions, a periodic effect that reached its firing limit in one fight would never fire again
+    // in any later fight of the session.
     for (auto& d : row.effectDataList) effectDataList.push_back(d->Reparse());
 }
 

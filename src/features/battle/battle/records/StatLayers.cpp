@@ -42,10 +42,10 @@ BattleStatTerms& StatLayers::terms() {
     return t;
 }
 
-// A unit without layers takes a copy of its record's stats, not the record's own map: a stat the battle forces
-// (the wasteland boss's berserk speed) must not reach the record that a retry of the same battle starts from.
+// A unit without layers fights on its record's own stats: its stat block writes what the battle forces (the
+// wasteland boss's berserk speed) back into the record (CombatStat::SetStatForce).
 std::map<StatType, BBNumber> StatLayers::MakeGroundStat(const CombatUnitInfo& info, CombatUnit* unit) {
-    if (info.useIslandsBattleStat || !(info.isPlayerParty() || info.isArenaEnemyParty())) return info.m_baseStat;
+    if (WithoutLayers(info)) return info.m_baseStat;
     BBNumber e = unit && unit->unit_group ? unit->unit_group->GetPartyEnhanceEffect() : BBNumber(1);
     std::map<StatType, BBNumber> out;
     for (auto& [s, v] : info.m_baseStat) out[s] = (s == StatType::Atk || s == StatType::MaxHp) ? v * e : v;

@@ -38,6 +38,11 @@ struct BattleStatTerms {
 class StatLayers {
 public:
     static BattleStatTerms& terms();
+    /// Whether a record's units fight on its own stats, with no battle-start layer: islands units and every unit
+    /// outside the player's and the arena opponent's parties.
+    static bool WithoutLayers(const CombatUnitInfo& info) {
+        return info.useIslandsBattleStat || !(info.isPlayerParty() || info.isArenaEnemyParty());
+    }
     static std::map<foundation::StatType, BBNumber> MakeGroundStat(const CombatUnitInfo& info, CombatUnit* unit);
     static std::map<foundation::StatType, BBNumber> MakeIndoorStat(
         const CombatUnitInfo& info, const std::map<foundation::StatType, BBNumber>& stat);

@@ -46,7 +46,7 @@ CombatStat::CombatStat(CombatUnit* unit, UnitInfoRef info) : m_unit(unit), m_inf
     m_serverRemainHpRatio = rec.useIslandsBattleStat ? rec.m_remainHpRatio : -1;
     baseAtkCooltime = rec.m_atkCooltime;
     auto stats = StatLayers::MakeGroundStat(rec, unit);
-    if (CombatMain::IsIndoorMode() && !rec.useIslandsBattleStat && (rec.isPlayerParty() || rec.isArenaEnemyParty())) {
+    if (CombatMain::IsIndoorMode() && !StatLayers::WithoutLayers(rec)) {
         stats = StatLayers::MakeIndoorStat(rec, stats);
         if (CombatMain::IsStageBonusMode()) stats = StatLayers::MakeStageStat(rec, stats);
     }
@@ -172,7 +172,11 @@ BBNumber CombatStat::GetStat(StatType t) {
 void CombatStat::SetStatForce(StatType t, const BBNumber& v) {
     forgetHeld();
     auto it = statDict.find(t);
-    if (it != statDict.end()) it->second = v;
+    if (it == statDict.end()) return;
+    it->second = v;
+    // A block without layers stands for its record's own stats, so the record holds the forced value too.
+    if (m_info && StatLayers::WithoutLayers(*m_info))
+        if (auto own = m_info->m_baseStat.find(t); own != m_info->m_baseStat.end()) own->second = v;
 }
 
 bool CombatStat::TakeDmgAndCheckDie(const BBNumber& dmg) {

@@ -8,6 +8,7 @@
 #include "engine/core/Dict.h"
 #include "features/contents/farm/data/FarmBeans.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/core/ResultItemFarm.h"
 
 namespace engine {
 class Image;
@@ -38,9 +39,9 @@ public:
     static Ref<FarmLevelModel> GetLevelModel(int level);
 
     // ----- seeds and levels -----
-    static int GetSeedTypeKey(int id) { return id / 10000; }
+    static int GetSeedTypeKey(int id) { return foundation::farmSeedType(id); }
     static int GetSeedQualityLineKey(int id) { return id / 100; }
-    static int GetSeedQualityById(int id) { return id / 100 - (id / 10000) * 100; }
+    static int GetSeedQualityById(int id) { return foundation::farmSeedQuality(id); }
     static int GetSeedStageById(int id) { return id % 100; }
     static Ref<FarmSeedModel> GetSeedModelByTypeQualityStage(int type, int quality, int stage);
     static List<FarmSeedModel> GetSeedModelList();
