@@ -140,6 +140,50 @@ TEST_F(FacilityScreenTest, AHubRoomKeepsItsNewLookUntilTheHubOpensAgainThenShows
     ContentsDataSet::reset();
 }
 
+// Each look of a hub room shows exactly its own marks, whatever look came before it: a room locked at one opening
+// and open at the next keeps no lock, a research collected leaves no gauge, and a due research shows its gauge full.
+TEST_F(FacilityScreenTest, AHubRoomsLookShowsOnlyItsOwnMarksWhateverCameBefore) {
+    auto* hub = engine::Layouts::open<UICorvane>("corvane/UI-Corvane", ui.get());
+    ASSERT_NE(hub, nullptr);
+    hub->onCreate();
+    auto* room = hub->button(FacilityType::Laboratory);
+    ASSERT_NE(room, nullptr);
+    const char* marks[] = {"_lockIcon", "_openBtn", "_researchSlider", "_researchDot"};
+    // Per look, which of the marks above it shows.
+    const bool shown[5][4] = {{true, false, false, false},
+                              {false, true, false, false},
+                              {false, false, false, false},
+                              {false, false, true, false},
+                              {false, false, true, true}};
+    for (int before = 0; before < 5; ++before)
+        for (int look = 0; look < 5; ++look) {
+            room->_typeSetting->active(before);
+            room->_typeSetting->active(look);
+            for (int m = 0; m < 4; ++m) {
+                auto* node = room->gameObject().findDeep(marks[m]);
+                ASSERT_NE(node, nullptr) << marks[m];
+                EXPECT_EQ(node->activeSelf(), shown[look][m])
+                    << marks[m] << " in look " << look << " after look " << before;
+            }
+        }
+}
+
+// The reveal of a new room pops up from small to its full size when the open button is tapped, and runs to its end.
+TEST_F(FacilityScreenTest, ARoomsRevealPopsUpToItsEnd) {
+    auto* hub = engine::Layouts::open<UICorvane>("corvane/UI-Corvane", ui.get());
+    ASSERT_NE(hub, nullptr);
+    hub->onCreate();
+    auto* room = hub->button(FacilityType::Laboratory);
+    ASSERT_NE(room, nullptr);
+    room->_openBtn->onClick();
+    ASSERT_TRUE(room->_openTween->activeSelf());
+    frames(3);
+    float early = room->_openTween->localScale().x;
+    EXPECT_LT(early, 0.9f) << "the reveal stood still at its full size";
+    frames(40);
+    EXPECT_FLOAT_EQ(room->_openTween->localScale().x, 1) << "the reveal stopped before its end";
+}
+
 // A hub room counts its research down only while its button is up: a hub put away stops its rooms' countdowns,
 // and its next opening starts them again from the ship's research.
 TEST_F(FacilityScreenTest, AHubRoomStopsItsResearchCountdownWhenItsButtonGoesAway) {
