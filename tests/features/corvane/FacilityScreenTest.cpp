@@ -10,6 +10,7 @@
 #include "features/corvane/CorvaneInstall.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
+#include "features/corvane/screens/hub/FacilityHeroObj.h"
 #include "features/corvane/screens/hub/PopupCorvaneFacilityLevelUp.h"
 #include "features/corvane/screens/hub/UICorvane.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -182,6 +183,25 @@ TEST_F(FacilityScreenTest, ARoomsRevealPopsUpToItsEnd) {
     EXPECT_LT(early, 0.9f) << "the reveal stood still at its full size";
     frames(40);
     EXPECT_FLOAT_EQ(room->_openTween->localScale().x, 1) << "the reveal stopped before its end";
+}
+
+// A walking figure's horizontal scale is its step, -1 to the left and 1 to the right, whatever scale it stood at.
+TEST_F(FacilityScreenTest, AWalkingFigureTakesItsStepAsItsHorizontalScale) {
+    auto* figure = engine::Layouts::open<FacilityHeroObj>("corvane/Obj-FacilityHero", ui.get());
+    ASSERT_NE(figure, nullptr);
+    figure->OnCreate(100);
+    expectErrors();  // the figure has no skeleton here, so its walk has no animation to play
+    auto& body = figure->_heroSD->gameObject();
+    for (float from : {-200.f, 200.f}) {
+        body.setLocalPosition({from, 0, 0});
+        body.setLocalScale({0.5f, 0.5f, 1});
+        figure->ChangeState(FacilityHeroObj::HeroSDState::Init);
+        figure->ChangeState(FacilityHeroObj::HeroSDState::Move);
+        frames(1);
+        EXPECT_FLOAT_EQ(body.localScale().x, from < 0 ? 1.f : -1.f) << "walking from " << from;
+        EXPECT_FLOAT_EQ(body.localScale().y, 0.5f);
+        EXPECT_FLOAT_EQ(body.localPosition().x, from < 0 ? from + 1 : from - 1);
+    }
 }
 
 // A hub room counts its research down only while its button is up: a hub put away stops its rooms' countdowns,
