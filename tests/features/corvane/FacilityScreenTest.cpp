@@ -204,6 +204,30 @@ TEST_F(FacilityScreenTest, AWalkingFigureTakesItsStepAsItsHorizontalScale) {
     }
 }
 
+// The research button belongs to the laboratory and the training room, even without the room's table row, and to no
+// other room.
+TEST_F(FacilityScreenTest, OnlyTheLaboratoryAndTheTrainingRoomShowTheirResearchButton) {
+    expectErrors();  // the rooms' pictures are not loaded here
+    auto* screen = engine::Layouts::open<UICorvaneFacility>("corvane/UI-Corvane_Facility", ui.get());
+    ASSERT_NE(screen, nullptr);
+    screen->onCreate();
+    struct Case {
+        FacilityType room;
+        bool shown;
+        const char* text;
+    } cases[] = {{FacilityType::Laboratory, true, "CORVANE.RESEARCH"},
+                 {FacilityType::TrainingRoom, true, "CORVANE.TRAINING"},
+                 {FacilityType::Kitchen, false, nullptr}};
+    for (auto& c : cases) {
+        FacilityDataSet::SetPlayerFacility(Json::parse(
+            fmt::format(R"({{"facility_type":"{}","level":1,"hero1":0,"hero2":0}})", engine::enumName(c.room))));
+        screen->onActivate(UICorvaneFacility::MakeParam(c.room));
+        EXPECT_EQ(screen->_abilityBtn->gameObject().activeSelf(), c.shown) << engine::enumName(c.room);
+        if (c.text) EXPECT_EQ(screen->_abilityText->text(), c.text) << engine::enumName(c.room);
+        screen->onDeactivate();
+    }
+}
+
 // A hub room counts its research down only while its button is up: a hub put away stops its rooms' countdowns,
 // and its next opening starts them again from the ship's research.
 TEST_F(FacilityScreenTest, AHubRoomStopsItsResearchCountdownWhenItsButtonGoesAway) {

@@ -340,18 +340,17 @@ void UICorvaneFacility::BuildResearch() {
     BuildLevel();
     auto ship = CorvaneDataSet::playerCorvane();
     _researchEndTime = _researchStartTime = 0;
-    if (ship && _facilityType == FacilityType::Laboratory) {
-        _abilityText->setText(Locale::get("CORVANE.RESEARCH"));
-        if (ship->laboratory_id != 0) {
-            _researchEndTime = ship->laboratory_level_up_at;
-            _researchStartTime = UICorvane::ResearchStartTime(_facilityType, *ship);
-        }
-    } else if (ship && _facilityType == FacilityType::TrainingRoom) {
-        _abilityText->setText(Locale::get("CORVANE.TRAINING"));
-        if (ship->training_id != 0) {
-            _researchEndTime = ship->training_level_up_at;
-            _researchStartTime = UICorvane::ResearchStartTime(_facilityType, *ship);
-        }
+    bool lab = _facilityType == FacilityType::Laboratory, training = _facilityType == FacilityType::TrainingRoom;
+    // The laboratory and the training room show their research button, whatever the room's row says; every other
+    // room hides it.
+    _abilityBtn->gameObject().setActive(lab || training);
+    if (lab || training) _abilityText->setText(Locale::get(lab ? "CORVANE.RESEARCH" : "CORVANE.TRAINING"));
+    if (ship && lab && ship->laboratory_id != 0) {
+        _researchEndTime = ship->laboratory_level_up_at;
+        _researchStartTime = UICorvane::ResearchStartTime(_facilityType, *ship);
+    } else if (ship && training && ship->training_id != 0) {
+        _researchEndTime = ship->training_level_up_at;
+        _researchStartTime = UICorvane::ResearchStartTime(_facilityType, *ship);
     }
     _isResearching = _researchEndTime > 0;
     _abilityNormalObj->setActive(_researchEndTime < 1);
