@@ -10,6 +10,7 @@
 #include "features/corvane/CorvaneInstall.h"
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
+#include "features/corvane/screens/hub/FacilityHeroObj.h"
 #include "features/corvane/screens/hub/PopupCorvaneFacilityLevelUp.h"
 #include "features/corvane/screens/hub/UICorvane.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -138,6 +139,93 @@ TEST_F(FacilityScreenTest, AHubRoomKeepsItsNewLookUntilTheHubOpensAgainThenShows
 
     CorvaneDataSet::clear();
     ContentsDataSet::reset();
+}
+
+// Each look of a hub room shows exactly its own marks, whatever look came before it: a room locked at one opening
+// and open at the next keeps no lock, a research collected leaves no gauge, and a due research shows its gauge full.
+TEST_F(FacilityScreenTest, AHubRoomsLookShowsOnlyItsOwnMarksWhateverCameBefore) {
+    auto* hub = engine::Layouts::open<UICorvane>("corvane/UI-Corvane", ui.get());
+    ASSERT_NE(hub, nullptr);
+    hub->onCreate();
+    auto* room = hub->button(FacilityType::Laboratory);
+    ASSERT_NE(room, nullptr);
+    const char* marks[] = {"_lockIcon", "_openBtn", "_researchSlider", "_researchDot"};
+    // Per look, which of the marks above it shows.
+    const bool shown[5][4] = {{true, false, false, false},
+                              {false, true, false, false},
+                              {false, false, false, false},
+                              {false, false, true, false},
+                              {false, false, true, true}};
+    for (int before = 0; before < 5; ++before)
+        for (int look = 0; look < 5; ++look) {
+            room->_typeSetting->active(before);
+            room->_typeSetting->active(look);
+            for (int m = 0; m < 4; ++m) {
+                auto* node = room->gameObject().findDeep(marks[m]);
+                ASSERT_NE(node, nullptr) << marks[m];
+                EXPECT_EQ(node->activeSelf(), shown[look][m])
+                    << marks[m] << " in look " << look << " after look " << before;
+            }
+        }
+}
+
+// The reveal of a new room pops up from small to its full size when the open button is tapped, and runs to its end.
+TEST_F(FacilityScreenTest, ARoomsRevealPopsUpToItsEnd) {
+    auto* hub = engine::Layouts::open<UICorvane>("corvane/UI-Corvane", ui.get());
+    ASSERT_NE(hub, nullptr);
+    hub->onCreate();
+    auto* room = hub->button(FacilityType::Laboratory);
+    ASSERT_NE(room, nullptr);
+    room->_openBtn->onClick();
+    ASSERT_TRUE(room->_openTween->activeSelf());
+    frames(3);
+    float early = room->_openTween->localScale().x;
+    EXPECT_LT(early, 0.9f) << "the reveal stood still at its full size";
+    frames(40);
+    EXPECT_FLOAT_EQ(room->_openTween->localScale().x, 1) << "the reveal stopped before its end";
+}
+
+// A walking figure's horizontal scale is its step, -1 to the left and 1 to the right, whatever scale it stood at.
+TEST_F(FacilityScreenTest, AWalkingFigureTakesItsStepAsItsHorizontalScale) {
+    auto* figure = engine::Layouts::open<FacilityHeroObj>("corvane/Obj-FacilityHero", ui.get());
+    ASSERT_NE(figure, nullptr);
+    figure->OnCreate(100);
+    expectErrors();  // the figure has no skeleton here, so its walk has no animation to play
+    auto& body = figure->_heroSD->gameObject();
+    for (float from : {-200.f, 200.f}) {
+        body.setLocalPosition({from, 0, 0});
+        body.setLocalScale({0.5f, 0.5f, 1});
+        figure->ChangeState(FacilityHeroObj::HeroSDState::Init);
+        figure->ChangeState(FacilityHeroObj::HeroSDState::Move);
+        frames(1);
+        EXPECT_FLOAT_EQ(body.localScale().x, from < 0 ? 1.f : -1.f) << "walking from " << from;
+        EXPECT_FLOAT_EQ(body.localScale().y, 0.5f);
+        EXPECT_FLOAT_EQ(body.localPosition().x, from < 0 ? from + 1 : from - 1);
+    }
+}
+
+// The research button belongs to the laboratory and the training room, even without the room's table row, and to no
+// other room.
+TEST_F(FacilityScreenTest, OnlyTheLaboratoryAndTheTrainingRoomShowTheirResearchButton) {
+    expectErrors();  // the rooms' pictures are not loaded here
+    auto* screen = engine::Layouts::open<UICorvaneFacility>("corvane/UI-Corvane_Facility", ui.get());
+    ASSERT_NE(screen, nullptr);
+    screen->onCreate();
+    struct Case {
+        FacilityType room;
+        bool shown;
+        const char* text;
+    } cases[] = {{FacilityType::Laboratory, true, "CORVANE.RESEARCH"},
+                 {FacilityType::TrainingRoom, true, "CORVANE.TRAINING"},
+                 {FacilityType::Kitchen, false, nullptr}};
+    for (auto& c : cases) {
+        FacilityDataSet::SetPlayerFacility(Json::parse(
+            fmt::format(R"({{"facility_type":"{}","level":1,"hero1":0,"hero2":0}})", engine::enumName(c.room))));
+        screen->onActivate(UICorvaneFacility::MakeParam(c.room));
+        EXPECT_EQ(screen->_abilityBtn->gameObject().activeSelf(), c.shown) << engine::enumName(c.room);
+        if (c.text) EXPECT_EQ(screen->_abilityText->text(), c.text) << engine::enumName(c.room);
+        screen->onDeactivate();
+    }
 }
 
 // A hub room counts its research down only while its button is up: a hub put away stops its rooms' countdowns,

@@ -429,9 +429,10 @@ void PopupCaptainInfoPreset::onCreate() {
 void PopupCaptainInfoPreset::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _currentPresetId = _selectPresetId = param ? param->getOr<int>("currentPresetId", 1) : 1;
+    // The rows are drawn before the popup listens: the page's row coming on as it is drawn is no pick.
+    BuildSlots();
     MM::sub(MMKey::CaptainInfoPresetSelect, this, &PopupCaptainInfoPreset::AfterSelect);
     MM::sub(MMKey::CaptainInfoPresetBuy, this, &PopupCaptainInfoPreset::BuildSlots);
-    BuildSlots();
 }
 
 void PopupCaptainInfoPreset::onDeactivate() {
@@ -457,6 +458,7 @@ void PopupCaptainInfoPreset::BuildSlots() {
 
 void PopupCaptainInfoPreset::AfterSelect(const MM::Args& args) {
     if (!args.empty()) _selectPresetId = std::any_cast<int>(args[0]);
+    // The rows' toggles belong to no group: the others go off here, or two rows would show the tick of one pick.
     for (size_t i = 0; i < _slotList.size(); ++i)
         if (static_cast<int>(i) + 1 != _selectPresetId) _slotList[i].OnDeactivate();
 }

@@ -57,11 +57,12 @@ public:
         auto p = obj.localPosition();
         // One local unit a frame, whatever the frame's length.
         float step = _destination < p.x ? -MOVE_SPEED : MOVE_SPEED;
+        // The step is the figure's horizontal scale: -1 faces it left, 1 right.
         auto s = obj.localScale();
-        obj.setLocalScale({step < 0 ? -std::abs(s.x) : std::abs(s.x), s.y, s.z});
-        bool arrived = p.x + step >= _destination - 1 && p.x + step <= _destination + 1;
+        obj.setLocalScale({step, s.y, s.z});
+        // Arrived: it idles from here, and still takes this last step.
+        if (p.x + step >= _destination - 1 && p.x + step <= _destination + 1) heroObj.ChangeState(HeroSDState::Idle);
         obj.setLocalPosition({p.x + step, p.y, 0});
-        if (arrived) heroObj.ChangeState(HeroSDState::Idle);
     }
     float _destination = 0;
 };

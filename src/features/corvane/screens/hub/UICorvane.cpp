@@ -1,5 +1,6 @@
 #include "features/corvane/screens/hub/UICorvane.h"
 
+#include "engine/animation/Tween.h"
 #include "engine/render/Canvas.h"
 #include "features/captain/screens/SDManager.h"
 #include "features/companions/data/FamiliarDataSet.h"
@@ -21,6 +22,7 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIMeta.h"
 
@@ -76,15 +78,22 @@ void SlotCorvaneFacilityBtn::OnCreate(FacilityType type) {
     _researchTimer.setCompleteCallback([this] { Complete(); });
     _heroSpine1->gameObject().setActive(false);
     _heroSpine2->gameObject().setActive(false);
+    // The reveal: a pop made once with the button and kept still; showing its object plays it from its start.
+    auto& reveal = *_openTween;
+    reveal.setLocalScale({RevealStartScale, RevealStartScale, 1});
+    auto pop = engine::tween::scaleTo(reveal, {1, 1, 1}, RevealSeconds);
+    pop->easing = engine::Ease::OutBack;
+    pop->pause();
+    reveal.getOrAddComponent<DoTweenAnimationManager>().onEnableBehaviour = 2;
 }
 
 void SlotCorvaneFacilityBtn::OnActivate() {
     _playerFacility = FacilityDataSet::GetFacility(_facilityType);
     _nameText->setText(FacilityDataSet::GetFacilityName(_facilityType));
     if (auto sprite = FacilityDataSet::GetBgSprite(_facilityType)) _bgImage->setSprite(sprite);
-    // The reveal belongs to the tap that opened the room: a hub opened again starts without it. Our reveal is a
-    // still mark, and left up it would go on calling the room new for the rest of the session. A countdown of the
-    // last opening stops too, so that it cannot turn this opening's look.
+    // The reveal belongs to the tap that opened the room: a hub opened again starts without it, or its sparkle,
+    // left standing at the end of its pop, would go on calling the room new for the rest of the session. A countdown
+    // of the last opening stops too, so that it cannot turn this opening's look.
     _openTween->setActive(false);
     _researchTimer.tickOff();
     bool unlocked = _playerFacility && FacilityDataSet::IsFacilityUnlock(_facilityType);
@@ -331,18 +340,17 @@ void UICorvaneFacility::BuildResearch() {
     BuildLevel();
     auto ship = CorvaneDataSet::playerCorvane();
     _researchEndTime = _researchStartTime = 0;
-    if (ship && _facilityType == FacilityType::Laboratory) {
-        _abilityText->setText(Locale::get("CORVANE.RESEARCH"));
-        if (ship->laboratory_id != 0) {
-            _researchEndTime = ship->laboratory_level_up_at;
-            _researchStartTime = UICorvane::ResearchStartTime(_facilityType, *ship);
-        }
-    } else if (ship && _facilityType == FacilityType::TrainingRoom) {
-        _abilityText->setText(Locale::get("CORVANE.TRAINING"));
-        if (ship->training_id != 0) {
-            _researchEndTime = ship->training_level_up_at;
-            _researchStartTime = UICorvane::ResearchStartTime(_facilityType, *ship);
-        }
+    bool lab = _facilityType == FacilityType::Laboratory, training = _facilityType == FacilityType::TrainingRoom;
+    // The laboratory and the training room show their research button, whatever the room's row says; every other
+    // room hides it.
+    _abilityBtn->gameObject().setActive(lab || training);
+    if (lab || training) _abilityText->setText(Locale::get(lab ? "CORVANE.RESEARCH" : "CORVANE.TRAINING"));
+    if (ship && lab && ship->laboratory_id != 0) {
+        _researchEndTime = ship->laboratory_level_up_at;
+        _researchStartTime = UICorvane::ResearchStartTime(_facilityType, *ship);
+    } else if (ship && training && ship->training_id != 0) {
+        _researchEndTime = ship->training_level_up_at;
+        _researchStartTime = UICorvane::ResearchStartTime(_facilityType, *ship);
     }
     _isResearching = _researchEndTime > 0;
     _abilityNormalObj->setActive(_researchEndTime < 1);

@@ -24,6 +24,8 @@ struct PlayerCorvane;
 class SlotCorvaneFacilityBtn : public engine::Component {
     COMPONENT(SlotCorvaneFacilityBtn)
 public:
+    /// The reveal's pop: from this share of its size to its full size, in this many seconds.
+    static constexpr float RevealStartScale = 0.2f, RevealSeconds = 0.4f;
     VIEW(engine::Label, _nameText);
     VIEW(engine::Label, _levelText);
     VIEW(engine::Label, _openLevelText);
