@@ -1,6 +1,9 @@
 // The main stage tables: a handful of stage rows with their own backgrounds and monster pools, the monsters and
 // their looks, the stage bosses and the battle's tuning numbers that the stage loop reads.
 #include "stage/StageTables.h"
+
+#include <cmath>
+
 #include "battle/BattleTables.h"
 #include "server/Sandbox.h"
 
@@ -154,6 +157,43 @@ void setBossPace(int perTenStages, int levelsEach) {
 
 int levelsPerBoss() { return s_levelsPerBoss; }
 
+namespace {
+
+/// The growth of a monster of the endless stages at a level, in the client's single-precision steps with the
+/// stage factors of the battle's tuning numbers.
+double stageGrowth(int level) {
+    float a = 0.05f * static_cast<float>(level) + 1.0f;
+    float k1 = std::floor(0.1f * static_cast<float>(level));
+    float k2 = std::floor(0.01f * static_cast<float>(level - 1));
+    return static_cast<double>(a) * std::pow(1.07, k1) * std::pow(1.2, k2);
+}
+
+/// A stage boss's own monster row.
+int bossRowId(int i) { return 1000 + i; }
+
+/// The monster rows the stage bosses fight with, one per boss: its monster's look and manner (the same monster id,
+/// so the same name, figure and thumbnail), with attack and health set so that the boss factor to the boss's level
+/// makes it as strong as that monster would be on the boss's stage.
+json::array bossMonsterRows(const json::array& monsters) {
+    json::array rows;
+    for (int i = 1; i <= kStageBosses; ++i) {
+        const json::object* base = nullptr;
+        for (auto& m : monsters)
+            if (m.as_object().at("id").to_number<int>() == bossMonster(i)) base = &m.as_object();
+        if (!base) continue;
+        json::object row = *base;
+        int level = bossLevel(i);
+        double scale = stageGrowth(level) / std::pow(1.1, level);
+        row["id"] = bossRowId(i);
+        row["base_atk"] = base->at("base_atk").to_number<double>() * scale;
+        row["base_life"] = base->at("base_life").to_number<double>() * scale;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace
+
 /// The stage bosses; a boss's level is the stage where it waits (the second a step above), so one brought nearer is
 /// no stronger than the stages around it. Boss 2 carries two instant group effects, boss 5 a periodic one that buffs
 /// the crew's melee heroes.
@@ -163,7 +203,7 @@ json::array stageBossRows() {
         rows.push_back(json::object{{"id", i},
                                     {"unlock_stage", bossStage(i)},
                                     {"level", bossLevel(i)},
-                                    {"boss_id", bossMonster(i)},
+                                    {"boss_id", bossRowId(i)},
                                     {"reward_essence", 20 * i},
                                     {"reward_magicite", std::to_string(50 * i)},
                                     {"group_effect_id_1", i == 2   ? 1
@@ -177,7 +217,9 @@ json::array stageBossRows() {
 json::object stageTable() {
     json::object set;
     set["stage_model"] = stageRows();
-    set["monster_model"] = monsterRows();
+    auto monsters = monsterRows();
+    for (auto& row : bossMonsterRows(monsters)) monsters.push_back(row);
+    set["monster_model"] = std::move(monsters);
     set["monster_resource_model"] = resourceRows();
     set["stage_boss_model"] = stageBossRows();
     set["combat_value"] = combatValueRows();

@@ -276,7 +276,8 @@ TEST_F(SandboxTest, EveryRowAScreenNamesByItsIdHasItsText) {
         {"captain", "captain_model_set", "captain_equipment_effect_model", "id", "CAPTAIN.EQUIPMENT_EFFECT_"},
         {"player", "player_model_set", "tag_model", "id", "TAG.TITLE_"},
         {"arena", "arena_model_set", "arena_league_model", "id", "ARENA.LEAGUE_"},
-        {"stage", "stage_data_set", "monster_model", "id", "MONSTER.NAME_"},
+        // A monster is named by its look's row, that is by its monster id, which a stage boss's own row shares.
+        {"stage", "stage_data_set", "monster_model", "monster_id", "MONSTER.NAME_"},
     };
     for (auto& f : families) {
         auto& set = servers->tables().get(f.table);

@@ -249,7 +249,16 @@ void SoundManager::playRealSound(Type type, const std::string& name) {
 
 void SoundManager::playEffectSound(const std::string& clip, float) { loadSoundCallback(SoundType::Battle, clip); }
 void SoundManager::playContentFxSound(const std::string& clip) { loadSoundCallback(SoundType::Effect, clip); }
-void SoundManager::playFxSound(Type type, const std::string& resourceKey) { loadSoundCallback(type, resourceKey); }
+void SoundManager::playFxSound(Type type, const std::string& resourceKey) {
+    // The clip comes from the package over the next frames and plays when it arrives, by the rules of that moment
+    // (a cutscene begun meanwhile silences it). A scene without the asset facade has nothing to load it from.
+    if (!ResourceManager::instance) return;
+    ResourceManager::loadAsset<engine::AudioClip>(
+        resourceKey, static_cast<int>(type),
+        [](ResourceManager::Param param, std::shared_ptr<const engine::AudioClip> c) {
+            playClip(static_cast<SoundType>(std::any_cast<int>(param)), std::move(c));
+        });
+}
 void SoundManager::loadSoundCallback(Type type, const std::string& clip) {
     if (!sound().isInit || clip.empty()) return;
     playClip(type, loadSound(clip));

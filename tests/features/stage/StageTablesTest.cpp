@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/core/Random.h"
+#include "features/battle/battle/records/CombatUnitInfo.h"
 #include "features/battle/data/SkillDataSet.h"
 #include "features/battle/data/SkillTables.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -146,6 +148,25 @@ TEST_F(StageTablesTest, ABossIsFoughtOverTheBackgroundOfItsUnlockStage) {
         EXPECT_EQ(place->bgResKey(), c.bg);
         EXPECT_EQ(place->stageIdx(), c.unlock);
     }
+}
+
+// A stage boss fights as its monster at the boss row's level: attack and health grown by the island boss factor to
+// that power (1.1^10 here), at the boss scale, on the first cell; not by the endless stages' growth (1.605 at 10).
+TEST_F(StageTablesTest, AStageBossGrowsByTheBossFactorToTheRowsLevel) {
+    auto monster = StageDataSet::getMonsterModel(9);
+    monster->base_atk = 10;
+    monster->base_life = 100;
+    monster->base_def = 3;
+    monster->scale = 1.5f;
+    monster->boss_scale = 2;
+    auto record = CombatStageBossState::BossRecord(*StageDataSet::GetStageBossModel(1), *monster);
+    EXPECT_NEAR(record->GetBaseStat(foundation::StatType::Atk).toDouble(), 10 * std::pow(1.1, 10), 1e-3);
+    EXPECT_NEAR(record->GetBaseStat(foundation::StatType::MaxHp).toDouble(), 100 * std::pow(1.1, 10), 1e-2);
+    EXPECT_NEAR(record->GetBaseStat(foundation::StatType::Def).toDouble(), 3, 1e-6);
+    EXPECT_EQ(record->m_level, 10);
+    EXPECT_EQ(record->m_unitType, CombatUnitType::boss);
+    EXPECT_FLOAT_EQ(record->m_scale, 2);
+    EXPECT_EQ(record->cellIdx, 0);
 }
 
 TEST_F(StageTablesTest, AnUnknownStageFallsBackToTheFirstRowWithAnError) {

@@ -524,7 +524,8 @@ TEST_F(StartupRulesTest, TheSameMusicGoesOnAndContentSourcesFollowTheState) {
     EXPECT_TRUE(bgm->mute);
     EXPECT_TRUE(root->find("AudioGachaEffect")->activeSelf());
     // A content effect (a hero's voice line on a content screen) cuts off the one before.
-    for (int i = 0; i < 2; ++i) SoundManager::playFxSound(SoundType::GachaEffect, foundation::SoundName::BGM_TITLE);
+    for (int i = 0; i < 2; ++i)
+        SoundManager::loadSoundCallback(SoundType::GachaEffect, foundation::SoundName::BGM_TITLE);
     EXPECT_EQ(SoundManager::contentFxSource()->oneShotsPlaying(), 1);
     SoundManager::SetStageMuteState(false);
     EXPECT_FALSE(bgm->mute);
@@ -546,7 +547,7 @@ TEST_F(StartupRulesTest, MusicLoadedByKeyTakesTheMusicSource) {
     auto root = engine::GameObject::create("Game");
     SoundManager::init(root->addComponent<Root>(), nullptr);
     auto* bgm = root->find("AudioBGM")->getComponent<engine::AudioSource>();
-    SoundManager::playFxSound(SoundType::BGM, foundation::SoundName::BGM_TITLE);
+    SoundManager::loadSoundCallback(SoundType::BGM, foundation::SoundName::BGM_TITLE);
     ASSERT_NE(bgm->clip, nullptr) << "the music was played once over the source instead";
     EXPECT_TRUE(bgm->isPlaying());
     EXPECT_EQ(bgm->oneShotsPlaying(), 0);

@@ -15,12 +15,15 @@
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/assets/YooLegacyAddressMap.h"
+#include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/PackageFixture.h"
 
 namespace asset_loading_test {
 
 using Map = YooLegacyAddressMap;
+using foundation::SoundManager;
+using foundation::SoundType;
 
 TEST(YooLegacyAddressMap, KeysMapToTheirStoredPathsByTheFirstMatchingPrefix) {
     struct Case {
@@ -304,6 +307,29 @@ TEST_F(AssetLoadingTest, VoicesAreServedFromTheirCacheAtOnceAfterTheFirstLoad) {
     ResourceManager::loadLocaleSound("sound/ui/none", 1, [&](int t, auto) { types.push_back(t); });
     frames(4);
     EXPECT_EQ(types.size(), 2u) << "a missing voice calls nothing";
+}
+
+// A sound asked for by its package key plays when the package has served it, not within the call, and by the rules of
+// that moment: one that arrives while a cutscene plays is dropped.
+TEST_F(AssetLoadingTest, PackageSoundsPlayWhenTheyHaveLoaded) {
+    run(bringUp());
+    SoundManager::init(*facade->getComponent<ResourceManager>(), nullptr);
+    auto* battle = SoundManager::battleEffectSource();
+    ASSERT_TRUE(battle);
+    SoundManager::playFxSound(SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
+    EXPECT_EQ(battle->oneShotsPlaying(), 0) << "played before the package served it";
+    frames(4);
+    EXPECT_EQ(battle->oneShotsPlaying(), 1);
+
+    battle->stop();
+    bool cutscene = false;
+    SoundManager::isCutscenePlaying = [&cutscene] { return cutscene; };
+    SoundManager::playFxSound(SoundType::Battle, "sound/fx/sfx_bomb_02.wav");
+    cutscene = true;
+    frames(4);
+    EXPECT_EQ(battle->oneShotsPlaying(), 0) << "a battle sound that arrives during a cutscene is dropped";
+    SoundManager::isCutscenePlaying = nullptr;
+    SoundManager::cleanup();
 }
 
 }  // namespace asset_loading_test

@@ -52,6 +52,10 @@ foundation::FSMParam CombatStageBossState::MakeParam(int bossId) {
     return p;
 }
 
+std::shared_ptr<CombatUnitInfo> CombatStageBossState::BossRecord(const StageBossModel& boss, MonsterModel& monster) {
+    return MonsterRecords::LevelledMonsterBoss(monster, boss.level, 0);
+}
+
 Ref<StageData> CombatStageBossState::BattlePlace(const StageBossModel& boss) {
     return StageDataSet::GetStageData(boss.unlock_stage);
 }
@@ -83,7 +87,7 @@ engine::Routine CombatStageBossState::StartProc(int bossId) {
     root->UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::StageBoss), true);
     UIManager::hide(UI::Type::EnumInfo);
     UIManager::hide(UI::Type::BottomMenu);
-    auto record = MonsterRecords::StageMonster(*monster, bossModel->level, 0, true, 0);
+    auto record = BossRecord(*bossModel, *monster);
     root->UpdateEnemyGroup({record}, GroupType::enemy_monster);
     // Effects of interval zero act once, now; those of a positive interval come back on their period, each on its
     // own side.

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -10,6 +11,8 @@ namespace features {
 
 class StageBossModel;
 class StageData;
+class MonsterModel;
+struct CombatUnitInfo;
 
 /// The challenge of a stage boss, fought beside the endless stages once the server has opened the battle: the
 /// boss's place, the StageBoss party against the boss and its group effects, the report of the result, the level-up
@@ -27,6 +30,9 @@ public:
     /// The stage the boss is fought at, for its background: the main stage of the boss's unlock stage, found as the
     /// stage loop finds any index (so 0 is the last authored stage).
     static engine::Ref<StageData> BattlePlace(const StageBossModel& boss);
+    /// The boss's record: its monster as a boss at the boss row's level on the first cell, its attack and health
+    /// grown by the island boss factor to the power of that level (not by the endless stages' growth).
+    static std::shared_ptr<CombatUnitInfo> BossRecord(const StageBossModel& boss, MonsterModel& monster);
 
     void OnBegin(const foundation::FSMParam* param) override;
     void OnEnd() override;

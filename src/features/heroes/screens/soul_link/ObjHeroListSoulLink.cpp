@@ -175,10 +175,11 @@ void ObjHeroListSoulLink::OnActivate(bool isOrigin, int slotId) {
     OnCreate();
     _isOrigin = isOrigin;
     _slotId = slotId;
+    // Its cards first; then the picker shows and its animation starts.
+    BuildHeroList();
+    if (_titleText) _titleText->setText(Locale::get(isOrigin ? "SOULLINK.PICK_ORIGIN" : "SOULLINK.PICK_MEMBER"));
     gameObject().setActive(true);
     if (auto* tween = _tweenVisualManager.tryGet()) tween->setEnabled(true);
-    if (_titleText) _titleText->setText(Locale::get(isOrigin ? "SOULLINK.PICK_ORIGIN" : "SOULLINK.PICK_MEMBER"));
-    BuildHeroList();
     MM::sub(MMKey::HeroChange, this, &ObjHeroListSoulLink::AfterChangeHeroInfo);
     MM::sub(MMKey::HeroSkinChange, this, &ObjHeroListSoulLink::AfterChangeHeroInfo);
 }
