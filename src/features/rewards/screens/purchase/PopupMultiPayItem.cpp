@@ -83,11 +83,16 @@ void PopupMultiPayItem::onCreate() {
     _fsmSystem.set(static_cast<int>(PayType::GiftShop), std::make_unique<PopupMultiPayItemGiftShopState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::StorehousePick), std::make_unique<StorehousePickState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::Common), std::make_unique<PopupMultiPayItemCommonState>(*this));
-    changeTo(_fsmSystem.at(0).get(), nullptr);
+    // No state is current until the first opening begins one.
 }
 
 void PopupMultiPayItem::changeTo(PopupMultiPayItemState* next, const ParamRef& param) {
-    if (!next || next == _current) return;
+    if (!next) return;
+    if (next == _current) {
+        foundation::Log::i("This state equals current state." +
+                           engine::enumName(static_cast<PayType>(_current->PayType)));
+        return;
+    }
     if (_current) _current->OnEnd();
     _current = next;
     _current->OnBegin(param);
