@@ -181,6 +181,7 @@ TEST_F(RewardSlotsTest, TheBuyCountStepsWithinItsRangeAndACloseBlanksIt) {
     EXPECT_FALSE(sold.empty());
     popup->onDeactivate();
     EXPECT_EQ(popup->currentCount(), 0);
+    EXPECT_EQ(popup->_countText->plainText(), "0/0") << "the closed slider counts down to nothing";
     EXPECT_EQ(price(), "");
     EXPECT_EQ(popup->_rewardName->plainText(), sold) << "the closed state leaves the reward as it was";
 }

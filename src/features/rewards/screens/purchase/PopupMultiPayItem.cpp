@@ -52,11 +52,11 @@ public:
     explicit InitState(PopupMultiPayItem& o) : PopupMultiPayItemState(o, 0) {}
     // The reward is left as it was: the next opening's state names its own before anything reads it.
     void BuildResultItem() override {}
+    // The slider set to nothing counts the popup down to 0 of 0 through its own change.
     void BuildSlider() override {
-        outer._slider->setRange(0, 0);
-        outer._slider->setValueSilently(0);
-        outer._currentCount = 0;
         outer._maxCount = 0;
+        outer._slider->setRange(0, 0);
+        outer._slider->setValue(0);
     }
     void BuildEnum() override { outer._costEnumObj->BuildValue(BBNumber(0)); }
     void BuildCost() override { outer.SetPrice("", false); }
@@ -150,19 +150,23 @@ void PopupMultiPayItem::SetPurchase(bool purchase) {
 }
 
 void PopupMultiPayItem::OnChangeSlider() {
-    _currentCount = std::max(1, static_cast<int>(_slider->value()));
+    _currentCount = static_cast<int>(_slider->value());
     if (_current) _current->BuildCost();
     BuildCountText();
 }
 
 void PopupMultiPayItem::OnClickDownBtn() {
     if (_currentCount <= 1) return;
-    _slider->setValue(static_cast<float>(_currentCount - 1));
+    _currentCount -= 1;
+    _slider->setValue(static_cast<float>(_currentCount));
+    if (_current) _current->BuildCost();
 }
 
 void PopupMultiPayItem::OnClickUpBtn() {
     if (_maxCount <= _currentCount) return;
-    _slider->setValue(static_cast<float>(_currentCount + 1));
+    _currentCount += 1;
+    _slider->setValue(static_cast<float>(_currentCount));
+    if (_current) _current->BuildCost();
 }
 
 void PopupMultiPayItem::OnClickBuyBtn() {
