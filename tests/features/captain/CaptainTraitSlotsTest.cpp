@@ -93,17 +93,16 @@ TEST_F(CaptainTraitSlotsTest, ATierWritesItsPlannedStarsWithSeparatorsAndTheOthe
     EXPECT_EQ(last->_traitSlotList[0]._levelText->text(), "Lv.0/1");
 }
 
-TEST_F(CaptainTraitSlotsTest, ThePopupPreparesTheTablesTiersAndASelectionRebuildsOnlyTheListsAndTheSelectedTrait) {
+TEST_F(CaptainTraitSlotsTest, ThePopupPreparesEveryListAndASelectionRebuildsOnlyTheListsAndTheSelectedTrait) {
     foundation::Locale::localeDataSet(
         "CAPTAIN.TRAIT_TIER_1||Tier 1\nCAPTAIN.TRAIT_TIER_2||Tier 2\nCAPTAIN.TRAIT_TIER_3||Tier 3");
     auto* popup = engine::Layouts::open<PopupCaptainInfoTrait>("captain/Popup-Captaininfo_Trait", host.get());
     ASSERT_NE(popup, nullptr);
     popup->onCreate();
-    // The tables hold two tiers: the third list of the layout is not one of them and is left as it stands.
-    EXPECT_EQ(popup->_traitListDic.find(2)->_tierText->text(), "Tier 2");
-    EXPECT_NE(popup->_traitListDic.find(3)->_tierText->text(), "Tier 3");
-
     popup->onActivate(PopupCaptainInfoTrait::MakeParam(1));
+    // The tables hold two tiers; the layout's third list is prepared too, with no traits to show.
+    EXPECT_EQ(popup->_traitListDic.find(2)->_tierText->text(), "Tier 2");
+    EXPECT_FALSE(popup->_traitListDic.find(3)->_traitSlotList[0].gameObject().activeSelf());
     EXPECT_EQ(popup->_pureStarText->text(), "1100/3,000");
     // The captain's stars change behind the popup; choosing a trait redraws the tiers and the trait, not the total.
     PlayerDataSet::setPlayerCaptain(Json::parse(R"({"level":40,"grade":3,"awake":1,"pure_star":2000})"));

@@ -498,9 +498,10 @@ void PopupCaptainInfoTrait::onCreate() {
         AfterLevelChange();
     });
     _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
-    // The tables' tiers, each with its list; a list the layout has beyond them is left as it stands.
-    for (int tier = 1; tier <= CaptainDataSet::TraitMaxTier(); ++tier)
-        if (auto* list = _traitListDic.find(tier)) list->OnCreate(&_data, tier);
+    // Every tier list of the layout is prepared with its tier, not only the tables' tiers: the popup can be made
+    // before the captain tables are in, and a list left unprepared would show cells that answer no tap. A list past
+    // the tables' tiers holds no traits and shows none.
+    for (auto& [tier, list] : _traitListDic.items()) list.tryGet()->OnCreate(&_data, tier);
 }
 
 void PopupCaptainInfoTrait::onActivate(const ParamRef& param) {
