@@ -374,6 +374,13 @@ TEST(GearJourney, AnEnchantPastItsFiftiethLevelShowsTheLargeEffect) {
     PlayerDataSet::playerResource()->setMana(EnchantLogic::LevelUpCostAt(150) * BBNumber(10));
     ASSERT_TRUE(driver.tap("_levelUpBtnUtil").ok);
     EXPECT_EQ(EnchantLogic::getEnchantLevel(Role::Tanker), 151) << "the armed press buys at once";
+    // The hold is the press listener's: its release alone ends bulk buying, the button's own release event does not
+    // end it a second time.
+    tanker.lvlUpAmount = 5;
+    tanker._levelUpBtnUtil->button().onRelease();
+    EXPECT_EQ(tanker.lvlUpAmount, 5);
+    tanker._levelUpBtnUtil->gameObject().getComponent<DownListener>()->onPointerUp({});
+    EXPECT_EQ(tanker.lvlUpAmount, 1);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

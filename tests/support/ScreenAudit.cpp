@@ -475,7 +475,12 @@ std::vector<ScreenFault> ScreenAudit::check(GameObject* root) {
         if (o.getComponent<engine::Button>()) badgesOnText(o, faults);
         // A disabled button answers no tap by design; an enabled one must do something.
         if (auto* button = o.getComponent<engine::Button>(); button && button->interactable) {
-            if (button->onClick.count() == 0 && button->onPress.count() == 0 && button->onRelease.count() == 0)
+            // A press listener beside the button (a hold that repeats) answers the tap in its place.
+            bool listened = false;
+            for (auto& c : o.components())
+                listened |= c.get() != button && dynamic_cast<engine::PressHandler*>(c.get()) != nullptr;
+            if (button->onClick.count() == 0 && button->onPress.count() == 0 && button->onRelease.count() == 0 &&
+                !listened)
                 faults.push_back({"dead button", o.path(), ""});
             buttons.push_back({&o, r});
         }

@@ -22,6 +22,7 @@
 #include "foundation/ui/UIObjEnum.h"
 #include "foundation/ui/UISequentialPlay.h"
 #include "foundation/ui/UIToggleSound.h"
+#include "foundation/ui/UITutorialData.h"
 #include "foundation/ui/UITypeSetting.h"
 #include "foundation/ui/UIWidgets.h"
 
@@ -93,6 +94,8 @@ void install() {
     ComponentRegistry::add<VibrationScript>();
     ComponentRegistry::add<UIController>();
     ComponentRegistry::add<UIObjFilter>();
+    // The tutorial's pointer sits in the layouts of many features' screens, so every screen gets it from here.
+    if (!ComponentRegistry::has(ObjTutorialIndicator::kClassName)) ComponentRegistry::add<ObjTutorialIndicator>();
     installTypeSettingLooks();
 
     using Type = UI::Type;

@@ -13,10 +13,12 @@
 #include "engine/widgets/Kit.h"
 #include "features/captain/CaptainInstall.h"
 #include "features/captain/data/CaptainDataSet.h"
+#include "features/captain/screens/CaptainPopups.h"
 #include "features/captain/screens/CaptainSlots.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/RewardsInstall.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
@@ -89,6 +91,28 @@ TEST_F(CaptainTraitSlotsTest, ATierWritesItsPlannedStarsWithSeparatorsAndTheOthe
     last->OnActivate(1);
     EXPECT_EQ(last->_pureStarText->text(), "0");
     EXPECT_EQ(last->_traitSlotList[0]._levelText->text(), "Lv.0/1");
+}
+
+TEST_F(CaptainTraitSlotsTest, ThePopupPreparesEveryListAndASelectionRebuildsOnlyTheListsAndTheSelectedTrait) {
+    foundation::Locale::localeDataSet(
+        "CAPTAIN.TRAIT_TIER_1||Tier 1\nCAPTAIN.TRAIT_TIER_2||Tier 2\nCAPTAIN.TRAIT_TIER_3||Tier 3");
+    auto* popup = engine::Layouts::open<PopupCaptainInfoTrait>("captain/Popup-Captaininfo_Trait", host.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(PopupCaptainInfoTrait::MakeParam(1));
+    // The tables hold two tiers; the layout's third list is prepared too, with no traits to show.
+    EXPECT_EQ(popup->_traitListDic.find(2)->_tierText->text(), "Tier 2");
+    EXPECT_FALSE(popup->_traitListDic.find(3)->_traitSlotList[0].gameObject().activeSelf());
+    EXPECT_EQ(popup->_pureStarText->text(), "1100/3,000");
+    // The captain's stars change behind the popup; choosing a trait redraws the tiers and the trait, not the total.
+    PlayerDataSet::setPlayerCaptain(Json::parse(R"({"level":40,"grade":3,"awake":1,"pure_star":2000})"));
+    popup->data().currentTraitId = 12;
+    foundation::MM::pub(foundation::MMKey::CaptainTraitSelect);
+    EXPECT_EQ(popup->_traitNameText->text(), CaptainDataSet::GetTraitName(12));
+    EXPECT_EQ(popup->_pureStarText->text(), "1100/3,000");
+    popup->_addBtn->onClick();
+    EXPECT_EQ(popup->_pureStarText->text(), "1101/2,000");
+    popup->onDeactivate();
 }
 
 }  // namespace captain_trait_slots_test

@@ -377,28 +377,40 @@ TEST_F(FamiliarScreensTest, TheExchangePickerGreysShortMaterialsAndMarksTheChoic
     EXPECT_EQ(chosen, 0) << "the choice waits for the confirm";
 }
 
-// One slot of the ascension list shows several steps in turn as the list scrolls: a row the step leaves unfilled
-// shows locked, not the effect of the step the slot showed before.
-TEST_F(FamiliarScreensTest, AnAscensionStepKeepsNoEffectOfTheStepItsSlotShowedBefore) {
-    expectErrors();  // the stars' pictures are not loaded here
+// An ascension step fills only the effects it has unlocked, with a row at its last level; the pet popup fills only
+// the effects unlocked at the pet's level. Each slot holds one step (and the popup one pet) for good, so the rows
+// beyond are left as they stand rather than drawn again as locked.
+TEST_F(FamiliarScreensTest, EffectRowsBeyondTheUnlockedOnesAreLeftAsTheyStand) {
+    expectErrors();  // the stars' and the pet's pictures are not loaded here
     installHeroes();
     PetDataSet::InitModel(Json::parse(R"({"pet_model_set":{"pet_const":{"shop_id":4,"boss_level_up_factor":"1.5"},
       "pet_model":[{"id":1,"pet_effect_list":"1 2 3"}],
-      "pet_level_model":[{"level":900,"level_up_cost":5,"evolution_level":2},
+      "pet_level_model":[{"level":1,"level_up_cost":5,"evolution_level":1},
+                         {"level":900,"level_up_cost":5,"evolution_level":2},
                          {"level":1800,"level_up_cost":5,"evolution_level":4}],
       "pet_effect_model":[
+        {"id":1,"level":1,"stat_type":"Atk","stat_value":"0.1","feature_type":"NONE","feature_value":"0"},
         {"id":1,"level":900,"stat_type":"Atk","stat_value":"0.5","feature_type":"NONE","feature_value":"0"},
         {"id":1,"level":1800,"stat_type":"Atk","stat_value":"0.9","feature_type":"NONE","feature_value":"0"},
         {"id":2,"level":1800,"stat_type":"MaxHp","stat_value":"0.3","feature_type":"NONE","feature_value":"0"},
         {"id":3,"level":1800,"stat_type":"Def","stat_value":"0.2","feature_type":"NONE","feature_value":"0"}]}})"));
+    PetDataSet::SetPlayerPet(Json::parse(R"([{"pet_id":1,"level":1}])"));
     auto* slot = load<SlotPetAscendItem>("Slot-PetAscendItem");
     ASSERT_NE(slot, nullptr);
-    slot->Build(1, 1);  // the second step: three effects
-    for (long long i = 0; i < 3; ++i) EXPECT_EQ(slot->_petEffectList[i]._unlockSetting->currentId, 1) << i;
+    slot->_petEffectList[1]._unlockSetting->active(1);
     slot->Build(0, 1);  // the first step: only the first effect has a row at level 900
     EXPECT_EQ(slot->_petEffectList[0]._unlockSetting->currentId, 1);
-    EXPECT_EQ(slot->_petEffectList[1]._unlockSetting->currentId, 0);
-    EXPECT_EQ(slot->_petEffectList[2]._unlockSetting->currentId, 0);
+    EXPECT_EQ(slot->_petEffectList[1]._unlockSetting->currentId, 1) << "a row the step does not fill is not touched";
+
+    auto* popup = load<PopupPetInfo>("Popup-Pet_Crystal_Info");
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    auto past = static_cast<size_t>(PetDataSet::GetUnlockedPetEffectCount(1, 1));
+    ASSERT_GT(popup->_petEffectList.size(), past);
+    popup->_petEffectList[past]._unlockSetting->active(1);
+    popup->onActivate(nullptr);
+    EXPECT_EQ(popup->_petEffectList[past]._unlockSetting->currentId, 1)
+        << "a row past the unlocked effects is not touched";
     PetDataSet::clear();
 }
 

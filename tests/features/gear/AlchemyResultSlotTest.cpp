@@ -1,4 +1,5 @@
-// The alchemy result slot: the clip it plays for a new piece or a changed one, and the one effect of its rarity.
+// The alchemy result slot: the clip it plays for a new piece or a changed one, and the one effect of its rarity; and
+// the refresh popup's countdown to the next free refresh.
 #include <gtest/gtest.h>
 
 #include "engine/animation/AnimationClip.h"
@@ -6,7 +7,12 @@
 #include "engine/text/Label.h"
 #include "features/events/EventScreens.h"
 #include "features/gear/GearInstall.h"
+#include "features/gear/data/AlchemyDataSet.h"
+#include "features/gear/screens/AlchemyPopups.h"
 #include "features/gear/screens/PageAlchemy.h"
+#include "foundation/core/MM.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/ui/ResultClip.h"
 #include "support/EngineFixture.h"
 
@@ -81,6 +87,37 @@ TEST_F(AlchemyResultSlotTest, ANewPieceSpringsUpAnOwnedOneTurnsOverAndOnlyItsRar
     EXPECT_TRUE(clips->isPlaying());
     EXPECT_EQ(clips->current()->name, foundation::ResultClip::New);
     EXPECT_FLOAT_EQ(clips->time(), 0);
+}
+
+// The countdown is set from the record when the popup opens and when the page says the record was read again; in
+// between it counts down to the end it was given, whatever the record holds meanwhile.
+TEST_F(AlchemyResultSlotTest, TheRefreshCountdownRunsToTheEndItWasSetTo) {
+    expectErrors();  // the cube's picture is not loaded here
+    foundation::TimeControl::setServerTime(100000);
+    AlchemyDataSet::InitModel(engine::Json::parse(R"({"alchemy_data_set":{
+      "alchemy_const_model":{"max_tier":3,"hero_count":3,"free_refresh_count":3,"creation_count":6,"refresh_tick":600,
+                             "tier_1_open":1,"tier_2_open":5},
+      "alchemy_model":[],"alchemy_level_model":[],"alchemy_special_model":[],"alchemy_special_pool_str":""}})"));
+    AlchemyDataSet::SetPlayerAlchemy(engine::Json::parse(R"({"free_refresh_count":1,"free_refresh_at":99900})"));
+    auto* root = engine::Layouts::loadText("probe-alchemy-refresh.xml", R"(<use layout="gear/Popup-Alchemy_Refresh"/>)",
+                                           ui.get());
+    auto* popup = root ? root->getComponentInChildren<PopupAlchemyRefresh>(true) : nullptr;
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    // The server's clock runs on from the time set, so the texts are read beside the time left to each end.
+    auto left = [](int64_t end) {
+        return foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, end);
+    };
+    popup->onActivate(PopupAlchemyRefresh::MakeParam(1));
+    EXPECT_EQ(popup->_freeRefreshTimeText->plainText(), left(100500));
+    AlchemyDataSet::SetPlayerAlchemy(engine::Json::parse(R"({"free_refresh_count":1,"free_refresh_at":100000})"));
+    foundation::TickGenerator::tick();
+    EXPECT_EQ(popup->_freeRefreshTimeText->plainText(), left(100500)) << "the countdown's own end";
+    foundation::MM::pub(foundation::MMKey::AlchemyRefreshTick);
+    EXPECT_EQ(popup->_freeRefreshTimeText->plainText(), left(100600));
+    popup->onDeactivate();
+    AlchemyDataSet::reset();
+    foundation::TimeControl::reset();
 }
 
 }  // namespace alchemy_result_slot_test

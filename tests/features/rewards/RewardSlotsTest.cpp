@@ -181,8 +181,33 @@ TEST_F(RewardSlotsTest, TheBuyCountStepsWithinItsRangeAndACloseBlanksIt) {
     EXPECT_FALSE(sold.empty());
     popup->onDeactivate();
     EXPECT_EQ(popup->currentCount(), 0);
+    EXPECT_EQ(popup->_countText->plainText(), "0/0") << "the closed slider counts down to nothing";
     EXPECT_EQ(price(), "");
     EXPECT_EQ(popup->_rewardName->plainText(), sold) << "the closed state leaves the reward as it was";
+}
+
+// The popup has no state until its first opening; opening again in the state it is in keeps what it shows and says so
+// in the log, as the shared state machine does.
+TEST_F(RewardSlotsTest, TheBuyPopupBeginsItsFirstStateAtItsFirstOpeningAndKeepsTheCurrentOne) {
+    auto* popup = engine::Layouts::open<PopupMultiPayItem>("rewards/Popup-MultiPay_Item", ui.get());
+    ASSERT_TRUE(popup);
+    popup->onCreate();
+    EXPECT_EQ(popup->currentState(), nullptr) << "no state before the first opening";
+    auto open = [&] {
+        popup->onActivate(PopupMultiPayItemCommonState::MakeParam(
+            "Mana", T::Mana, 0, 10, T::Cash, 0, 7, 25, [] { return int64_t(1000); }, nullptr, 0));
+    };
+    open();
+    popup->OnClickUpBtn();
+    std::vector<std::string> lines;
+    int id = engine::Log::listen([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+    open();
+    engine::Log::unlisten(id);
+    EXPECT_EQ(popup->_countText->plainText(), "2/25") << "the current state is not begun again";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("This state equals current state.Common") != std::string::npos;
+    }));
+    popup->onDeactivate();
 }
 
 /// A content shop's buy-several state whose purchase only notes the entry it would send.

@@ -500,8 +500,9 @@ void PopupCaptainInfoTrait::onCreate() {
         AfterLevelChange();
     });
     _confirmBtn->onClick.add(*this, [this] { OnConfirm(); });
-    // Every tier list of the layout is prepared with its tier: they are the tables' tiers, and a table with more tiers
-    // than the layout has lists cannot reach a list that is not there.
+    // Every tier list of the layout is prepared with its tier, not only the tables' tiers: the popup can be made
+    // before the captain tables are in, and a list left unprepared would show cells that answer no tap. A list past
+    // the tables' tiers holds no traits and shows none.
     for (auto& [tier, list] : _traitListDic.items()) list.tryGet()->OnCreate(&_data, tier);
 }
 
@@ -510,16 +511,22 @@ void PopupCaptainInfoTrait::onActivate(const ParamRef& param) {
     _presetId = param ? param->getOr<int>("presetId", 1) : 1;
     _data.Init(_presetId);
     BuildAll();
-    MM::sub(MMKey::CaptainTraitSelect, this, &PopupCaptainInfoTrait::BuildAll);
+    MM::sub(MMKey::CaptainTraitSelect, this, &PopupCaptainInfoTrait::AfterSelect);
 }
 
 void PopupCaptainInfoTrait::onDeactivate() {
-    MM::unsub(MMKey::CaptainTraitSelect, this, &PopupCaptainInfoTrait::BuildAll);
+    MM::unsub(MMKey::CaptainTraitSelect, this, &PopupCaptainInfoTrait::AfterSelect);
     UIBase::onDeactivate();
 }
 
 void PopupCaptainInfoTrait::BuildAll() {
     BuildStar();
+    BuildTierLists();
+    BuildSelected();
+}
+
+// A choice changes neither total: the tiers and the chosen trait are drawn again, the star text is left.
+void PopupCaptainInfoTrait::AfterSelect() {
     BuildTierLists();
     BuildSelected();
 }

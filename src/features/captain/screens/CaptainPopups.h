@@ -246,6 +246,7 @@ public:
 
 private:
     void BuildAll();
+    void AfterSelect();
     void BuildStar();
     void BuildTierLists();
     void BuildSelected();

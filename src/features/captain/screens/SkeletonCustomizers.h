@@ -33,7 +33,8 @@ public:
 
     engine::Handle<engine::SkeletonAnimation> _skeletonAnimation;
     engine::Handle<engine::SkeletonAnimation> _skeletonRenderer;
-    /// The skeleton its figure started with.
+    /// The skeleton its figure started with. The posed skeleton itself is not held: the figure owns it and builds a
+    /// new one at every reload of the captain, so a copy of it here would point at one that is gone.
     std::shared_ptr<const engine::SkeletonData> _skeletonData;
 
 protected:

@@ -61,15 +61,19 @@ void PopupAlchemyRefresh::onActivate(const ParamRef& param) {
     BuildCube();
     BuildTimer();
     BuildButton();
-    MM::sub(MMKey::AlchemyRefreshTick, this, &PopupAlchemyRefresh::BuildButton);
-    MM::sub(MMKey::AlchemyRefreshTick, this, &PopupAlchemyRefresh::BuildTimer);
+    MM::sub(MMKey::AlchemyRefreshTick, this, &PopupAlchemyRefresh::AfterRefreshTick);
 }
 
 void PopupAlchemyRefresh::onDeactivate() {
-    MM::unsub(MMKey::AlchemyRefreshTick, this, &PopupAlchemyRefresh::BuildButton);
-    MM::unsub(MMKey::AlchemyRefreshTick, this, &PopupAlchemyRefresh::BuildTimer);
+    MM::unsub(MMKey::AlchemyRefreshTick, this, &PopupAlchemyRefresh::AfterRefreshTick);
     _freeRefreshTimer.tickOff();
     UIBase::onDeactivate();
+}
+
+// The page has read the record again: the countdown first, then the button.
+void PopupAlchemyRefresh::AfterRefreshTick() {
+    BuildTimer();
+    BuildButton();
 }
 
 void PopupAlchemyRefresh::BuildCube() { _cubeEnum->BuildValue(BBNumber(cubes())); }
@@ -84,9 +88,10 @@ void PopupAlchemyRefresh::BuildTimer() {
 void PopupAlchemyRefresh::Tick() {
     auto record = AlchemyDataSet::playerAlchemy();
     bool counting = record && record->RemainFreeRefreshCount() < record->MaxFreeRefreshCount();
-    int64_t end = record ? record->free_refresh_at + AlchemyDataSet::ConstModel()->refresh_tick : 0;
-    _freeRefreshTimeText->setText(
-        counting ? foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, end) : "00:00:00");
+    // The time left is the countdown's own, to the end it was last set to.
+    _freeRefreshTimeText->setText(counting ? foundation::TimeControl::getRemainTimeStr(
+                                                 foundation::TimeStrType::HH_mm_ss, _freeRefreshTimer.end_time())
+                                           : "00:00:00");
 }
 
 void PopupAlchemyRefresh::BuildButton() {

@@ -36,6 +36,7 @@ public:
     void OnClickRefresh();
 
 private:
+    void AfterRefreshTick();
     void BuildCube();
     void BuildTimer();
     void BuildButton();

@@ -119,8 +119,6 @@ void SlotEnchant::OnCreate(UIEnchant& screen, Role role) {
     _levelUpListener->init(
         DownListener::WAIT_DELAY, DownListener::ACTIVE_DELAY, [this] { OnClickLevelUpBtn(); },
         [this] { OnUpLevelUpBtn(); });
-    // Letting go ends a hold however the press was made.
-    _levelUpBtnUtil->button().onRelease.add(*this, [this] { OnUpLevelUpBtn(); });
     _nameText->setText(EnchantLogic::getEnchantTitle(role));
     if (auto* l = faceLabel(_levelUpBtnUtil->gameObject(), "_costText")) _costText = l->handle<engine::Label>();
     _levelUpFxObj->setActive(false);

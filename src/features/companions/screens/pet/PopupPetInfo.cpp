@@ -173,9 +173,7 @@ void PopupPetInfo::BuildPet() {
             row,
             PetDataSet::GetPetEffectCurrentStarTierValue(model->effectList[static_cast<size_t>(i)], level, feature));
     }
-    // Rows past the unlocked effects stay locked.
-    for (size_t i = static_cast<size_t>(std::max(0, n)); i < _petEffectList.size(); ++i)
-        _petEffectList[i].Build(nullptr);
+    // Rows past the unlocked effects are left as they stand: the count only grows with the pet's level.
     _levelUpBtn->setUsableLook(cost != -1 && held >= cost);
     auto next = PetDataSet::GetPetLevelModel(level + 1);
     bool evolves = cost != -1 && next && levelRow && next->evolution_level != levelRow->evolution_level;
@@ -250,9 +248,7 @@ void PopupPetInfo::OnClickBuy() {
 
 void SlotPetAscendItem::Build(int starIndex, int petId) {
     _petGradeGrid->BuildGrade(starIndex + 1, 0);
-    // The list hands one slot to several steps in turn: a row this step does not fill must not keep another
-    // step's effect.
-    for (auto* row : _petEffectList.all()) row->Build(nullptr);
+    // A slot holds one step for good; the rows it does not fill are left as they stand.
     auto model = PetDataSet::GetPetModel(petId);
     if (!model || model->effectList.empty()) return;
     int last = (starIndex + 1) * PetDataSet::PetAscensionLevelStep;

@@ -52,11 +52,11 @@ public:
     explicit InitState(PopupMultiPayItem& o) : PopupMultiPayItemState(o, 0) {}
     // The reward is left as it was: the next opening's state names its own before anything reads it.
     void BuildResultItem() override {}
+    // The slider set to nothing counts the popup down to 0 of 0 through its own change.
     void BuildSlider() override {
-        outer._slider->setRange(0, 0);
-        outer._slider->setValueSilently(0);
-        outer._currentCount = 0;
         outer._maxCount = 0;
+        outer._slider->setRange(0, 0);
+        outer._slider->setValue(0);
     }
     void BuildEnum() override { outer._costEnumObj->BuildValue(BBNumber(0)); }
     void BuildCost() override { outer.SetPrice("", false); }
@@ -83,11 +83,16 @@ void PopupMultiPayItem::onCreate() {
     _fsmSystem.set(static_cast<int>(PayType::GiftShop), std::make_unique<PopupMultiPayItemGiftShopState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::StorehousePick), std::make_unique<StorehousePickState>(*this));
     _fsmSystem.set(static_cast<int>(PayType::Common), std::make_unique<PopupMultiPayItemCommonState>(*this));
-    changeTo(_fsmSystem.at(0).get(), nullptr);
+    // No state is current until the first opening begins one.
 }
 
 void PopupMultiPayItem::changeTo(PopupMultiPayItemState* next, const ParamRef& param) {
-    if (!next || next == _current) return;
+    if (!next) return;
+    if (next == _current) {
+        foundation::Log::i("This state equals current state." +
+                           engine::enumName(static_cast<PayType>(_current->PayType)));
+        return;
+    }
     if (_current) _current->OnEnd();
     _current = next;
     _current->OnBegin(param);
@@ -145,19 +150,23 @@ void PopupMultiPayItem::SetPurchase(bool purchase) {
 }
 
 void PopupMultiPayItem::OnChangeSlider() {
-    _currentCount = std::max(1, static_cast<int>(_slider->value()));
+    _currentCount = static_cast<int>(_slider->value());
     if (_current) _current->BuildCost();
     BuildCountText();
 }
 
 void PopupMultiPayItem::OnClickDownBtn() {
     if (_currentCount <= 1) return;
-    _slider->setValue(static_cast<float>(_currentCount - 1));
+    _currentCount -= 1;
+    _slider->setValue(static_cast<float>(_currentCount));
+    if (_current) _current->BuildCost();
 }
 
 void PopupMultiPayItem::OnClickUpBtn() {
     if (_maxCount <= _currentCount) return;
-    _slider->setValue(static_cast<float>(_currentCount + 1));
+    _currentCount += 1;
+    _slider->setValue(static_cast<float>(_currentCount));
+    if (_current) _current->BuildCost();
 }
 
 void PopupMultiPayItem::OnClickBuyBtn() {

@@ -45,21 +45,8 @@ public:
 class PopupMultiPayItem : public UIBase {
     COMPONENT(PopupMultiPayItem)
 public:
-    enum class PayType {
-        NONE = 0,
-        Token = 1,
-        HolidayEvent = 2,
-        GVG = 3,
-        EventSeasonal = 4,
-        EventDungeon = 5,
-        EventShort = 6,
-        TowerInfinite = 7,
-        Abyss = 8,
-        Farm = 9,
-        StorehousePick = 10,
-        GiftShop = 11,
-        Common = 12
-    };
+    ENUM_NESTED(PayType, int, NONE = 0, Token = 1, HolidayEvent = 2, GVG = 3, EventSeasonal = 4, EventDungeon = 5,
+                EventShort = 6, TowerInfinite = 7, Abyss = 8, Farm = 9, StorehousePick = 10, GiftShop = 11, Common = 12)
     static constexpr int SLIDER_MAX_VALUE = 100;
     static constexpr int CLOSE_WAIT_MAX_FRAME = 120;
 
