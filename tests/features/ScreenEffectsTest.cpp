@@ -66,7 +66,7 @@ TEST_F(ScreenEffects, AOneShotEffectShowsWhenPlayedAndIsGoneOnceItHasRun) {
 // ends by itself and goes back hidden. Without them in the scene the chat stopped refreshing for good once its idle
 // limit had passed, however much the player touched.
 TEST_F(ScreenEffects, TheUISceneShowsABurstAtATouchAndKeepsTheChatAwake) {
-    engine::installWidgets();
+    installKit();
     startup::install();
     app::installFeatures();
     // Read the scene without starting it, then run its touch bursts alone.

@@ -6,7 +6,6 @@
 #include "engine/net/InProcessHttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/PreferenceStore.h"
-#include "engine/widgets/Kit.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/logic/IdleRewardLogic.h"
@@ -141,7 +140,7 @@ TEST_F(IdleRewardLogicTest, ARefusalChangesNothingAndANewDayAsksForThePage) {
 TEST_F(IdleRewardLogicTest, TheVoyageLogCountsOnAfterItCloses) {
     auto clock = std::make_shared<engine::ManualClock>();
     engine::Clock::install(clock);
-    engine::installWidgets();
+    installKit();
     startup::install();
     app::installFeatures();
     int64_t now = foundation::TimeControl::getCurrentServerTime();
