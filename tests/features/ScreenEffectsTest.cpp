@@ -7,6 +7,7 @@
 #include "app/Features.h"
 #include "engine/input/Input.h"
 #include "engine/layout/Layouts.h"
+#include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Kit.h"
 #include "features/battle/view/BattleViewFeature.h"
@@ -95,6 +96,8 @@ TEST_F(ScreenEffects, TheUISceneShowsABurstAtATouchAndKeepsTheChatAwake) {
     frames(1);
     EXPECT_EQ(features::ChatLogic::deactivateTime, 0) << "the touch did not reach the chat";
     EXPECT_EQ(shown(), 1);
+    for (auto* g : parent->getComponentsInChildren<engine::Graphic>(true))
+        EXPECT_FALSE(g->raycastTarget) << "a burst takes the taps that follow it";
     frames(90);
     EXPECT_EQ(shown(), 0) << "the burst never ended";
     features::ChatLogic::deactivateTime = 0;

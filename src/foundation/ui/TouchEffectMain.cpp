@@ -5,6 +5,7 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/input/Input.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/render/Graphic.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "foundation/ui/UIManager.h"
@@ -27,6 +28,8 @@ void TouchEffectObj::OnCreate() {
         p.startColor = engine::Color::hex(0xfff2c4);
         p.colorTo = {1, 1, 1, 0};
     }
+    // A burst stands where the finger came down and must never take the taps that follow it.
+    for (auto* g : gameObject().getComponentsInChildren<engine::Graphic>(true)) g->raycastTarget = false;
     auto* cb = gameObject().getComponent<UIParticleCallback>();
     if (!cb) cb = &gameObject().addComponent<UIParticleCallback>();
     _callbackSystem = cb->handle<UIParticleCallback>();
