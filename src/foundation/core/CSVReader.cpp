@@ -60,9 +60,19 @@ CSVReader::Value CSVReader::convert(const std::string& raw) {
     if (!digits.empty()) {
         auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), i);
         if (ec == std::errc() && end == digits.data() + digits.size()) return i;
+        // A float may group the digits of its whole part with commas, once one digit has come; a whole number
+        // may not, so a grouped whole number is read as a float.
+        std::string number;
+        bool digitSeen = false, wholePart = true;
+        for (char c : digits) {
+            if (c >= '0' && c <= '9') digitSeen = true;
+            if (c == ',' && digitSeen && wholePart) continue;
+            if (c == '.' || c == 'e' || c == 'E') wholePart = false;
+            number += c;
+        }
         float f = 0;
-        auto [fend, fec] = std::from_chars(digits.data(), digits.data() + digits.size(), f);
-        if (fec == std::errc() && fend == digits.data() + digits.size()) return f;
+        auto [fend, fec] = std::from_chars(number.data(), number.data() + number.size(), f);
+        if (fec == std::errc() && fend == number.data() + number.size()) return f;
     }
     return v;
 }

@@ -37,16 +37,16 @@ public:
         return &obj->template requireComponent<T>();
     }
 
-    /// Takes back an object this pool gave out.
+    /// Takes back an object this pool gave out: it is queued, then hidden.
     void returnObj(engine::GameObject& obj) {
-        obj.setActive(false);
         for (auto it = _out.begin(); it != _out.end(); ++it) {
             if (it->get() == &obj) {
                 _poolQueue.push_back(*it);
                 _out.erase(it);
-                return;
+                break;
             }
         }
+        obj.setActive(false);
     }
 
     int queueCount() const { return static_cast<int>(_poolQueue.size()); }

@@ -747,6 +747,7 @@ void UIManager::reset() {
     resetSessionFlags();
     saveBelowType = UI::Type::NONE;
     playedTutorialId = 0;
+    isTouchEffect = false;
     alertQueue.clear();
     PopupSystem::forgetWaiting();
     uiTutorialDataList.clear();

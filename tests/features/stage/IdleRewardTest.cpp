@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include "app/Features.h"
+#include "engine/core/Clock.h"
+#include "engine/layout/Layouts.h"
 #include "engine/net/InProcessHttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/data/IdleRewardDataSet.h"
 #include "features/stage/logic/IdleRewardLogic.h"
+#include "features/stage/screens/idle/PopupIdleRewardBase.h"
+#include "features/stage/screens/idle/PopupIdleRewardBaseGetNow.h"
+#include "features/startup/StartupInstall.h"
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
 #include "support/EngineFixture.h"
@@ -125,6 +133,50 @@ TEST_F(IdleRewardLogicTest, ARefusalChangesNothingAndANewDayAsksForThePage) {
     foundation::MM::pub(foundation::MMKey::DailyTimerComplete);
     frames(5);
     EXPECT_EQ(sent.back(), "idle_reward/page");
+}
+
+// The voyage log keeps counting once it is closed: its clock is left running, and a collection answered after the
+// close starts the count again from the new collection time.
+TEST_F(IdleRewardLogicTest, TheVoyageLogCountsOnAfterItCloses) {
+    auto clock = std::make_shared<engine::ManualClock>();
+    engine::Clock::install(clock);
+    installKit();
+    startup::install();
+    app::installFeatures();
+    int64_t now = foundation::TimeControl::getCurrentServerTime();
+    IdleRewardDataSet::SetPlayerIdleRewardBase(Json::parse("{\"reward_at\":" + std::to_string(now - 100) + "}"));
+    auto holder = engine::GameObject::create("Holder");
+    auto* root = engine::Layouts::load("stage/Popup-IdleReward_Base", holder.get());
+    auto* popup = root ? root->getComponent<PopupIdleRewardBase>() : nullptr;
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(nullptr);
+    EXPECT_EQ(popup->rewardTime(), 100);
+    popup->onDeactivate();
+    clock->advance(2);
+    foundation::TickGenerator::tick();
+    EXPECT_EQ(popup->rewardTime(), 102) << "the closed voyage log stopped its count";
+    reply = "{\"player_idle_reward_base\":{\"reward_at\":" + std::to_string(now + 1) + "}}";
+    popup->OnClickGetBtn();
+    frames(5);
+    EXPECT_EQ(popup->rewardTime(), 1) << "the collection answered after the close did not restart the count";
+
+    // The quick earning's advert wait counts on too once its popup is closed.
+    IdleRewardDataSet::SetPlayerIdleRewardBase(Json::parse(
+        "{\"reward_at\":" + std::to_string(now) + ",\"adv_refresh_tick_at\":" + std::to_string(now + 60) + "}"));
+    auto* quickRoot = engine::Layouts::load("stage/Popup-IdleReward_GetNow", holder.get());
+    auto* quick = quickRoot ? quickRoot->getComponent<PopupIdleRewardBaseGetNow>() : nullptr;
+    ASSERT_NE(quick, nullptr);
+    quick->onCreate();
+    quick->onActivate(nullptr);
+    std::string waiting = quick->_advTickText->plainText();
+    quick->onDeactivate();
+    clock->advance(3);
+    foundation::TickGenerator::tick();
+    EXPECT_NE(quick->_advTickText->plainText(), waiting) << "the closed quick earning stopped its advert wait";
+    holder.reset();
+    foundation::TickGenerator::reset();
+    engine::Clock::install(nullptr);
 }
 
 TEST_F(IdleRewardLogicTest, TheMaximumTimeBonusAddsSeconds) {

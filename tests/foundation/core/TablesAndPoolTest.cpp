@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include "engine/scene/Component.h"
@@ -42,6 +43,15 @@ TEST_F(TablesTest, CommaTablesKeepQuotedCommasAndTypeTheirValues) {
     EXPECT_EQ(std::get<std::string>(rows[1].at("rate")), "+-5") << "two signs make no number";
     EXPECT_EQ(CSVReader::readJArray("table.csv")[1]["id"].asInt(), 7);
     EXPECT_THROW(CSVReader::Read("missing.csv"), engine::GameError);
+
+    // Commas may group a float's whole digits once one has come; a whole number never groups, so it reads as a float.
+    write("grouped.csv", "id,amount,whole,tag,late\n3,\"1,234.5\",\"12,000\",\",5\",\"1.2,5\"\n");
+    auto grouped = CSVReader::Read("grouped.csv");
+    ASSERT_EQ(grouped.size(), 1u);
+    EXPECT_FLOAT_EQ(std::get<float>(grouped[0].at("amount")), 1234.5f);
+    EXPECT_FLOAT_EQ(std::get<float>(grouped[0].at("whole")), 12000.f);
+    EXPECT_EQ(std::get<std::string>(grouped[0].at("tag")), ",5") << "no digit before the comma";
+    EXPECT_EQ(std::get<std::string>(grouped[0].at("late")), "1.2,5") << "no grouping after the decimal point";
 }
 
 // The splitters apply the reader's expressions: each line of the table splits as the expression splits it.
@@ -90,6 +100,11 @@ TEST_F(TablesTest, TabTablesStartAtTheirFirstRow) {
 
 struct Cloud : engine::Component {
     std::string_view className() const override { return "Cloud"; }
+    /// What the cloud sees of its pool as it is hidden.
+    std::function<void()> onHide;
+    void onDisable() override {
+        if (onHide) onHide();
+    }
 };
 
 class PoolTest : public testing_support::EngineTest {};
@@ -111,9 +126,13 @@ TEST_F(PoolTest, IdleCopiesWaitHiddenAndNewOnesAreMadeWhenNeeded) {
     for (int i = 0; i < 6; ++i) out.push_back(pool.getObj());
     EXPECT_EQ(made, 6);
     EXPECT_TRUE(out[0]->gameObject().activeSelf());
+    int queuedAsHidden = -1;
+    out[0]->onHide = [&] { queuedAsHidden = pool.queueCount(); };
     pool.returnObj(out[0]->gameObject());
     EXPECT_EQ(pool.queueCount(), 1);
     EXPECT_FALSE(out[0]->gameObject().activeSelf());
+    EXPECT_EQ(queuedAsHidden, 1) << "a returned copy is queued before it is hidden";
+    out[0]->onHide = nullptr;
 }
 
 }  // namespace

@@ -362,7 +362,7 @@ int PartyDataSet::GetPartyEnhanceValue(PartyType type) {
     // Here each level is the one the content fights at: level 1 where a content evens the heroes out.
     int value = 0;
     for (auto& hero : GetPartyHeroList(type))
-        if (hero) value += hero->GetHeroLevel(type) / 20;
+        if (hero && hero->hero_id != 0) value += hero->GetHeroLevel(type) / 20;  // blank places count nothing
     auto captain = PlayerDataSet::GetPlayerCaptain();
     return value + (captain ? captain->GetCaptainLevel(type) / 20 : 0);
 }

@@ -34,11 +34,6 @@ void PopupIdleRewardBase::onActivate(const ParamRef& param) {
     BuildTimer();
 }
 
-void PopupIdleRewardBase::onDeactivate() {
-    _timer.tickOff();
-    UIBase::onDeactivate();
-}
-
 void PopupIdleRewardBase::BuildLevel() {
     auto player = features::PlayerDataSet::getPlayer();
     _levelText->setText(Locale::getValue("COMMON.CAPTAIN_LEVEL", ZUtil::commaNotation(player ? player->level : 1)));
@@ -61,7 +56,8 @@ void PopupIdleRewardBase::OnClickGetBtn() {
 }
 
 void PopupIdleRewardBase::AfterGet() {
-    if (isActive) BuildTimer();
+    // Also when the log was closed before the answer: its count goes on from the new collection time.
+    BuildTimer();
     IdleRewardSlots::ShowCollected();
 }
 

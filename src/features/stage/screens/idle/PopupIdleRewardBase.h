@@ -9,7 +9,8 @@
 #include "foundation/ui/UIBase.h"
 
 /// The voyage log: the time the voyage has gathered since the last collection, what it pays in metal, magicite and
-/// essence, the collection, and the way to the quick earnings. The display counts on each second until it is full.
+/// essence, the collection, and the way to the quick earnings. The display counts on each second until it is full,
+/// also while the log is closed.
 class PopupIdleRewardBase : public UIBase {
     COMPONENT(PopupIdleRewardBase)
 public:
@@ -23,7 +24,6 @@ public:
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    void onDeactivate() override;
     void BuildLevel();
     void BuildTimer();
     void OnTickTimer() { BuildTimer(); }

@@ -39,8 +39,8 @@ void PopupIdleRewardBaseGetNow::onActivate(const ParamRef& param) {
 }
 
 void PopupIdleRewardBaseGetNow::onDeactivate() {
+    // Only the daily reset stops following; the advert's wait counts on while the popup is closed.
     MM::unsub(MMKey::DailyTimerComplete, this, &PopupIdleRewardBaseGetNow::BuildAdvCount);
-    _advTickTimer.tickOff();
     UIBase::onDeactivate();
 }
 
@@ -105,7 +105,7 @@ void PopupIdleRewardBaseGetNow::AdvGet() {
 }
 
 void PopupIdleRewardBaseGetNow::AfterAdvGet() {
-    if (isActive) BuildAdvCount();
+    BuildAdvCount();
     IdleRewardSlots::ShowBaseRewardList(true);
 }
 
@@ -137,7 +137,7 @@ void PopupIdleRewardBaseGetNow::BaseRewardItem(int count) {
 }
 
 void PopupIdleRewardBaseGetNow::AfterItemGet() {
-    if (isActive) BuildIdleRewardTwoHour();
+    BuildIdleRewardTwoHour();
     UIManager::hide(UI::Type::MultiPay);
     IdleRewardSlots::ShowBaseRewardList();
 }
