@@ -146,7 +146,7 @@ void UIMain::awake() {
     };
     GameSafeModeLogic::hooks().setStageCamEnable = stageCamera;
     UIManager::hooks().setStageCamEnable = stageCamera;
-    features::UIBattleResultBase::routineHost = [] { return static_cast<engine::Component*>(instance); };
+    UIBase::uiRootHost = [] { return static_cast<engine::Component*>(instance); };
     gachaDirection = features::GachaDirection::Create(gameObject());
     features::UIGuideArrow::Create(gameObject());
 }
