@@ -30,6 +30,7 @@ protected:
         ui = testing_support::makeScreenRoot();
     }
     void TearDown() override {
+        UIBase::uiRootHost = nullptr;
         ui.reset();
         frames(1);
         EngineTest::TearDown();
@@ -111,7 +112,6 @@ TEST_F(FamiliarResultSlotTest, TheEvolutionResultRevealsFromItsStartAtEveryOpeni
         popup->onDeactivate();
         EXPECT_LT(anim->currentState(0).normalizedTime, 0.01f) << "not reset when it closed";
     }
-    UIBase::uiRootHost = nullptr;
 }
 
 // A familiar the table lacks leaves the popup's lines as they stood; only an opening without a familiar (the screen
