@@ -43,8 +43,10 @@ public:
     /// shows, and a hidden object runs no routine): the UI root, which stays active and sets this. Without one, the
     /// screen itself.
     static inline std::function<engine::Component*()> uiRootHost;
+    /// The UI root, or null where none has set itself.
+    static engine::Component* uiRootOrNull() { return uiRootHost ? uiRootHost() : nullptr; }
     engine::Component& uiRoot() {
-        auto* root = uiRootHost ? uiRootHost() : nullptr;
+        auto* root = uiRootOrNull();
         return root ? *root : *this;
     }
 
