@@ -145,7 +145,7 @@ void UIMain::awake() {
     };
     GameSafeModeLogic::hooks().setStageCamEnable = stageCamera;
     UIManager::hooks().setStageCamEnable = stageCamera;
-    features::UIBattleResultBase::routineHost = [] { return static_cast<engine::Component*>(instance); };
+    UIBase::uiRootHost = [] { return static_cast<engine::Component*>(instance); };
     // As the root is made (the scene's references are set before it wakes): the layers go to the screen manager,
     // then the power-saving view, the recruitment reveal and the guide arrow are set up, and the touch-to-start
     // label is written.

@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <functional>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -37,6 +38,17 @@ public:
     virtual void onCreate();
     /// When a tutorial ends; the first value is the id of the tutorial that ended.
     virtual void AfterTutorialPlaying(const std::vector<std::any>& param);
+
+    /// What a screen runs its routines on while it may still be hidden (the screens activate a popup before it
+    /// shows, and a hidden object runs no routine): the UI root, which stays active and sets this. Without one, the
+    /// screen itself.
+    static inline std::function<engine::Component*()> uiRootHost;
+    /// The UI root, or null where none has set itself.
+    static engine::Component* uiRootOrNull() { return uiRootHost ? uiRootHost() : nullptr; }
+    engine::Component& uiRoot() {
+        auto* root = uiRootOrNull();
+        return root ? *root : *this;
+    }
 
     void showTutorial();
     void baseAfterActivate();

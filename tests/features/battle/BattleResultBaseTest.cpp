@@ -44,10 +44,10 @@ protected:
         popup->onCreate();
         root = engine::GameObject::create("UIRoot");
         auto* host = &root->addComponent<engine::Label>();
-        UIBattleResultBase::routineHost = [host] { return static_cast<engine::Component*>(host); };
+        UIBase::uiRootHost = [host] { return static_cast<engine::Component*>(host); };
     }
     void TearDown() override {
-        UIBattleResultBase::routineHost = nullptr;
+        UIBase::uiRootHost = nullptr;
         engine::Time::timeScale = 1;
         EngineTest::TearDown();
     }

@@ -49,10 +49,10 @@ protected:
         ui = testing_support::makeUiCanvas();
         // The result's routines run on the UI root, as in the game.
         auto* root = ui->getComponent<engine::Canvas>();
-        UIBattleResultBase::routineHost = [root] { return static_cast<engine::Component*>(root); };
+        UIBase::uiRootHost = [root] { return static_cast<engine::Component*>(root); };
     }
     void TearDown() override {
-        UIBattleResultBase::routineHost = nullptr;
+        UIBase::uiRootHost = nullptr;
         UIManager::reset();
         CaptainDataSet::reset();
         ui.reset();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
 #include "engine/layout/Layouts.h"
 #include "engine/text/Label.h"
 #include "features/companions/CompanionsInstall.h"
@@ -29,6 +30,7 @@ protected:
         ui = testing_support::makeScreenRoot();
     }
     void TearDown() override {
+        UIBase::uiRootHost = nullptr;
         ui.reset();
         frames(1);
         EngineTest::TearDown();
@@ -77,7 +79,8 @@ TEST_F(FamiliarResultSlotTest, ANewFamiliarSpringsUpAnOwnedOneTurnsOverIntoItsSo
     }
 }
 
-// The evolution result's familiar and grades spring up from their start at every opening, and stop when it closes.
+// The evolution result's familiar and grades spring up from their start at every opening: the popup is activated
+// while hidden, its animation controller is reset once it shows, and again when it closes.
 TEST_F(FamiliarResultSlotTest, TheEvolutionResultRevealsFromItsStartAtEveryOpening) {
     expectErrors();  // the familiars' pictures are not loaded here
     auto* root = engine::Layouts::loadText("probe-familiar-result.xml",
@@ -85,15 +88,29 @@ TEST_F(FamiliarResultSlotTest, TheEvolutionResultRevealsFromItsStartAtEveryOpeni
     auto* popup = root ? root->getComponentInChildren<PopupFamiliarResult>(true) : nullptr;
     ASSERT_NE(popup, nullptr);
     popup->onCreate();
+    // The UI root stays active while the popup is still hidden at its activation.
+    auto uiRoot = engine::GameObject::create("UIRoot");
+    auto* host = &uiRoot->addComponent<engine::Label>();
+    UIBase::uiRootHost = [host] { return static_cast<engine::Component*>(host); };
+    auto* anim = popup->_anim->getComponent<engine::Animator>();
+    ASSERT_NE(anim, nullptr) << "the popup has no animation controller";
+    EXPECT_EQ(anim, popup->animator());
     for (int opening = 0; opening < 2; ++opening) {
+        popup->gameObject().setActive(false);
         popup->onActivate(PopupFamiliarResult::MakeParam(702));
+        frames(3);
+        // Laid over the reveal's end: a reset must bring it back to the start.
+        anim->advance(5);
+        EXPECT_GE(anim->currentState(0).normalizedTime, 1.f);
         frames(2);
-        auto* clips = popup->_anim->getComponent<engine::ClipAnimation>();
-        ASSERT_NE(clips, nullptr);
-        EXPECT_TRUE(clips->isPlaying()) << "opening " << opening;
-        EXPECT_LT(clips->time(), 0.1f) << "opening " << opening;
+        EXPECT_GE(anim->currentState(0).normalizedTime, 1.f) << "reset while hidden, opening " << opening;
+        popup->gameObject().setActive(true);
+        frames(1);
+        EXPECT_TRUE(anim->currentState(0).isName("reveal"));
+        EXPECT_LT(anim->currentState(0).normalizedTime, 0.5f) << "opening " << opening;
+        anim->advance(5);
         popup->onDeactivate();
-        EXPECT_FALSE(clips->isPlaying());
+        EXPECT_LT(anim->currentState(0).normalizedTime, 0.01f) << "not reset when it closed";
     }
 }
 

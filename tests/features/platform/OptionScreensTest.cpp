@@ -9,6 +9,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Kit.h"
+#include "features/platform/account/screens/AccountPopups.h"
 #include "features/platform/options/OptionsInstall.h"
 #include "features/platform/options/OptionsPorts.h"
 #include "features/platform/options/PopupGameOption.h"
@@ -276,6 +277,26 @@ TEST_F(OptionScreensTest, TheSimplePopupKeepsItsSwitchInTheObjectAndApplyChanges
     auto* fresh = open();
     ASSERT_NE(fresh, nullptr);
     EXPECT_FALSE(fresh->_soundToggle->isOn()) << "a new popup object starts with the switch off";
+}
+
+// Each opening of the reset popup draws a new four-digit code and shows the view of its kind; the field keeps what
+// the player typed, and only the displayed code, leading zeros and all, is taken.
+TEST_F(OptionScreensTest, TheResetPopupDrawsACodeAtEachOpeningAndLeavesTheTypedText) {
+    using R = platform::PopupGameOptionAccountReset;
+    auto* popup = engine::Layouts::open<R>("options/Popup-GameOption_Account_ResetDel", host.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(R::MakeParam(platform::AccountResetType::Reset));
+    EXPECT_TRUE(popup->_resetObj->activeSelf());
+    EXPECT_FALSE(popup->_delObj->activeSelf());
+    ASSERT_EQ(popup->_resetCodeText->plainText().size(), 4u);
+    popup->_inputField->setText("12");
+    popup->onDeactivate();
+    popup->onActivate(R::MakeParam(platform::AccountResetType::Delete));
+    EXPECT_TRUE(popup->_delObj->activeSelf());
+    EXPECT_FALSE(popup->_resetObj->activeSelf());
+    EXPECT_EQ(popup->_delCodeText->plainText().size(), 4u);
+    EXPECT_EQ(popup->_inputField->text(), "12") << "the opening emptied the field";
 }
 
 }  // namespace

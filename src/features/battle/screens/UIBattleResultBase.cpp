@@ -46,14 +46,9 @@ void UIBattleResultBase::onActivate(const ParamRef& param) {
     // The screens activate a popup while it is still hidden, and a hidden object runs no routine: the animation and
     // the countdown run on the UI root, the animation waiting until the popup shows.
     _animRoutine.stop();
-    _animRoutine = host().startRoutine(PlayAnimEnumerator());
+    _animRoutine = uiRoot().startRoutine(PlayAnimEnumerator());
     if (!_isWin) foundation::SoundManager::playRealSound(foundation::SoundType::Effect, "effect_contents_lose");
     InitAutoContinueIfNeeded();
-}
-
-engine::Component& UIBattleResultBase::host() {
-    auto* root = routineHost ? routineHost() : nullptr;
-    return root ? *root : *this;
 }
 
 void UIBattleResultBase::onDestroy() {
@@ -119,7 +114,7 @@ void UIBattleResultBase::OnAutoContinueTogChanged(bool isOn) {
 void UIBattleResultBase::StartAutoCountdown() {
     StopAutoCountdown();
     _counting = true;
-    _autoCountdownRoutine = host().startRoutine(AutoCountdownEnumerator());
+    _autoCountdownRoutine = uiRoot().startRoutine(AutoCountdownEnumerator());
 }
 
 void UIBattleResultBase::StopAutoCountdown() {

@@ -51,10 +51,6 @@ public:
     void onCreate() override;
     void onDestroy() override;
 
-    /// The object the result animation and the auto-continue countdown run on: the UI root, which stays active while
-    /// a popup is still hidden at its activation or laid aside; the UI root sets it. Without one, the popup itself.
-    static inline std::function<engine::Component*()> routineHost;
-
     virtual engine::Routine PlayAnimEnumerator();
     virtual void BuildResultItem() {}
     virtual void OnClickConfirmBtn() {}
@@ -76,7 +72,6 @@ public:
     bool counting() const { return _counting; }
 
 private:
-    engine::Component& host();
     engine::Routine AutoCountdownEnumerator();
     static std::string accountId();
     engine::RoutineHandle _autoCountdownRoutine, _animRoutine;

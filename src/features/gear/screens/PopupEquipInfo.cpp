@@ -78,9 +78,9 @@ void PopupEquipInfo::AfterActivate() {
 }
 
 void PopupEquipInfo::onDeactivate() {
+    UIBase::onDeactivate();
     _crestChangeEffect->setActive(false);
     MM::unsub(MMKey::HeroEquipCrestLockChange, this, &PopupEquipInfo::OnCrestLockChange);
-    UIBase::onDeactivate();
 }
 
 void PopupEquipInfo::RefreshPiece() { _playerEquipment = EquipmentDataSet::GetPlayerEquipment(equipmentData()); }

@@ -1,6 +1,7 @@
 #include "features/companions/screens/familiar/PopupFamiliarResult.h"
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
 #include "features/companions/CompanionUtil.h"
 #include "features/companions/data/FamiliarDataSet.h"
 #include "features/heroes/data/CarryingEffectDataSet.h"
@@ -20,16 +21,41 @@ ParamRef PopupFamiliarResult::MakeParam(int idx) {
     return p;
 }
 
+namespace {
+// The familiar and its grades spring up once, and hold.
+const char* kFamiliarResultAnimator = R"({"parameters": {},
+  "clips": {"reveal": {"length": 0.4, "curves": [
+    {"path": "", "property": "ScaleX", "keys": [[0, 0.2], [0.25, 1.15], [0.4, 1]]},
+    {"path": "", "property": "ScaleY", "keys": [[0, 0.2], [0.25, 1.15], [0.4, 1]]}]}},
+  "layers": [{"name": "result", "default": "reveal", "states": [{"name": "reveal", "clip": "reveal"}]}]})";
+}  // namespace
+
 void PopupFamiliarResult::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
+    static auto controller = engine::AnimatorController::parse(kFamiliarResultAnimator);
+    _animator = &_anim->getOrAddComponent<engine::Animator>();
+    if (!_animator->controller()) _animator->setController(controller);
+}
+
+engine::Routine PopupFamiliarResult::ResetAnimWhenShown() {
+    co_await engine::until([this] { return gameObject().activeInHierarchy(); });
+    if (_animator) _animator->rebind();
+}
+
+void PopupFamiliarResult::onDestroy() {
+    // The reset reads the popup: it ends with it.
+    _revealRoutine.stop();
+    UIBase::onDestroy();
 }
 
 void PopupFamiliarResult::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     familiarIdx = param ? param->getOr<int>("familiar_idx", 0) : 0;
-    // The reveal plays from its start once the popup shows, at every opening.
-    foundation::ResultClip::Play(*_anim, true);
+    // The screens activate a popup while it is still hidden, and a hidden object runs no routine: the reset waits on
+    // the UI root until the popup shows, so the reveal plays from its start at every opening.
+    _revealRoutine.stop();
+    _revealRoutine = uiRoot().startRoutine(ResetAnimWhenShown());
     // Opened without a familiar (the screen audit does), it shows the last row of the table; a familiar the table
     // lacks leaves the lines as they stood.
     bool named = param && param->has("familiar_idx");
@@ -51,7 +77,7 @@ void PopupFamiliarResult::onActivate(const ParamRef& param) {
 
 void PopupFamiliarResult::onDeactivate() {
     UIBase::onDeactivate();
-    if (auto* clips = _anim->getComponent<engine::ClipAnimation>()) clips->stop();
+    if (_animator) _animator->rebind();
 }
 
 ParamRef SlotFamiliarResult::MakeParam(const foundation::ResultItemRef& resultItem, const Ref<FamiliarView>& view) {

@@ -1,5 +1,7 @@
 #pragma once
+#include "engine/animation/Animator.h"
 #include "engine/layout/View.h"
+#include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
@@ -16,7 +18,8 @@ namespace features {
 class PopupFamiliarResult : public UIBase {
     COMPONENT(PopupFamiliarResult)
 public:
-    /// The familiar and its grades, which spring up from the start at every opening.
+    /// The familiar and its grades, which spring up from the start at every opening; the popup's animation
+    /// controller sits on it.
     VIEW(engine::GameObject, _anim);
     VIEW(engine::Image, _familiarIcon);
     VIEW(ObjFamiliarGrade, _objFamiliarGrade1);
@@ -28,9 +31,17 @@ public:
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
+    void onDestroy() override;
+    /// The popup's animation controller: its reveal plays from the start whenever it is reset.
+    engine::Animator* animator() const { return _animator; }
 
 private:
+    /// Waits until the popup shows, then starts the reveal over.
+    engine::Routine ResetAnimWhenShown();
+
     int familiarIdx = 0;
+    engine::Animator* _animator = nullptr;
+    engine::RoutineHandle _revealRoutine;
 };
 
 /// One familiar or familiar-magicite line of a reward list: the familiar with its grade (and the souls that

@@ -1,6 +1,7 @@
 #include "features/platform/account/logic/PlatformSignIn.h"
 
 #include "foundation/core/Log.h"
+#include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
 
 namespace platform {
@@ -19,7 +20,12 @@ LockKey PlatformSignIn::lockKey(AccountType type) {
     }
 }
 
-void PlatformSignIn::start(AccountType type, Done done) { UIManager::run(routine(type, std::move(done))); }
+void PlatformSignIn::start(AccountType type, Done done) {
+    if (auto* root = UIBase::uiRootOrNull())
+        root->startRoutine(routine(type, std::move(done)));
+    else
+        UIManager::run(routine(type, std::move(done)));
+}
 
 engine::Routine PlatformSignIn::routine(AccountType type, Done done) {
     LockKey key = lockKey(type);

@@ -238,7 +238,6 @@ void PopupGameOptionAccountReset::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _resetCode = formatCode(engine::Random::current().range(0, 10000));
     _resetType = param ? param->getOr<AccountResetType>("type", AccountResetType::Delete) : AccountResetType::Delete;
-    _inputField->setTextSilently("");
     _delObj->setActive(false);
     _resetObj->setActive(false);
     if (_resetType == AccountResetType::Reset) {

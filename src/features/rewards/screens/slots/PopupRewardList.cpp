@@ -116,6 +116,8 @@ void PopupRewardList::BuildSlots(const RewardLines& lines) {
         taken->setAsFirstSibling();
         ++shown;
     }
+    // Hidden again for each new reveal: a list shown anew while it is open would otherwise keep a close button that
+    // answers nothing (the back is ignored while the slots come in) until the reveal ends.
     _closeBtn->gameObject().setActive(false);
     _sequentialPlay->setChildTransform();
     _sequentialPlay->play(shown);
@@ -219,6 +221,8 @@ void PopupRewardListHero::onActivate(const ParamRef& param) {
     _closeBtn->gameObject().setActive(false);
     _closeCb = param ? param->getOr<std::function<void()>>("closeCb", nullptr) : nullptr;
     _rewardList = param ? param->getOr<RewardLines>("rewardList", {}) : RewardLines{};
+    // The cards of the last opening go now, not when the new ones are built after the activation: they would
+    // otherwise show the previous rewards for a frame.
     ClearSlot();
 }
 
