@@ -11,9 +11,7 @@
 
 #include "app/Features.h"
 #include "engine/layout/Layouts.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Time.h"
-#include "engine/widgets/Kit.h"
 #include "engine/widgets/RecyclingList.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/captain/screens/PanelCaptainSkin.h"
@@ -32,24 +30,13 @@ namespace pooled_lists_test {
 
 namespace {
 
-class PooledLists : public testing_support::EngineTest {
+class PooledLists : public testing_support::LayoutCanvasTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::installWidgets();
+    void installScreens() override {
         startup::install();
         features::installBattleView();
         app::installFeatures();
-        engine::Sprites::setResolver(testing_support::anySprite);
-        testing_support::loadRepositoryLayouts();
-        host = testing_support::makeUiCanvas();
     }
-    void TearDown() override {
-        host.reset();
-        engine::Sprites::setResolver(nullptr);
-        EngineTest::TearDown();
-    }
-    std::shared_ptr<engine::GameObject> host;
 };
 
 // A screen's layout, the name of its list below the root (empty: the root itself) and its set-up, which is the

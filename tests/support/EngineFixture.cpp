@@ -9,6 +9,7 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Kit.h"
@@ -105,5 +106,20 @@ bool isAdvertisingIdRecord(std::string_view line) {
 }
 
 std::vector<std::string> EngineTest::takeErrors() { return std::exchange(_errors, {}); }
+
+void LayoutCanvasTest::SetUp() {
+    EngineTest::SetUp();
+    engine::installWidgets();
+    installScreens();
+    engine::Sprites::setResolver(anySprite);
+    loadRepositoryLayouts();
+    host = makeUiCanvas();
+}
+
+void LayoutCanvasTest::TearDown() {
+    host.reset();
+    engine::Sprites::setResolver(nullptr);
+    EngineTest::TearDown();
+}
 
 }  // namespace testing_support

@@ -54,4 +54,15 @@ private:
     std::vector<std::string> _errors;
 };
 
+/// Screens opened from the repository's layouts on a UI canvas of their own (`host`), with any sprite name drawn:
+/// the engine's widgets are installed, then what `installScreens` adds.
+class LayoutCanvasTest : public EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    /// The features whose components the screens under test use.
+    virtual void installScreens() = 0;
+    std::shared_ptr<engine::GameObject> host;
+};
+
 }  // namespace testing_support

@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "engine/layout/Layouts.h"
-#include "engine/render/Sprite.h"
-#include "engine/widgets/Kit.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/shop/ShopInstall.h"
 #include "foundation/ui/UIInstall.h"
@@ -12,24 +10,13 @@
 
 namespace shop_screen_fixture {
 
-class ShopScreenTest : public testing_support::EngineTest {
+class ShopScreenTest : public testing_support::LayoutCanvasTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::installWidgets();
+    void installScreens() override {
         ui::install();
         features::installRewards();
         features::installShop();
-        engine::Sprites::setResolver(testing_support::anySprite);
-        testing_support::loadRepositoryLayouts();
-        host = testing_support::makeUiCanvas();
     }
-    void TearDown() override {
-        host.reset();
-        engine::Sprites::setResolver(nullptr);
-        EngineTest::TearDown();
-    }
-    std::shared_ptr<engine::GameObject> host;
 };
 
 }  // namespace shop_screen_fixture
