@@ -636,10 +636,13 @@ TEST(CaptainLooksJourney, AHairStyleBoughtIsOwnedAtOnceWornAndKeptOverARestart) 
         ASSERT_TRUE(tapIn(driver, "_closeBtn", "Popup-MultiPay_Item").ok);
         driver.wait(0.5);
         {
-            // Its row in the shop is covered as sold out, and its buy button no longer looks like one to press.
+            // Its row in the shop is covered as sold out; the cover alone says so, the buy button keeps its look.
             int owned = nthWhere<SlotShopToken>(driver, "_buyBtn", [&](SlotShopToken& s) { return s.model() == row; });
             ASSERT_GE(owned, 0);
-            EXPECT_FALSE(driver.find("_buyBtn", owned)->getComponent<engine::Button>()->usableLook());
+            auto* card = driver.find("_buyBtn", owned)->getComponentInParent<SlotShopToken>();
+            auto* cover = card->gameObject().findDeep("_cover");
+            EXPECT_TRUE(cover && cover->activeInHierarchy());
+            EXPECT_TRUE(driver.find("_buyBtn", owned)->getComponent<engine::Button>()->usableLook());
             // A tap says it is owned, in the column the game runs in.
             ASSERT_TRUE(driver.tap("_buyBtn", owned).ok);
             driver.wait(0.3);

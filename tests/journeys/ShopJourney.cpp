@@ -395,7 +395,8 @@ TEST(ShopJourney, TheLimitedHairStyleBoughtShowsSoldOutInEveryFrameAndTheTicketS
             };
             bool covered, usable, coloured;
             looks(*style, covered, usable, coloured);
-            if (!covered || usable || coloured) return "the style bought is not shown sold out with a grey Buy";
+            // The cover alone marks it sold out: its Buy keeps the look of a button to press.
+            if (!covered || !usable) return "the style bought is not covered, or its Buy is greyed";
             looks(*ticket, covered, usable, coloured);
             if (covered || !usable || !coloured) return "the unbought ticket lost its yellow Buy or is covered";
             if (ticketInReach) {
@@ -413,7 +414,7 @@ TEST(ShopJourney, TheLimitedHairStyleBoughtShowsSoldOutInEveryFrameAndTheTicketS
                 }
             }
         };
-        ASSERT_EQ(wrongOnCards(false), "the style bought is not shown sold out with a grey Buy") << "it is on sale";
+        ASSERT_EQ(wrongOnCards(false), "the style bought is not covered, or its Buy is greyed") << "it is on sale";
 
         int buy = nthWhere<SlotShopToken>(driver, "_buyBtn", isStyle);
         ASSERT_GE(buy, 0);

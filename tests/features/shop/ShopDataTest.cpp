@@ -346,13 +346,18 @@ TEST_F(ShopDataTest, TheSpendingCampaignReadsItsSettingsPagesAndClaims) {
     EXPECT_FALSE(MoneySpentDataSet::HasClear());
     MoneySpentDataSet::ApplyPage(Json::parse(R"({"phase":"show","has_clear":true,"mission_list":[
         {"mission_id":7,"state":"CanClear","unlocked":true,"progress":3,
-         "reward_item_list":[{"reward_type":"Cash","reward_value":100},{"reward_type":"nothing","reward_value":1}]},
+         "reward_item_list":[{"reward_type":"Cash","reward_value":100},{"reward_type":"nothing","reward_value":1},
+                             {"reward_type":"","reward_value":1},{"reward_type":"none","reward_value":4}]},
         {"mission_id":8,"state":"CanClear","unlocked":true,"reward_item_list":[{"reward_type":"cash","reward_value":100}]},
         {"mission_id":9,"state":"CanClear","unlocked":false,"reward_item_list":[{"reward_type":"Cash","reward_value":5}]}]})"));
     EXPECT_TRUE(MoneySpentDataSet::GetPageModel()->IsShow());
     auto preview = foundation::ResultItemUtil::MergeResultItemList(MoneySpentDataSet::BuildClaimableRewardPreview());
-    ASSERT_EQ(preview.size(), 1u);
+    // A line naming no kind, or with no text, is left out; "none" names a kind and is kept.
+    ASSERT_EQ(preview.size(), 2u);
+    EXPECT_EQ(preview[0]->target, foundation::ResultItemTarget::Cash);
     EXPECT_EQ(preview[0]->amount, 200);
+    EXPECT_EQ(preview[1]->target, foundation::ResultItemTarget::None);
+    EXPECT_EQ(preview[1]->amount, 4);
     MoneySpentDataSet::ApplyClaim(Json::parse(R"({"money_spent_claim":{"mission_id":7,"has_clear":false}})"));
     EXPECT_TRUE(MoneySpentDataSet::FindMission(7)->IsCleared());
     EXPECT_EQ(MoneySpentDataSet::FindMission(7)->progress, 3);

@@ -154,8 +154,8 @@ std::vector<ResultItemRef> MoneySpentDataSet::BuildClaimableRewardPreview() {
     for (auto& m : _page->mission_list) {
         if (!m->unlocked || !m->IsCanClear()) continue;
         for (auto& r : m->reward_item_list) {
-            auto target = foundation::ZUtil::parseEnum<foundation::ResultItemTarget>(r->reward_type);
-            if (!target || *target == foundation::ResultItemTarget::None) continue;
+            auto target = r->Target();
+            if (!target) continue;
             lines.push_back(ResultItemUtil::MakeResultItem(*target, r->DisplayItemId(), r->reward_value));
         }
     }

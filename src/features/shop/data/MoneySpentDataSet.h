@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/json/Json.h"
 #include "foundation/core/Bean.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/core/ZUtil.h"
 
 namespace features {
 
@@ -30,6 +32,11 @@ struct MoneySpentRewardItemModel : foundation::Bean {
     int reward_id = 0;
     BEAN_FIELDS(reward_type, reward_value, product_id, reward_id)
     int DisplayItemId() const { return reward_id != 0 ? reward_id : product_id; }
+    /// The reward kind the line names, letter case ignored; none when its text names no kind. "None" is a kind too,
+    /// and such a line is shown and counted like any other.
+    std::optional<foundation::ResultItemTarget> Target() const {
+        return foundation::ZUtil::parseEnum<foundation::ResultItemTarget>(reward_type);
+    }
 };
 
 /// One mission of the campaign: accumulated spending, the daily sign-in, or the daily prize (id 2201).

@@ -81,8 +81,8 @@ void SlotMoneySpentMission::Build() {
             continue;
         }
         auto& line = *m.reward_item_list[i];
-        auto target = ZUtil::parseEnum<foundation::ResultItemTarget>(line.reward_type);
-        if (!target || *target == foundation::ResultItemTarget::None) {
+        auto target = line.Target();
+        if (!target) {
             slots[i]->Clear();
             continue;
         }

@@ -87,9 +87,8 @@ void SlotShopToken::OnActivate(const UIParam& param) {
     // Without a state (no page answered yet) the item counts as one with its whole allowance.
     int remain = _playerShopToken ? _playerShopToken->remain_count : item.buy_count;
     bool soldOut = skinSoldOut || remain < 1;
+    // The cover alone says the row cannot be bought; the button keeps its colours and a tap says why.
     _cantBuyTypeSetting->active(soldOut ? 1 : 0);
-    // Covered as sold out, the button is greyed too; a tap still says why.
-    _buyBtn->setUsableLook(!soldOut);
     _buyCountText->setText(item.refreshType == ShopTokenRefreshType::Always
                                ? ""
                                : "(" + std::to_string(remain) + "/" + std::to_string(item.buy_count) + ")");
