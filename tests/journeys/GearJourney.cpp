@@ -426,7 +426,9 @@ TEST(GearJourney, AnEquipmentBoxListsItsPiecesAndGivesTheChosenOne) {
         << why << " (the veteran keeps an equipment box)";
     auto* select = UIManager::get<features::PopupResultItemSelect>(UI::Type::ResultItemSelect);
     ASSERT_NE(select, nullptr);
-    ASSERT_EQ(select->shownList(), &*select->_equipScroll) << "pieces take the equipment rows";
+    ASSERT_EQ(select->_scroll->rowTemplate(), &select->_tempEquipSlot->gameObject())
+        << "pieces take the equipment rows";
+    EXPECT_EQ(select->_scroll->columns, 2);
     size_t all = select->entries().size();
     ASSERT_GE(all, 1u);
     shot(driver, "gear-box-choose");

@@ -21,6 +21,7 @@
 #include "features/home/HomeInstall.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/RewardsInstall.h"
+#include "features/rewards/data/PickItemDataSet.h"
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
 #include "features/rewards/screens/recruit/PageGacha.h"
@@ -433,6 +434,52 @@ TEST_F(RewardSlotsTest, ChooseOneAwakenChoicesComeWithTheirBackground) {
         c.close();
         EXPECT_EQ(shown(), neither) << c.name;
     }
+}
+
+// Every kind of box lists its entries on the popup's one list, laid out for its own rows: a familiar box's four
+// cells a row, then a mixed box's five, and back; the rows of the kind shown before leave the list.
+TEST_F(RewardSlotsTest, EveryKindOfBoxListsOnTheOneListInItsOwnRows) {
+    app::installFeatures();
+    PickItemDataSet::InitModel(engine::Json::parse(R"({"pick_item":{"hero":[],"hero_condition":[],"equip":[],
+        "equip_condition":[],"soul":[],"soul_condition":[],
+        "familiar_soul":[{"id":7,"familiar_id":1,"soul_count":3},{"id":7,"familiar_id":2,"soul_count":5}],
+        "common":[{"id":10,"pick_id":11,"reward_type":"Cash","order":1},{"id":10,"pick_id":12,"reward_type":"Mana",
+                   "order":2},{"id":10,"pick_id":13,"reward_type":"Essence","order":3}]}})"));
+    auto* popup = engine::Layouts::open<PopupResultItemSelect>("rewards/Popup-ResultItem_Select", ui.get());
+    ASSERT_TRUE(popup);
+    popup->onCreate();
+    auto& list = *popup->_scroll;
+    struct Case {
+        T kind;
+        int box;
+        engine::GameObject* rowTemplate;
+        const char* rowClass;
+        int columns;
+        int rows;
+    };
+    const Case cases[] = {
+        {T::PickFamiliarSoul, 7, &popup->_tempFamiliarSoulSlot->gameObject(), "SlotResultItemFamiliarSoulSelect", 4, 2},
+        {T::PickCommon, 10, &popup->_tempCommonSlot->gameObject(), "SlotResultRewardBtn", 5, 3},
+        {T::PickFamiliarSoul, 7, &popup->_tempFamiliarSoulSlot->gameObject(), "SlotResultItemFamiliarSoulSelect", 4, 2},
+    };
+    for (auto& c : cases) {
+        popup->onActivate(PopupResultItemSelect::MakeParam(c.kind, c.box, nullptr));
+        EXPECT_EQ(list.rowTemplate(), c.rowTemplate) << c.rowClass;
+        EXPECT_EQ(list.columns, c.columns) << c.rowClass;
+        EXPECT_EQ(list.count(), c.rows) << c.rowClass;
+        int shown = 0;
+        for (auto& row : list.content()->gameObject().children()) {
+            if (!row->activeSelf()) continue;
+            ++shown;
+            bool ofKind = false;
+            for (auto& component : row->components()) ofKind = ofKind || component->className() == c.rowClass;
+            EXPECT_TRUE(ofKind) << row->name() << " shows among the rows of " << c.rowClass;
+        }
+        EXPECT_EQ(shown, c.rows) << c.rowClass;
+        popup->onDeactivate();
+    }
+    PickItemDataSet::InitModel(engine::Json::parse(R"({"pick_item":{"hero":[],"hero_condition":[],"equip":[],
+        "equip_condition":[],"soul":[],"soul_condition":[],"familiar_soul":[]}})"));
 }
 
 // The popup's state machine has no state until the popup first opens: a first opening of a box kind without a state

@@ -85,7 +85,7 @@ public:
     explicit InitState(PopupResultItemSelect& o) : PopupItemSelectState(o, T::None, false) {}
     void OnBegin(const ParamRef& param) override {
         PopupItemSelectState::OnBegin(param);
-        outer.BuildList(*outer._commonScroll, {}, false);
+        outer.BuildList({}, false);
     }
     void OnEnd() override {
         PopupItemSelectState::OnEnd();
@@ -120,7 +120,7 @@ public:
             if (!outer.ShouldShowByAwakenFilter(row->id)) continue;
             entries.push_back(SlotResultItemHeroSelect::MakeParam(row, [this](int i, int id) { OnClickSlot(i, id); }));
         }
-        outer.BuildList(*outer._heroScroll, std::move(entries), true);
+        outer.BuildList(std::move(entries), true);
     }
     void OnChangeNoneHaveToggle(bool isOn) override {
         _isNoneHave = isOn;
@@ -160,7 +160,7 @@ public:
             entries.push_back(
                 SlotResultItemSoulSelect::MakeParam(row, count, [this](int i, int id) { OnClickSlot(i, id); }));
         }
-        outer.BuildList(*outer._soulScroll, std::move(entries), false);
+        outer.BuildList(std::move(entries), false);
     }
     Models _heroList;
     Ref<PickSoulConditionModel> _model;
@@ -185,7 +185,7 @@ public:
                     row->captainskincolorstone_id, row->captainskincolorstone_count,
                     [this](int i, int id) { OnClickSlot(i, id); }));
             }
-        outer.BuildList(*outer._soulScroll, std::move(entries), false);
+        outer.BuildList(std::move(entries), false);
     }
 };
 
@@ -208,7 +208,7 @@ public:
             if (auto row = PickItemDataSet::GetFamiliarSoul(rewardId, id))
                 entries.push_back(SlotResultItemFamiliarSoulSelect::MakeParam(
                     id, row->soul_count, [this](int i, int fid) { OnClickSlot(i, fid); }, true));
-        outer.BuildList(*outer._familiarScroll, std::move(entries), false);
+        outer.BuildList(std::move(entries), false);
     }
     std::vector<int> _familiarIds;
 };
@@ -260,7 +260,7 @@ public:
             entries.push_back(SlotResultItemEquipSelect::MakeParam(
                 data, [this](int slotIndex, const EquipmentData& tapped) { OnClickPiece(slotIndex, tapped); }));
         }
-        outer.BuildList(*outer._equipScroll, std::move(entries), true);
+        outer.BuildList(std::move(entries), true);
     }
     void OnClickPiece(int slotIndex, const EquipmentData& data) {
         int id = data.modelId;
@@ -319,7 +319,7 @@ public:
                     add(rune, cond->rune_count, locked, locked ? cond->GetLockDisplayAbyssFloor() : 0);
                 }
             }
-        outer.BuildList(*outer._runeScroll, std::move(entries), true);
+        outer.BuildList(std::move(entries), true);
     }
     void OnChangeNoneHaveToggle(bool isOn) override {
         _isNoneHave = isOn;
@@ -373,7 +373,7 @@ public:
                    }));
             entries.push_back(p);
         }
-        outer.BuildList(*outer._commonScroll, std::move(entries), true);
+        outer.BuildList(std::move(entries), true);
     }
     void OnClickSlot(int slotIndex, int id) override {
         PopupItemSelectState::OnClickSlot(slotIndex, id);
@@ -453,37 +453,45 @@ void PopupResultItemSelect::onCreate() {
     _states.set(T::PickRune, std::make_unique<PopupItemSelectRuneState>(*this, T::PickRune));
     _states.set(T::PickRuneCondition, std::make_unique<PopupItemSelectRuneConditionState>(*this));
     _states.set(T::PickCommon, std::make_unique<PopupItemSelectCommonState>(*this));
-    // Each list state's rows: its list and the entry template on it. Each kind of entry has a list of its own, laid
-    // out for its template (cells a row, cell size), and only one list shows at a time; each state keeps ten rows
-    // of its own made from that template.
-    const std::pair<T, std::pair<engine::RecyclingList*, CustomSlotInterface*>> stateRows[] = {
-        {T::PickHero, {&*_heroScroll, &*_tempHeroSlot}},
-        {T::PickHeroCondition, {&*_heroScroll, &*_tempHeroSlot}},
-        {T::PickEquipment, {&*_equipScroll, &*_tempEquipSlot}},
-        {T::PickEquipmentCondition, {&*_equipScroll, &*_tempEquipSlot}},
-        {T::PickSoul, {&*_soulScroll, &*_tempSoulSlot}},
-        {T::PickSoulCondition, {&*_soulScroll, &*_tempSoulSlot}},
-        {T::PickCaptainSkinColorStone, {&*_soulScroll, &*_tempSoulSlot}},
-        {T::PickFamiliarSoul, {&*_familiarScroll, &*_tempFamiliarSoulSlot}},
-        {T::PickRune, {&*_runeScroll, &*tSlotResultItemRune}},
-        {T::PickRuneCondition, {&*_runeScroll, &*tSlotResultItemRune}},
-        {T::PickCommon, {&*_commonScroll, &*_tempCommonSlot}},
+    // Each list state's rows on the one list: the entry template they are made from, cells a row and the gap
+    // between them; each state keeps ten rows of its own made from that template.
+    struct RowLook {
+        CustomSlotInterface* rowTemplate;
+        int columns;
+        float spacing;
     };
-    for (auto& [type, row] : stateRows)
-        if (auto* state = _states.find(type)) (*state)->slots.Init(*row.first, *row.second, 10);
-    for (auto* list :
-         {&*_heroScroll, &*_soulScroll, &*_familiarScroll, &*_equipScroll, &*_commonScroll, &*_runeScroll}) {
-        list->onFill = [this](engine::GameObject& row, int i) {
-            if (i >= static_cast<int>(_entries.size())) return;
-            auto& p = _entries[static_cast<size_t>(i)];
-            p->set("idx", i);
-            if (auto* slot = row.getComponent<CustomSlotInterface>()) {
-                if (!slot->isInit) slot->OnCreate();
-                slot->OnActivate(*p);
-                slot->BuildIsSelect(_shownList && i == _shownList->selected());
-            }
-        };
-    }
+    const RowLook hero{&*_tempHeroSlot, 3, 12}, equip{&*_tempEquipSlot, 2, 12}, soul{&*_tempSoulSlot, 3, 12},
+        familiar{&*_tempFamiliarSoulSlot, 4, 12}, rune{&*tSlotResultItemRune, 4, 12}, common{&*_tempCommonSlot, 5, 8};
+    const std::pair<T, RowLook> stateRows[] = {
+        {T::PickHero, hero},
+        {T::PickHeroCondition, hero},
+        {T::PickEquipment, equip},
+        {T::PickEquipmentCondition, equip},
+        {T::PickSoul, soul},
+        {T::PickSoulCondition, soul},
+        {T::PickCaptainSkinColorStone, soul},
+        {T::PickFamiliarSoul, familiar},
+        {T::PickRune, rune},
+        {T::PickRuneCondition, rune},
+        {T::PickCommon, common},
+    };
+    for (auto& [type, look] : stateRows)
+        if (auto* state = _states.find(type)) {
+            (*state)->slots.Init(*_scroll, *look.rowTemplate, 10);
+            (*state)->rowTemplate = &look.rowTemplate->gameObject();
+            (*state)->columns = look.columns;
+            (*state)->spacing = look.spacing;
+        }
+    _scroll->onFill = [this](engine::GameObject& row, int i) {
+        if (i >= static_cast<int>(_entries.size())) return;
+        auto& p = _entries[static_cast<size_t>(i)];
+        p->set("idx", i);
+        if (auto* slot = row.getComponent<CustomSlotInterface>()) {
+            if (!slot->isInit) slot->OnCreate();
+            slot->OnActivate(*p);
+            slot->BuildIsSelect(i == _scroll->selected());
+        }
+    };
     // No state is current until the first opening changes to its box's state; a close returns to the init state.
 }
 
@@ -536,21 +544,24 @@ void PopupResultItemSelect::onDeactivate() {
     ShowAwakenChoices(false);
 }
 
-void PopupResultItemSelect::BuildList(engine::RecyclingList& list, std::vector<ParamRef> entries, bool ownsEmptyMark) {
+void PopupResultItemSelect::BuildList(std::vector<ParamRef> entries, bool ownsEmptyMark) {
     _entries = std::move(entries);
-    for (auto* l : {&*_heroScroll, &*_soulScroll, &*_familiarScroll, &*_equipScroll, &*_commonScroll, &*_runeScroll})
-        l->gameObject().setActive(l == &list);
-    _shownList = &list;
-    if (_current && _current->slots.pool()) list.setSource(&_current->slots);
+    auto& list = *_scroll;
+    if (_current && _current->slots.pool()) {
+        // The rows in view go back to the state they came from; the list then lays out the current state's own.
+        list.setSource(&_current->slots);
+        list.setTemplate(*_current->rowTemplate);
+        list.columns = _current->columns;
+        list.spacing = _current->spacing;
+    }
     list.select(-1);
     list.build(static_cast<int>(_entries.size()));
     if (ownsEmptyMark) _emptyObj->setActive(_entries.empty());
 }
 
 void PopupResultItemSelect::MarkSelected(int index) {
-    if (!_shownList) return;
-    _shownList->select(index);
-    _shownList->refresh();
+    _scroll->select(index);
+    _scroll->refresh();
 }
 
 void PopupResultItemSelect::OnClickSelectBtn() {

@@ -40,9 +40,13 @@ public:
     bool isUseFilter = true;
     bool _isNoneHave = false;
     int CurrentId = 0;
-    /// The rows of a list state, made from its entry template on its list, ten kept ready from the popup's creation;
-    /// the list takes its rows from the state shown.
+    /// The rows of a list state, made from its entry template on the popup's one list, ten kept ready from the
+    /// popup's creation; the list takes its rows from the state shown.
     PooledSlots<CustomSlotInterface> slots;
+    /// How the list lays out this state's rows: the entry template they are made from, cells a row and the gap.
+    engine::GameObject* rowTemplate = nullptr;
+    int columns = 1;
+    float spacing = 0;
 };
 
 /// When an offer of the mixed box can be chosen, and what the player is told while it cannot.
@@ -64,12 +68,7 @@ public:
     VIEW(engine::Label, _titleText);
     VIEW(engine::Label, _descText);
     VIEW(UIObjFilter, _uiFilter);
-    VIEW(engine::RecyclingList, _heroScroll);
-    VIEW(engine::RecyclingList, _soulScroll);
-    VIEW(engine::RecyclingList, _familiarScroll);
-    VIEW(engine::RecyclingList, _equipScroll);
-    VIEW(engine::RecyclingList, _commonScroll);
-    VIEW(engine::RecyclingList, _runeScroll);
+    VIEW(engine::RecyclingList, _scroll);
     VIEW(CustomSlotInterface, _tempHeroSlot);
     VIEW(CustomSlotInterface, _tempSoulSlot);
     VIEW(CustomSlotInterface, _tempFamiliarSoulSlot);
@@ -116,12 +115,11 @@ public:
     foundation::FilterManager& filterManager() override { return _filter; }
     PopupItemSelectState* CurrentState() const { return _current; }
 
-    /// Shows one list with its entries, nothing chosen; the others hide.
-    void BuildList(engine::RecyclingList& list, std::vector<ParamRef> entries, bool ownsEmptyMark);
+    /// Lists the entries, nothing chosen, in the rows of the current state.
+    void BuildList(std::vector<ParamRef> entries, bool ownsEmptyMark);
     void MarkSelected(int index);
     void ChangeState(foundation::ResultItemTarget target, const ParamRef& param);
     const std::vector<ParamRef>& entries() const { return _entries; }
-    engine::RecyclingList* shownList() const { return _shownList; }
 
 private:
     void changeTo(PopupItemSelectState* next, const ParamRef& param);
@@ -133,7 +131,6 @@ private:
     AwakenFilterType _currentAwakenFilter = AwakenFilterType::All;
     foundation::FilterManager _filter;
     std::vector<ParamRef> _entries;
-    engine::RecyclingList* _shownList = nullptr;
 };
 
 }  // namespace features
