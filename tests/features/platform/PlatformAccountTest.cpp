@@ -7,6 +7,7 @@
 #include "features/platform/options/GameSettingPage.h"
 #include "features/platform/options/PopupGameOption.h"
 #include "features/platform/options/PopupGameOptionChina.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Setting.h"
@@ -88,9 +89,12 @@ TEST(OptionTexts, MailEscapingKeepsABlankAndAPlusApart) {
     EXPECT_EQ(C::MyEscapeURL("a+b"), "a%2Bb");
     EXPECT_EQ(C::MyEscapeURL("한"), "%ED%95%9C");
     EXPECT_EQ(C::MyEscapeURL("x&y=z\n"), "x%26y%3Dz%0A") << "the address's own separators are escaped";
-    // The body is the support form the title's mail uses too, with the player's line first.
+    // The body is the support form the title's mail uses too, with the player's line first: id, name, support id.
     foundation::Locale::localeDataSet("CS_FORM||form {0}|{2}");
-    EXPECT_EQ(C::mailBody().rfind("form 0 ", 0), 0u) << C::mailBody();
+    features::PlayerDataSet::setPlayer(engine::Json::parse(R"({"player":{"id":12,"name":"Aria"}})"));
+    EXPECT_EQ(C::mailBody().rfind("form 12 Aria ", 0), 0u) << C::mailBody();
+    features::PlayerDataSet::reset();
+    EXPECT_EQ(C::mailBody().rfind("form 0 ", 0), 0u) << "no player yet: " << C::mailBody();
     foundation::Locale::localeDataSet("CS_FORM||");
 }
 

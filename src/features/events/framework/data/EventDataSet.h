@@ -123,14 +123,14 @@ public:
 
     // ---- token shops ----
     static void SetPlayerSeasonalShop(const engine::Json& json);
-    static void SetPlayerSeasonalShop(const Ref<PlayerEventShop>& row);
+    static void SetPlayerSeasonalShop(const Ref<PlayerEventSeasonalShop>& row);
     static void SetPlayerDungeonShop(const engine::Json& json);
-    static void SetPlayerDungeonShop(const Ref<PlayerEventShop>& row);
+    static void SetPlayerDungeonShop(const Ref<PlayerEventDungeonShop>& row);
     static void SetPlayerShortShop(const engine::Json& json);
-    static void SetPlayerShortShop(const Ref<PlayerEventShop>& row);
-    static Ref<PlayerEventShop> GetPlayerEventSeasonalShop(int eventId, int shopId);
-    static Ref<PlayerEventShop> GetPlayerEventDungeonShop(int eventId, int shopId);
-    static Ref<PlayerEventShop> GetPlayerEventShortShop(int eventId, int shopId);
+    static void SetPlayerShortShop(const Ref<PlayerEventShortShop>& row);
+    static Ref<PlayerEventSeasonalShop> GetPlayerEventSeasonalShop(int eventId, int shopId);
+    static Ref<PlayerEventDungeonShop> GetPlayerEventDungeonShop(int eventId, int shopId);
+    static Ref<PlayerEventShortShop> GetPlayerEventShortShop(int eventId, int shopId);
     static Ref<EventSeasonalShopModel> GetSeasonalShopModel(int eventId, int shopId);
     static Ref<EventDungeonShopModel> GetDungeonShopModel(int eventId, int shopId);
     static Ref<EventShortShopModel> GetShortShopModel(int eventId, int shopId);

@@ -223,6 +223,11 @@ struct PlayerEventShop : foundation::Bean {
     int contents_id = 0, shop_id = 0, buy_count = 0;
     BEAN_FIELDS(contents_id, shop_id, buy_count)
 };
+// Each kind's purchase rows by its own name; the three are of one shape.
+using PlayerEventSeasonalShop = PlayerEventShop;
+using PlayerEventDungeonShop = PlayerEventShop;
+using PlayerEventShortShop = PlayerEventShop;
+// Each kind's purchase rows by its own name; the three are of one shape.
 using PlayerEventSeasonalShop = PlayerEventShop;
 using PlayerEventDungeonShop = PlayerEventShop;
 using PlayerEventShortShop = PlayerEventShop;
