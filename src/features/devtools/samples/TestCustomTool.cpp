@@ -1,12 +1,32 @@
 #include "features/devtools/samples/TestCustomTool.h"
 
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
 #include "engine/package/Atlas.h"
 #include "engine/scene/GameObject.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/Log.h"
 
 namespace features {
+
+namespace {
+
+/// The atlas of the first of the key's package names that holds one, loaded at once; none when none does.
+std::shared_ptr<const engine::Atlas> atlasNow(const std::string& key) {
+    for (const auto& name : ResourceManager::BuildYooCandidates(key))
+        if (auto atlas = ResourceManagerYoo::Instance().LoadAtlasSync(name)) return atlas.shared();
+    return nullptr;
+}
+
+/// The skeleton data of the first of the key's package names that holds one, loaded at once.
+std::shared_ptr<const engine::SkeletonData> skeletonNow(const std::string& key) {
+    for (const auto& name : ResourceManager::BuildYooCandidates(key))
+        if (auto data = ResourceManagerYoo::Instance().LoadAssetSync<engine::SkeletonData>(name)) return data;
+    return nullptr;
+}
+
+}  // namespace
 
 engine::SkeletonGraphic* TestCustomTool::graphic() {
     if (auto* g = gameObject().getComponent<engine::SkeletonGraphic>())
@@ -22,31 +42,17 @@ void TestCustomTool::initAsset() {
     if (isInit) return;
     isInit = true;
     auto* g = graphic();
-    auto handle = this->handle<TestCustomTool>();
-    ResourceManager::loadAsset<engine::Atlas>("captain/skeleton/hair_female_02_Atlas", {},
-                                              [handle](ResourceManager::Param, auto atlas) {
-                                                  if (auto* tool = handle.tryGet(); tool && atlas) {
-                                                      tool->hairAsset = atlas;
-                                                      foundation::Log::i("hair load");
-                                                  }
-                                              });
-    ResourceManager::loadAsset<engine::Atlas>("captain/skeleton/eye_female_02_Atlas", {},
-                                              [handle](ResourceManager::Param, auto atlas) {
-                                                  if (auto* tool = handle.tryGet(); tool && atlas) {
-                                                      tool->eyeAsset = atlas;
-                                                      foundation::Log::i("eye load");
-                                                  }
-                                              });
+    // Taken from the package at once, so that the figure is dressed and the lines logged before this returns.
+    hairAsset = atlasNow("captain/skeleton/hair_female_02_Atlas");
+    eyeAsset = atlasNow("captain/skeleton/eye_female_02_Atlas");
     if (g)
-        ResourceManager::loadAsset<engine::SkeletonData>(
-            "captain/skeleton/playable_captain_female_SkeletonData", {}, [handle](ResourceManager::Param, auto data) {
-                auto* tool = handle.tryGet();
-                auto* figure = tool ? tool->skeletonGraphic.tryGet() : nullptr;
-                if (!figure || !data) return;
-                figure->skeletonData = data;
-                figure->initialSkinName = "default";
-                figure->initialize(true);
-            });
+        if (auto data = skeletonNow("captain/skeleton/playable_captain_female_SkeletonData.asset")) {
+            g->skeletonData = data;
+            g->initialSkinName = "default";
+            g->initialize(true);
+        }
+    if (hairAsset) foundation::Log::i("hair load");
+    if (eyeAsset) foundation::Log::i("eye load");
     foundation::Log::i("init");
 }
 

@@ -185,14 +185,14 @@ public:
     /// The state's last fetch has been answered.
     bool _isServerFinish = false;
 
-    /// Only when the state really changes: the panel's widgets, the title, and the fetch.
+    /// Only when the state really changes: the panel's own widgets, the countdown, the title, and the fetch.
     void OnBegin(const foundation::FSMParam*) override {
         if (_state == TEnum::None) return;
         _isServerFinish = false;
         if (auto* p = _outer.tryGet()) {
+            p->OnStateBegin(_state);
             if (p->CountdownFollowsRanking()) p->_remainSeasonText->setText("");
             p->_titleText->setText(foundation::Locale::get(TitleKey(), TitleDefault()));
-            p->OnStateBegin(_state);
         }
         // Nobody has signed in (a screen shown at the title): there is no ranking to ask for.
         if (!PlayerDataSet::getPlayer()) return;
