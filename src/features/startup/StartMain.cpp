@@ -106,7 +106,9 @@ engine::Routine StartMain::startSequence() {
 
 void StartMain::update() {
     platform::PluginManager::update();
-    // The Delete key goes back to the title, but not while the player is typing into a field.
+    // The Delete key goes back to the title, but not while the player is typing into a field. The start root stays
+    // under the title, so this one check serves the title too: a second one on the title's controller would restart
+    // the title twice for one press.
     if (engine::Input::keyPressed(engine::Key::Delete) && !engine::InputField::current()) Restart();
 }
 

@@ -428,12 +428,10 @@ engine::Routine TitleMainAmbrisk::SocialPlatform() {
     foundation::Comm::setSite(foundation::CommType::service, ZVManager::GetServiceBaseUrl());
     Lock::start(LockKey::start_flow);
     ZVManager::getAllServiceData();
-    if (_popupAmbriskAgree) {
-        _popupAmbriskAgree->SetLoadingState(true);
-        _popupAmbriskAgree->HideWaitStartText();
-    }
-    _loadingTime = 0;
+    if (_popupAmbriskAgree) _popupAmbriskAgree->SetLoadingState(true);
     if (_loadingObj) _loadingObj->Show();
+    if (_popupAmbriskAgree) _popupAmbriskAgree->HideWaitStartText();
+    _loadingTime = 0;
     co_await waitOn(static_cast<int>(LockKey::start_flow), 1);
     co_await WaitRemainLoading(1, 5);
 
@@ -546,7 +544,9 @@ void TitleMainAmbrisk::Restart() {
         auto* t = self.tryGet();
         if (!t) return;
         t->StopLoginNetworkRecoveryIfAny();
-        t->backToIdle();
+        // The bar goes before the start button comes back.
+        if (t->_loadingObj) t->_loadingObj->Hide();
+        if (t->_popupAmbriskAgree) t->_popupAmbriskAgree->SetLoadingState(false);
         foundation::LoadingManager::endLoading(foundation::LoadingType::Common);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Enum.h"
@@ -73,6 +74,11 @@ public:
     static int64_t GetCorvaneDashEndTime(double seconds);
 
     static int getRemainTime(int64_t t);
+    /// A wall-clock time as the game's culture writes a local date and time in the device's store, the invariant
+    /// form "MM/dd/yyyy HH:mm:ss".
+    static std::string LocalDateText(DateTime when);
+    /// The time of such a text; none for a text not in that form.
+    static std::optional<DateTime> ParseLocalDateText(const std::string& text);
     static int getRemainTimeAddSec(int64_t t, int64_t addSec) { return getRemainTime(t + addSec); }
     static TimeSpan getRemainTimeValue(int64_t t) { return local(t) - deviceNow(); }
     static bool nowIsAfter(int64_t t) { return local(t) < deviceNow(); }

@@ -288,6 +288,32 @@ TEST_F(BattleHudTest, ASlotShowsRunningBuffsAHitAndAFall) {
     EXPECT_EQ(slot.m_uiTypeSetting->currentId, 1);
 }
 
+// A slot follows its unit only while the battle plays: once it stops, switching lines away and back shows the buff
+// icons the slot last filled, since nothing empties them but the frames of a playing battle.
+TEST_F(BattleHudTest, ASlotsBuffIconsStayAsLastFilledOnceTheBattleStops) {
+    fight(1);
+    auto* hud = openHud(BattleInfoType::PromoteBattle);
+    hud->SetCurInfoMode(Mode::buff);
+    auto& slot = hud->m_heroSlotList[0];
+    auto unit = slot.targetUnit();
+    ASSERT_TRUE(unit);
+    CombatBuffInfo b;
+    b.typeId = 201;
+    b.duration = b.leftDuration = 3;
+    b.buffCategory = BuffCategory::Buff;
+    b.buffType = BuffType::Stat;
+    unit->stat->AddBuffInfo(b);
+    frames(1);
+    auto icons = slot.m_buffObjList.all();
+    ASSERT_FALSE(icons.empty());
+    ASSERT_NE(icons[0]->shownId(), 0);
+    CombatMain::ChangePlayState(false);
+    frames(2);
+    slot.ChangeInfoMode(Mode::level);
+    slot.ChangeInfoMode(Mode::buff);
+    EXPECT_NE(icons[0]->shownId(), 0) << "a change of line empties no icon";
+}
+
 TEST_F(BattleHudTest, RunningPausesOnlyAPlayingBattleAndNoResumesIt) {
     fight(1);
     auto* hud = openHud(BattleInfoType::Tower);

@@ -35,6 +35,7 @@ const char* kRows[][4] = {
     {"29", "Custom|Id:4001 Prob:1", "", "ToggleEffect|immuneStun:true,Custom|Id:5001 Prob:1"},             // marquise
     {"30", "", "", "Custom|Value:0 Prob:1"},                                                               // vigilante
     {"31", "", "", "Custom|Value:3 Prob:1"},                                                               // vigilante
+    {"32", "", "", "Custom|Id_01:4001 Id_02:5001"},                                                        // hunter
 };
 
 class HeroKitsTest : public BattleFixture {
@@ -236,6 +237,26 @@ TEST_F(HeroKitsTest, ALuckyVigilanteStrikesAsOftenAsItsRowSays) {
         player(0).DoNormalAttack();
         EXPECT_EQ(player(0).GetAtkCount() - before, c.attacks) << "row " << c.row;
     }
+}
+
+// Each series of the hunter marks the units it chose at its own start, even when a second series has chosen others
+// meanwhile: the first series' later runs still buff its first target.
+TEST_F(HeroKitsTest, AHuntersSeriesMarksTheTargetsItChoseItselfWhenTwoOverlap) {
+    auto h = kit("hunter", 32, 5);
+    h->m_combatSkillModel = SkillDataSet::GetSkillModel(10, CombatSkillType::Normal);
+    startBattle({h}, {foe(1), foe(2)});
+    int marks[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+        enemy(i).onStatusText.add(
+            [&marks, i](CombatUnit&, const std::string&, StatusType t, bool) { marks[i] += t == StatusType::Buff; });
+    target(enemy(0));
+    player(0).DoSkill();
+    run(0.05);
+    target(enemy(1));
+    player(0).DoSkill();
+    int first = marks[0];
+    run(0.2);
+    EXPECT_EQ(marks[0] - first, 2) << "the first series' second and third runs mark its own target";
 }
 
 TEST_F(HeroKitsTest, RepeatedSkillsTurnTowardsTheTargetFirstButTheHuntersDoNot) {

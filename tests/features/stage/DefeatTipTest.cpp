@@ -55,6 +55,9 @@ TEST_F(DefeatTipTest, TheNotTodayChoiceHoldsForADayFromTheClose) {
         clock->advance(c.laterSeconds);
         EXPECT_EQ(DefeatTipManager::IsDue(), c.due);
     }
+    // The close is stored as the game's culture writes a local date and time.
+    DefeatTipManager::HideDefeatTip(true);
+    EXPECT_EQ(foundation::CSave::GetString(DefeatTipManager::CSAVE_DATE, ""), "01/01/2026 10:01:59");
     foundation::CSave::SetString(DefeatTipManager::CSAVE_DATE, "10.01.2026 um 10 Uhr");
     foundation::CSave::SetBool(DefeatTipManager::CSAVE_SHOW, true);
     EXPECT_TRUE(DefeatTipManager::IsDue()) << "an unreadable date";

@@ -68,7 +68,6 @@ void SlotBattleInfo::Init() {
 
 void SlotBattleInfo::ChangeInfoMode(InfoMode mode) {
     m_infoMode = mode;
-    for (auto* b : m_buffObjList.all()) b->UpdateView(0);
     for (auto* block : {&m_levelObj, &m_gradeObj, &m_dpsObj, &m_buffObj, &m_bossDpsObj})
         if (*block) block->setActive(false);
     if (!engine::enumDefined<InfoMode>(static_cast<int>(mode))) return;
@@ -92,6 +91,7 @@ std::string SlotBattleInfo::GetDisplayName(const CombatUnitInfo* info) {
 
 void SlotBattleInfo::clearBuffs() {
     for (auto* b : m_buffObjList.all()) b->UpdateView(0);
+    // The ellipsis goes with the icons it stood for: left on, it would tell of buffs of a unit no longer shown.
     if (m_ellipsisObj) m_ellipsisObj.setActive(false);
 }
 
@@ -242,10 +242,9 @@ void SlotBattleInfo::update() {
     if (!unit || !unit->unit_info) return;
     // The flash, the bar and the shield each ask the unit's full health; the slot changes nothing of the battle.
     HeldFullHealth hold;
-    // The buff line fills its icons afresh each frame, so an ended buff leaves its icon empty; the other lines leave
-    // them as the change of line emptied them.
-    if (m_infoMode == InfoMode::buff)
-        for (auto* b : m_buffObjList.all()) b->UpdateView(0);
+    // Every frame empties the icons, whatever the line; the buff line then fills them afresh, so an ended buff
+    // leaves its icon empty. An icon already empty costs nothing here.
+    for (auto* b : m_buffObjList.all()) b->UpdateView(0);
     if (m_type != SlotType::None) {
         if (!unit->IsAlive() && m_uiTypeSetting) m_uiTypeSetting->active(1);
         // The flash marks a hit taken since the bar last looked.

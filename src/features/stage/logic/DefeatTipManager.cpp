@@ -1,7 +1,5 @@
 #include "features/stage/logic/DefeatTipManager.h"
 
-#include <cstdio>
-
 #include <fmt/format.h>
 
 #include "engine/core/Random.h"
@@ -172,18 +170,6 @@ bool buffCanRenew() {
     return false;
 }
 
-std::string dateText(const DateTime& t) {
-    auto p = t.parts();
-    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", p.year, p.month, p.day, p.hour, p.minute, p.second);
-}
-
-std::optional<DateTime> readDate(const std::string& text) {
-    int y, mo, d, h, mi, s;
-    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6) return std::nullopt;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
-        return std::nullopt;
-    return DateTime::of(y, mo, d, h, mi, s);
-}
 }  // namespace
 
 const std::map<int, std::vector<T>> DefeatTipManager::_priorityDic = {
@@ -196,7 +182,7 @@ const std::map<int, std::vector<T>> DefeatTipManager::_priorityDic = {
 bool DefeatTipManager::IsDue() {
     auto stored = CSave::GetString(CSAVE_DATE, "");
     if (stored.empty() || !CSave::GetBool(CSAVE_SHOW, false)) return true;
-    auto at = readDate(stored);
+    auto at = TimeControl::ParseLocalDateText(stored);
     if (!at) return true;
     return (TimeControl::deviceNow() - *at).totalSeconds >= 24 * 3600;
 }
@@ -216,7 +202,7 @@ void DefeatTipManager::ShowDefeatTip() {
 }
 
 void DefeatTipManager::HideDefeatTip(bool notShowToday) {
-    CSave::SetString(CSAVE_DATE, dateText(TimeControl::deviceNow()));
+    CSave::SetString(CSAVE_DATE, TimeControl::LocalDateText(TimeControl::deviceNow()));
     CSave::SetBool(CSAVE_SHOW, notShowToday);
 }
 

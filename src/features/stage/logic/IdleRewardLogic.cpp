@@ -27,8 +27,8 @@ void collect(const std::string& action, foundation::ResponseCallback after, foun
     ServerOverlay::send(action, std::move(after), params);
 }
 
-void applyCollection(Response& res) {
-    IdleRewardDataSet::SetPlayerIdleRewardBase(res.json[PlayerIdleRewardBase::KEY]);
+/// The gained lines of a collection, kept for the reward list the caller shows.
+void keepGained(Response& res) {
     IdleRewardDataSet::SetBaseRewardList(foundation::ResultItemUtil::setResultItemAndGetAcquireList(res.json).value_or(
         std::vector<foundation::ResultItemRef>{}));
 }
@@ -52,7 +52,8 @@ void IdleRewardLogic::BaseReward(std::function<void()> cb) {
 }
 
 void IdleRewardLogic::AfterBaseReward(Response& res) {
-    applyCollection(res);
+    IdleRewardDataSet::SetPlayerIdleRewardBase(res.json[PlayerIdleRewardBase::KEY]);
+    keepGained(res);
     MissionDataSet::SetCanClearViewList(res, true);
     if (_baseRewardCb) _baseRewardCb();
     ServerOverlay::hide();
@@ -66,7 +67,7 @@ void IdleRewardLogic::BaseRewardAdv(std::function<void()> cb) {
 void IdleRewardLogic::AfterBaseRewardAdv(Response& res) {
     IdleRewardDataSet::SetPlayerIdleRewardBase(res.json[PlayerIdleRewardBase::KEY]);
     AdvContentsDataSet::SetPlayerAdv(res.json[PlayerAdv::KEY]);
-    applyCollection(res);
+    keepGained(res);
     MissionDataSet::SetCanClearViewList(res, true);
     if (_baseRewardAdvCb) _baseRewardAdvCb();
     ServerOverlay::hide();
@@ -80,7 +81,8 @@ void IdleRewardLogic::BaseRewardItem(int count, std::function<void()> cb) {
 }
 
 void IdleRewardLogic::AfterBaseRewardItem(Response& res) {
-    applyCollection(res);
+    IdleRewardDataSet::SetPlayerIdleRewardBase(res.json[PlayerIdleRewardBase::KEY]);
+    keepGained(res);
     if (_baseRewardItemCb) _baseRewardItemCb();
     ServerOverlay::hide();
     MissionDataSet::SetCanClearViewList(res, true);

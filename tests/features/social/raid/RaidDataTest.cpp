@@ -296,12 +296,12 @@ TEST_F(RaidDataTest, ListsOrderRecordsRanksAndAssistsAsTheScreensShowThem) {
 
 TEST_F(RaidDataTest, TheAssistQuestionIsSparedForADayAfterAConfirmationWithTheTick) {
     auto when = foundation::DateTime::of(2025, 7, 4, 18, 30, 5);
-    EXPECT_EQ(RaidLocalDateText(when), "07/04/2025 18:30:05");
-    auto back = RaidParseLocalDate("07/04/2025 18:30:05");
+    EXPECT_EQ(foundation::TimeControl::LocalDateText(when), "07/04/2025 18:30:05");
+    auto back = foundation::TimeControl::ParseLocalDateText("07/04/2025 18:30:05");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->seconds, when.seconds);
-    EXPECT_FALSE(RaidParseLocalDate("yesterday"));
-    EXPECT_FALSE(RaidParseLocalDate("13/04/2025 18:30:05"));
+    EXPECT_FALSE(foundation::TimeControl::ParseLocalDateText("yesterday"));
+    EXPECT_FALSE(foundation::TimeControl::ParseLocalDateText("13/04/2025 18:30:05"));
 }
 
 }  // namespace

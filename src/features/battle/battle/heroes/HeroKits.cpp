@@ -373,9 +373,9 @@ public:
     }
 
 protected:
-    void AfterRepetition() override {
-        auto lists = m_skillAction->targetListDict;
-        for (auto& [key, list] : lists)
+    void AfterRepetition(const KeptTargets& kept) override {
+        if (!kept) return;
+        for (auto& [key, list] : *kept)
             for (auto& u : list) DoAdditionalAttackAction(*u);
     }
 
@@ -1097,24 +1097,27 @@ std::unique_ptr<CombatAttackInfo> AliciaUnit::MakeSkillAttackInfo(CombatUnit& t,
 void RepeatSkillUnit::DoSkill() {
     if (_faces && CheckAttackAvailable(target_unit.tryGet())) SetDir(target_unit.tryGet());
     if (!m_skillAction) return;
-    if (_keep) m_skillAction->MakeTargetList();
+    KeptTargets kept;
+    if (_keep)
+        kept = std::make_shared<const engine::Dict<std::string, CombatSkillAction::UnitList>>(
+            m_skillAction->MakeTargetList());
     bool awakened = unit_info->m_combatSkillModel && unit_info->m_combatSkillModel->type == CombatSkillType::Awaken;
-    step(0, awakened ? _awakened : _normal);
+    step(0, awakened ? _awakened : _normal, std::move(kept));
 }
 
-void RepeatSkillUnit::step(int index, int count) {
+void RepeatSkillUnit::step(int index, int count, KeptTargets kept) {
     if (index >= count) {
         if (CombatMain::isPlaying()) AfterSeries();
         return;
     }
-    if (!CombatMain::isPlaying()) return step(index + 1, count);
+    if (!CombatMain::isPlaying()) return step(index + 1, count, std::move(kept));
     m_skillAction->ProcSkillAction(!_keep);
-    AfterRepetition();
+    AfterRepetition(kept);
     // The next run waits on the figure, so that stopping the figure's actions ends the series.
     if (!unitView) return;
     std::weak_ptr<CombatUnit> weak = shared_from_this();
-    unitView->Schedule(0.1f, [weak, index, count] {
-        if (auto self = std::static_pointer_cast<RepeatSkillUnit>(weak.lock())) self->step(index + 1, count);
+    unitView->Schedule(0.1f, [weak, index, count, kept = std::move(kept)] {
+        if (auto self = std::static_pointer_cast<RepeatSkillUnit>(weak.lock())) self->step(index + 1, count, kept);
     });
 }
 

@@ -1,6 +1,9 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/Dict.h"
 #include "features/battle/battle/heroes/HeroUnit.h"
 
 namespace features {
@@ -38,8 +41,12 @@ public:
     void DoSkill() override;
 
 protected:
-    /// After each run (the hunter marks what it hit).
-    virtual void AfterRepetition() {}
+    /// The target lists a series chose at its start, one per target key; its own, so that a second series that
+    /// overlaps it and chooses again leaves them as they were.
+    using KeptTargets = std::shared_ptr<const engine::Dict<std::string, std::vector<UnitRef>>>;
+    /// After each run, with the lists the series kept (none for a series that chooses anew each time): the hunter
+    /// marks what it hit.
+    virtual void AfterRepetition(const KeptTargets&) {}
     virtual void AfterSeries() {}
     int _normal, _awakened;
     bool _keep;
@@ -47,7 +54,7 @@ protected:
     bool _faces;
 
 private:
-    void step(int index, int count);
+    void step(int index, int count, KeptTargets kept);
 };
 
 }  // namespace features

@@ -627,7 +627,7 @@ void PopupRaidAssist::AssistCannotReward(std::function<void()> cb) {
     std::string date = CSave::GetString(PopupRaidAssistCheck::CSAVE_DATE, "");
     bool suppress = CSave::GetBool(PopupRaidAssistCheck::CSAVE_SHOW, false);
     if (!date.empty() && suppress)
-        if (auto when = RaidParseLocalDate(date)) {
+        if (auto when = TimeControl::ParseLocalDateText(date)) {
             double days = (TimeControl::deviceNow() - *when).totalSeconds / 86400.0;
             if (static_cast<int64_t>(days) < 1) {
                 if (cb) cb();
@@ -675,20 +675,6 @@ void PopupRaidSortingOption::OnClickConfirmBtn() {
 
 // ---- the assist question and the guide ----
 
-std::string RaidLocalDateText(const DateTime& when) {
-    auto p = when.parts();
-    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", p.month, p.day, p.year, p.hour, p.minute, p.second);
-}
-
-std::optional<DateTime> RaidParseLocalDate(const std::string& text) {
-    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d%c", &month, &day, &year, &hour, &minute, &second, &tail) != 6)
-        return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59) return std::nullopt;
-    return DateTime::of(year, month, day, hour, minute, second);
-}
-
 ParamRef PopupRaidAssistCheck::MakeParam(std::function<void()> cb) {
     auto p = ::makeParam();
     p->set("cb", std::move(cb));
@@ -707,7 +693,7 @@ void PopupRaidAssistCheck::onActivate(const ParamRef& param) {
 }
 
 void PopupRaidAssistCheck::OnClickConfirmBtn() {
-    CSave::SetString(CSAVE_DATE, RaidLocalDateText(TimeControl::deviceNow()));
+    CSave::SetString(CSAVE_DATE, TimeControl::LocalDateText(TimeControl::deviceNow()));
     CSave::SetBool(CSAVE_SHOW, _notShowTodayToggle->isOn());
     auto cb = _cb;
     if (cb) cb();
@@ -721,7 +707,7 @@ void PopupRaidAssistGuide::onCreate() {
 
 void PopupRaidAssistGuide::onBack() {
     UIBase::onBack();
-    CSave::SetString(CSAVE_DATE, RaidLocalDateText(TimeControl::deviceNow()));
+    CSave::SetString(CSAVE_DATE, TimeControl::LocalDateText(TimeControl::deviceNow()));
     CSave::SetBool(CSAVE_SHOW, _notShowTodayToggle->isOn());
 }
 

@@ -416,10 +416,6 @@ public:
     void onBack() override;
 };
 
-/// The local date and time as the assist popups store it ("MM/dd/yyyy HH:mm:ss"), and back; none when unreadable.
-std::string RaidLocalDateText(const foundation::DateTime& when);
-std::optional<foundation::DateTime> RaidParseLocalDate(const std::string& text);
-
 // ---- the search ----
 
 /// One prize of a search grade with its chance.
