@@ -29,6 +29,7 @@
 #include "foundation/session/SoundManager.h"
 #include "foundation/ui/UIManager.h"
 #include "server/Sandbox.h"
+#include "support/ContentsNews.h"
 #include "support/Driver.h"
 #include "support/Journey.h"
 #include "support/TempFolder.h"
@@ -187,17 +188,20 @@ TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
             EXPECT_EQ(page->_panelPromote->_abilityNameText->plainText(), CaptainDataSet::GradeEffectTitle(2));
             EXPECT_NE(page->_panelPromote->_attackSlot->_valueText->plainText().find("(+"), std::string::npos);
         }
-        auto attackNow = [] {
+        {
+            // The gain is that of the grade's base stats: a captain at level 1 with one awakening, at grade 2
+            // against grade 1.
             auto* page = UIManager::get<features::PageCaptainInfo>(UI::Type::CaptainInfo);
-            page->RefreshCaptainCombatData();
-            auto c = PlayerDataSet::GetPlayerCaptain();
-            return page->CaptainCombatData()
-                ->MakeUnitInfo(c->GetCaptainLevel(features::PartyType::None), features::CombatUnitType::player_captain)
-                ->GetBaseStat(foundation::StatType::Atk);
-        };
-        auto attackBefore = attackNow();
-        std::string previewed = UIManager::get<features::PageCaptainInfo>(UI::Type::CaptainInfo)
-                                    ->_panelPromote->_attackSlot->_valueText->plainText();
+            auto attack = [&](int grade) {
+                return page->CaptainCombatData()
+                    ->MakeUnitInfo(1, grade, 1, features::CombatUnitType::player_captain)
+                    ->GetBaseStat(foundation::StatType::Atk);
+            };
+            std::string previewed = page->_panelPromote->_attackSlot->_valueText->plainText();
+            EXPECT_EQ(previewed.rfind(attack(2).toDmgString() + " ", 0), 0u) << previewed;
+            EXPECT_NE(previewed.find("(+" + (attack(2) - attack(1)).toDmgString() + ")"), std::string::npos)
+                << previewed;
+        }
         ASSERT_TRUE(driver.tap("_promoteBtn").ok);
         ASSERT_TRUE(driver.until("CaptainPromoteResult").ok);
         {
@@ -212,11 +216,6 @@ TEST(CaptainJourney, ATrialWonPaysThePromotionAndSurvivesARestart) {
         }
         shot(driver, "captain-promote-result");
         EXPECT_EQ(PlayerDataSet::GetPlayerCaptain()->grade, 2);
-        {
-            // The attack the promotion gave is the one its tab promised.
-            auto gained = (attackNow() - attackBefore).toDmgString();
-            EXPECT_NE(previewed.find("(+" + gained + ")"), std::string::npos) << previewed << " for +" << gained;
-        }
         EXPECT_EQ(pureSouls(), souls);
         EXPECT_EQ(serverValue(driver, "player_captain", "grade"), 2);
         EXPECT_EQ(serverValue(driver, "player_resource", "pure_soul"), souls);
@@ -253,13 +252,67 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         ASSERT_TRUE(driver.open("CaptainInfo").ok);
         driver.wait(0.5);
         EXPECT_EQ(driver.find("_jobChangeBtn"), nullptr) << "the job button shows before the awakening";
+        auto* panel = UIManager::get<features::PageCaptainInfo>(UI::Type::CaptainInfo);
+        ASSERT_NE(panel, nullptr);
+        {
+            // At the highest grade the promotion tab shows the grade's base stats, of a captain at level 1 with one
+            // awakening, not the veteran's own.
+            ASSERT_TRUE(driver.tap("_promoteToggle").ok);
+            driver.wait(0.3);
+            ASSERT_TRUE(panel->_panelPromote->isMaxGrade());
+            auto unit = panel->CaptainCombatData()->MakeUnitInfo(1, PlayerDataSet::GetPlayerCaptain()->grade, 1,
+                                                                 features::CombatUnitType::player_captain);
+            EXPECT_EQ(panel->_panelPromote->_attackSlot->_valueText->plainText(),
+                      unit->GetBaseStat(foundation::StatType::Atk).toDmgString());
+        }
+        {
+            // Closing a promotion's result announces what has opened, and runs none of the home screen's popups.
+            ContentsNews news(driver, {features::ContentsType::Gacha});
+            ASSERT_TRUE(news.ready());
+            ASSERT_TRUE(driver.open("CaptainPromoteResult").ok);
+            driver.wait(0.5);
+            news.before();
+            news.opened();
+            auto& chain = UIManager::hooks().eventUpdateCheck;
+            auto saved = chain;
+            int chained = 0;
+            chain = [&chained] { ++chained; };
+            ASSERT_TRUE(driver.back().ok);
+            driver.wait(0.3);
+            chain = saved;
+            EXPECT_EQ(chained, 0);
+            ASSERT_TRUE(driver.until("ContentsOpen").ok);
+            ASSERT_TRUE(driver.back().ok);
+            driver.wait(0.5);
+            features::ContentsDataSet::clearNewOpenContentsList();
+        }
         ASSERT_TRUE(driver.tap("_awakenToggle").ok);
         driver.wait(0.3);
         pickAwakenSouls(driver, "_selectBtn1");
+        {
+            // A pick short of souls colours its picker; emptied when the tab shows again, the picker keeps the
+            // colour until the next pick.
+            auto& picker = panel->_panelAwaken->_slotAwakenSelect1;
+            auto hero = features::HeroDataSet::getHero(picker.HeroId);
+            ASSERT_TRUE(hero);
+            int souls = hero->soul;
+            hero->soul = 0;
+            picker.SelectHero(hero->hero_id);
+            hero->soul = souls;
+            auto* count = driver.find("_needCountText1");
+            ASSERT_NE(count, nullptr);
+            auto lacking = *panel->_panelAwaken->_selectBtn1->lackColor;
+            EXPECT_EQ(count->getComponent<engine::Label>()->color, lacking);
+            ASSERT_TRUE(driver.tap("_promoteToggle").ok);
+            driver.wait(0.3);
+            ASSERT_TRUE(driver.tap("_awakenToggle").ok);
+            driver.wait(0.3);
+            EXPECT_EQ(picker.HeroId, 0);
+            EXPECT_EQ(count->getComponent<engine::Label>()->color, lacking);
+        }
+        pickAwakenSouls(driver, "_selectBtn1");
         pickAwakenSouls(driver, "_selectBtn2");
         // Opened again, the list starts on the pick: confirming it untouched keeps it.
-        auto* panel = UIManager::get<features::PageCaptainInfo>(UI::Type::CaptainInfo);
-        ASSERT_NE(panel, nullptr);
         int first = panel->_panelAwaken->_slotAwakenSelect1.HeroId;
         ASSERT_NE(first, 0);
         ASSERT_TRUE(driver.tap("_selectBtn1").ok);
@@ -278,6 +331,7 @@ TEST(CaptainJourney, AnAwakenedCaptainChangesJobWinsStarsAndKeepsItAll) {
         EXPECT_EQ(serverValue(driver, "player_captain", "awake"), 1);
         ASSERT_TRUE(driver.back().ok);
         driver.wait(0.3);
+        EXPECT_FALSE(panel->_panelAwaken->_awakenBtn->usableLook()) << "the pickers are empty again";
         ASSERT_NE(driver.find("_jobChangeBtn"), nullptr);
         ASSERT_NE(driver.find("_traitBtn"), nullptr);
 

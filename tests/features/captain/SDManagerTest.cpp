@@ -207,6 +207,28 @@ TEST_F(SDManagerTest, AFamiliarFigureWithoutItsIdleClipSaysSoAndStillShows) {
     EXPECT_EQ(warnings.back(), "playHeroSkeletonGraphicAnim Exception. no animation idle in skeleton farm_chest");
 }
 
+// A captain's figure that lacks the clip asked for stands in its setup pose without a word, and is still dressed,
+// shown and finished.
+TEST_F(SDManagerTest, ACaptainWithoutTheClipStandsStillSilentlyAndIsStillDressed) {
+    std::vector<std::string> told;
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        auto line = foundation::Log::plain(marked);
+        if (foundation::Log::severity(written, marked) >= engine::LogLevel::Warning &&
+            line.find("no_such_clip") != std::string::npos)
+            told.emplace_back(line);
+    });
+    int finished = 0;
+    SDManager::loadCaptainAssetUI(graphic, nullptr, "no_such_clip", [&] { ++finished; });
+    frames(10);
+    engine::Log::unlisten(listener);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(figureObject->activeSelf());
+    auto* track = graphic->valid() ? graphic->state().current(0) : nullptr;
+    EXPECT_TRUE(!track || track->isEmpty());
+    EXPECT_EQ(dressed(*graphic, "eye_pos"), "captain/skeleton/eye_101_Atlas/eye_brown");
+    EXPECT_TRUE(told.empty()) << told.front();
+}
+
 TEST_F(SDManagerTest, AWorldCaptainCarriesItsWeaponAndAFailedLoadRunsNothing) {
     auto female =
         view(R"({"gender":"Female","set_skin":0,"hair_idx":777,"hair_color":301,"eye_idx":201,"eye_color":401})");

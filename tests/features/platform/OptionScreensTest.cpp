@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
@@ -17,6 +18,7 @@
 #include "features/platform/options/PopupOption.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/SettingInfo.h"
 #include "foundation/session/SoundManager.h"
@@ -91,6 +93,29 @@ TEST_F(OptionScreensTest, ThePairedTogglesAlwaysShowOppositeStates) {
     // The voice toggle reads "voices off".
     page._combatVoiceMuteToggle->setOn(true);
     EXPECT_FALSE(GameOptionManager::CombatVoiceEnable());
+}
+
+// Shown, each pair sets its "on" toggle alone and the handler moves the other: an option already shown as it is
+// stored is not written again.
+TEST_F(OptionScreensTest, ShowingThePageRewritesOnlyThePairsThatMove) {
+    CSave::SetBool("combat_effect_on", false);
+    GameOptionManager::Init();
+    std::vector<std::string> lines;
+    int listener = engine::Log::listen(
+        [&](engine::LogLevel, std::string_view marked) { lines.emplace_back(foundation::Log::plain(marked)); });
+    auto* popup = openOptions();
+    engine::Log::unlisten(listener);
+    ASSERT_NE(popup, nullptr);
+    auto& page = *popup->_popupGameSetting;
+    EXPECT_FALSE(page._battleEffectOnToggle->isOn());
+    EXPECT_TRUE(page._battleEffectOffToggle->isOn());
+    EXPECT_FALSE(page._safeModeOnToggle->isOn());
+    EXPECT_TRUE(page._safeModeOffToggle->isOn());
+    for (auto& line : lines) {
+        EXPECT_EQ(line.find("OnChangeSafeModeO"), std::string::npos) << line;
+        EXPECT_EQ(line.find("OnChangeCombatFxO"), std::string::npos) << line;
+    }
+    EXPECT_FALSE(GameOptionManager::IsCombatFxOn());
 }
 
 TEST_F(OptionScreensTest, VolumesAreStoredInDecibelsAndTheFloorIsSilence) {

@@ -15,6 +15,7 @@
 #include "features/heroes/data/CarryingEffectDataSet.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/heroes/screens/SlotHeroCard.h"
+#include "features/player/data/ContentsDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/CommonEnum.h"
@@ -236,7 +237,8 @@ int PopupCaptainInfoPromoteResult::litStars() const { return LitMarks(*_gradeSeq
 
 void PopupCaptainInfoPromoteResult::onBack() {
     UIManager::hide(*this);
-    ContentsLogic::ShowNewSpecialContents();
+    // What the new grade opened is announced here alone: the home screen's chain of popups is not run.
+    ContentsLogic::ShowContentsOpen(ContentsDataSet::GetNewSpecialContentsOpenList());
     MM::pub(MMKey::CaptainPromoteResult);
 }
 

@@ -403,12 +403,11 @@ void PanelCaptainInfoPromote::Build() {
     _abilityObj->OnActivate(_currentGrade, true);
     _abilityNameText->setText(CaptainDataSet::GradeEffectTitle(_currentGrade));
     _abilityDescText->setText(CaptainDataSet::GradeEffectDesc(_currentGrade));
-    // The captain as it stands (its level and awakening) at the grade shown and at the one before: the gain shown
-    // is the gain the promotion gives, not that of a fresh captain.
-    int level = c->GetCaptainLevel(PartyType::None);
-    _currentUnitInfo = data->MakeUnitInfo(level, _currentGrade, c->awake, CombatUnitType::player_captain);
+    // The base stats of the grade, as every promotion tab shows them: a captain at level 1 with one awakening, at the
+    // grade shown and at the one before.
+    _currentUnitInfo = data->MakeUnitInfo(1, _currentGrade, 1, CombatUnitType::player_captain);
     _beforeUnitInfo =
-        _isMaxGrade ? nullptr : data->MakeUnitInfo(level, _currentGrade - 1, c->awake, CombatUnitType::player_captain);
+        _isMaxGrade ? nullptr : data->MakeUnitInfo(1, _currentGrade - 1, 1, CombatUnitType::player_captain);
     const std::pair<SlotStat*, StatType> slots[] = {{&*_attackSlot, StatType::Atk},
                                                     {&*_maxHpSlot, StatType::MaxHp},
                                                     {&*_defenceSlot, StatType::Def},
@@ -470,17 +469,15 @@ void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::Init() {
     std::sort(_heroSoulList.begin(), _heroSoulList.end(), [](auto& a, auto& b) { return a->id < b->id; });
     HeroId = 0;
     _objAwakenSoul->BuildInfo(CaptainAwakenObjAwakenSoul::MakeParam(true, 0, true));
+    // The select button keeps the colour its last pick gave it.
     Build();
 }
 
 void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::Build() {
     auto hero = HeroId ? HeroDataSet::getHero(HeroId) : nullptr;
-    bool lack = !hero || hero->soul < needCount();
     _soulText->setText(HeroId ? HeroDataSet::GetName(HeroId) : Locale::get("CAPTAIN.AWAKEN_PICK_HERO"));
     _objAwakenSoul->_enumValueText->setText(HeroId ? ZUtil::commaNotation(hero ? hero->soul : 0) : "");
     _needCountText->setText(ResultItemUtil::getAmountStr(Target::HeroSoul, needCount(), false));
-    // An emptied picker drops the lacking colour of its last pick along with the pick.
-    _selectBtn->SetLackResourceColor(HeroId != 0 && lack);
 }
 
 void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::SelectHero(int heroId) {
@@ -488,6 +485,8 @@ void PanelCaptainInfoAwaken::SlotAwakenSelectSoul::SelectHero(int heroId) {
     if (heroId == 0) return;
     _objAwakenSoul->BuildInfo(CaptainAwakenObjAwakenSoul::MakeParam(false, heroId, false));
     Build();
+    auto hero = HeroDataSet::getHero(heroId);
+    _selectBtn->SetLackResourceColor(!hero || hero->soul < needCount());
     _outer->RefreshAwakenButton();
 }
 
@@ -587,7 +586,8 @@ void PanelCaptainInfoAwaken::Build() {
     }
     _slotAwakenSelect1.Init();
     _slotAwakenSelect2.Init();
-    // The pickers are empty again, so the button looks as a tap would answer, not as the last pick left it.
+    // The pickers are empty again, so the button looks as a tap would answer, not as the last pick left it: after
+    // an awakening it would look usable while a tap asks for two heroes.
     _awakenBtn->setUsableLook(CanAwake(false));
 }
 

@@ -336,9 +336,8 @@ void SDManager::setCaptainSDAnimation(Renderer& graphic, const std::string& anim
     }
     try {
         graphic.state().setAnimation(0, animationName, isLoop);
-    } catch (const std::exception& e) {
-        // A skeleton without that clip stands in its setup pose; the dressing goes on.
-        Log::w("[SDManager] ", e.what());
+    } catch (const std::exception&) {
+        // A skeleton without that clip stands in its setup pose, unremarked; the dressing goes on.
         graphic.state().setEmptyAnimation(0, 0);
     }
 }

@@ -79,9 +79,7 @@ void completeResearch(features::FacilityType type) {
 /// Newly opened contents flagged special, in list order.
 void lastStep() {
     UIManager::isProgressEventChk = false;
-    std::vector<features::ContentsType> special;
-    for (auto c : ContentsDataSet::newOpenContentsList())
-        if (ContentsDataSet::IsSpecialOpenContent(c)) special.push_back(c);
+    auto special = ContentsDataSet::GetNewSpecialContentsOpenList();
     if (!special.empty()) UIManager::show(UI::Type::ContentsOpen, features::PopupContentsOpen::MakeParam(special));
     features::InAppLogic::changeIsAbleInduce(true);
 }

@@ -69,15 +69,13 @@ void GameSettingPage::BuildGameSetting() {
     _bgmMuteToggle->setOn(SoundManager::GetMute(SoundType::BGM));
     _effectMuteToggle->setOn(SoundManager::GetMute(SoundType::Effect));
     _cutsceneMuteToggle->setOn(SoundManager::GetMute(SoundType::Cutscene));
-    // Each pair is made to agree at every showing: both toggles start off in the layout, and an "on" toggle that
-    // does not move would leave neither choice shown.
+    // Only the "on" toggle of each pair is set: its handler moves the other one. The layout starts each pair on
+    // "off", so a pair always shows one choice.
     _battleEffectOnToggle->setOn(GameOptionManager::IsCombatFxOn());
-    _battleEffectOffToggle->setOn(!_battleEffectOnToggle->isOn());
     _graphicSlider->setValue(static_cast<float>(GameOptionManager::GameFrameRate()));
     // The target frame rate is set anew at every showing, even when the slider did not move.
     OnChangeGraphicSlider(_graphicSlider->value());
     _safeModeOnToggle->setOn(GameOptionManager::IsSafeModeOn());
-    _safeModeOffToggle->setOn(!_safeModeOnToggle->isOn());
 }
 
 void GameSettingPage::refreshTexts() {

@@ -145,9 +145,7 @@ void ContentsLogic::AfterStageClear(int stage, bool isStoryBoss) {
 }
 
 void ContentsLogic::ShowNewSpecialContents() {
-    _specialContentsList.clear();
-    for (ContentsType c : ContentsDataSet::newOpenContentsList())
-        if (ContentsDataSet::IsSpecialOpenContent(c)) _specialContentsList.push_back(c);
+    _specialContentsList = ContentsDataSet::GetNewSpecialContentsOpenList();
     if (_specialContentsList.empty()) return;
     ShowContentsOpen(_specialContentsList);
     UIManager::eventUpdateCheck();

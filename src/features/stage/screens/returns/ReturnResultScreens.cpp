@@ -146,9 +146,7 @@ void PopupReturnReward::onActivate(const ParamRef& param) {
     _isLevelup = PlayerDataSet::beforeReturnLevel() < level;
     // The level reached stands as a bare figure here; the level-up popup is the one that groups its levels.
     _levelText->setText(std::to_string(level));
-    _specialContentsList.clear();
-    for (auto c : ContentsDataSet::newOpenContentsList())
-        if (ContentsDataSet::IsSpecialOpenContent(c)) _specialContentsList.push_back(c);
+    _specialContentsList = ContentsDataSet::GetNewSpecialContentsOpenList();
     _descText->setText(Locale::get(_isLevelup ? "RETURN.DESC_LEVELUP" : "RETURN.DESC_LEVELKEEP"));
     _slotReturnInfo->BuildText();
     _levelUpObj->setActive(_isLevelup);
