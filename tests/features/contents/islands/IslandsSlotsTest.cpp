@@ -12,6 +12,7 @@
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/contents/islands/IslandsInstall.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/screens/PageIslandConcentrateCollect.h"
 #include "features/contents/islands/screens/PageIslandRanking.h"
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "features/contents/islands/screens/PopupIslandReport.h"
@@ -192,6 +193,23 @@ TEST_F(IslandsSlotsTest, ReportDetailsOpenedWithoutABattleKeepWhatTheyShow) {
     EXPECT_EQ(info->_attackerNameText->text(), "攻方") << "a player without a name";
     info->onActivate(nullptr);
     EXPECT_EQ(info->_attackerNameText->text(), "攻方");
+}
+
+// The claim filter popup shows the page's filter a frame after it opens, whatever was last tapped in it.
+TEST_F(IslandsSlotsTest, TheClaimFilterPopupShowsThePagesFilterAFrameAfterItOpens) {
+    using Filter = PageIslandConcentrateCollect::FilterType;
+    auto* popup = engine::Layouts::open<PopupIslandConcentrateCollectFilter>(
+        "islands/PopupIslandConcentrateCollectFilter", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    auto* notReach = popup->_toggleDic.find(static_cast<int>(Filter::NotReach));
+    ASSERT_NE(notReach, nullptr);
+    popup->onActivate(PopupIslandConcentrateCollectFilter::MakeParam(Filter::NotReach));
+    EXPECT_FALSE(notReach->isOn()) << "not yet in the frame it opens";
+    EXPECT_EQ(popup->filterType(), Filter::NotReach);
+    frames(1);
+    EXPECT_TRUE(notReach->isOn());
+    popup->onDeactivate();
 }
 
 }  // namespace
