@@ -173,6 +173,29 @@ TEST_F(AbyssDataTest, TheStockTakesOffTheAltarsRunesAndARecountKeepsEveryEntry) 
     EXPECT_EQ(D::ParseDailyCount(std::nullopt), 0);
 }
 
+TEST_F(AbyssDataTest, AMountReplacesItsSlotAndALayersListIsTheStoresOwn) {
+    auto record = [](const char* json) { return foundation::Bean::makeBean<PlayerAbyssRuneInlaid>(Json::parse(json)); };
+    D::SetPlayerAbyssRuneInlaid(record(R"({"id":7,"layer_id":3,"slot_id":2,"rune_id":11})"));
+    ASSERT_EQ(D::GetPlayerAbyssRuneInlaidByLayerId(3).size(), 1u) << "a layer without a list gets one";
+    D::SetPlayerAbyssRuneInlaid(record(R"({"id":8,"layer_id":3,"slot_id":2,"rune_id":12})"));
+    D::SetPlayerAbyssRuneInlaid(record(R"({"id":9,"layer_id":3,"slot_id":4,"rune_id":13})"));
+    auto&& layer = D::GetPlayerAbyssRuneInlaidByLayerId(3);
+    ASSERT_EQ(layer.size(), 2u);
+    EXPECT_EQ(layer[0]->id, 8) << "another record for the same slot takes its place";
+    EXPECT_EQ(layer[1]->slot_id, 4);
+    // The list handed out is the layer's own: what is added to it is in the store.
+    layer.push_back(record(R"({"id":10,"layer_id":3,"slot_id":5,"rune_id":14})"));
+    EXPECT_EQ(D::GetPlayerAbyssRuneInlaidList().size(), 3u);
+    auto&& unseen = D::GetPlayerAbyssRuneInlaidByLayerId(6);
+    EXPECT_TRUE(unseen.empty());
+    unseen.push_back(record(R"({"id":11,"layer_id":6,"slot_id":1,"rune_id":15})"));
+    EXPECT_EQ(D::GetPlayerAbyssRuneInlaidList().size(), 3u) << "a layer never seen is not stored";
+    EXPECT_TRUE(D::GetPlayerAbyssRuneInlaidByLayerId(6).empty());
+    D::DownLevelRune(3);
+    EXPECT_TRUE(D::GetPlayerAbyssRuneInlaidByLayerId(3).empty());
+    EXPECT_EQ(D::GetPlayerAbyssRuneInlaidByLayerAndSlot(3, 2), nullptr);
+}
+
 TEST_F(AbyssDataTest, LayersOpenByFloorAndDemandAndRemovalsTogetherMayNotCloseTheNext) {
     loadLayers(R"([{"id":1},{"id":2,"unlock_layers":30,"upper_level_quality":"Epic","upper_level_amount":3},
                   {"id":3,"unlock_layers":0,"upper_level_quality":"none","upper_level_amount":1},

@@ -86,7 +86,10 @@ TEST_F(ContentTopThreeTest, TheWastelandsCountdownReadsZeroOnceThePeriodIsOver) 
     const struct {
         int64_t refreshAt;
         const char* left;
-    } cases[] = {{kNow + 3661, "01:01:01"}, {kNow - 10, "00:00:00"}, {kNow + 100 * 3600, "100:00:00"}};
+    } cases[] = {{kNow + 3661, "01:01:01"},
+                 {kNow - 10, "00:00:00"},
+                 {kNow + 100 * 3600, "100:00:00"},
+                 {0, "00:00:00"}};  // a period with no end set yet reads zero too
     for (const auto& c : cases) {
         WastelandDataSet::SetPlayerWasteland(
             Json::parse(R"({"wasteland_level":3,"refresh_at":)" + std::to_string(c.refreshAt) + "}"));

@@ -23,6 +23,7 @@ void UITicketTimer::setCompleteCallback(std::function<void()> fn) { _timer.setCo
 
 void UITicketTimer::Start(engine::Label& text, int64_t endAt, PastEnd past) {
     _text = text.handle<engine::Label>();
+    _shownEnd = endAt;
     if (endAt <= TimeControl::getCurrentServerTime()) {
         Stop();
         if (past == PastEnd::DrawnEvenUnset || (past == PastEnd::Drawn && endAt > 0)) {
@@ -44,7 +45,7 @@ void UITicketTimer::Stop() {
 void UITicketTimer::write() {
     auto* t = _text.tryGet();
     if (!t) return;
-    auto left = TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, _timer.end_time());
+    auto left = TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, _shownEnd);
     t->setText(_textKey.empty() ? _prefix + left : Locale::getValue(_textKey, left));
 }
 

@@ -50,6 +50,8 @@ private:
     void write();
     std::string _textKey, _prefix;
     engine::Handle<engine::Label> _text;
+    /// The end the label counts to, as given: the timer keeps its last end when handed none (0).
+    int64_t _shownEnd = 0;
     foundation::RemainTimer _timer;
 };
 

@@ -12,6 +12,7 @@
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/contents/islands/IslandsInstall.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/screens/PageIslandConcentrateCollect.h"
 #include "features/contents/islands/screens/PageIslandRanking.h"
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "features/contents/islands/screens/PopupIslandReport.h"
@@ -22,6 +23,7 @@
 #include "features/stage/data/PartyDataSet.h"
 #include "features/stage/screens/party/PartyPresetScreens.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/Locale.h"
 #include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 
@@ -61,6 +63,7 @@ protected:
         ui = testing_support::makeUiCanvas();
     }
     void TearDown() override {
+        engine::Label::lookup = nullptr;
         ui.reset();
         IslandsDataSet::ClearPlayerSessionData();
         IslandsDataSet::InitModel(Json::parse("{}"));
@@ -192,6 +195,65 @@ TEST_F(IslandsSlotsTest, ReportDetailsOpenedWithoutABattleKeepWhatTheyShow) {
     EXPECT_EQ(info->_attackerNameText->text(), "攻方") << "a player without a name";
     info->onActivate(nullptr);
     EXPECT_EQ(info->_attackerNameText->text(), "攻方");
+}
+
+// The claim filter popup shows the page's filter a frame after it opens, whatever was last tapped in it.
+TEST_F(IslandsSlotsTest, TheClaimFilterPopupShowsThePagesFilterAFrameAfterItOpens) {
+    using Filter = PageIslandConcentrateCollect::FilterType;
+    auto* popup = engine::Layouts::open<PopupIslandConcentrateCollectFilter>(
+        "islands/PopupIslandConcentrateCollectFilter", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    auto* notReach = popup->_toggleDic.find(static_cast<int>(Filter::NotReach));
+    ASSERT_NE(notReach, nullptr);
+    popup->onActivate(PopupIslandConcentrateCollectFilter::MakeParam(Filter::NotReach));
+    EXPECT_FALSE(notReach->isOn()) << "not yet in the frame it opens";
+    EXPECT_EQ(popup->filterType(), Filter::NotReach);
+    frames(1);
+    EXPECT_TRUE(notReach->isOn());
+    popup->onDeactivate();
+}
+
+// The claimable state's red dot sits on its own tab, whatever the widths of the tabs' words.
+TEST_F(IslandsSlotsTest, TheClaimFilterPopupsRedDotSitsOnTheClaimTab) {
+    using Filter = PageIslandConcentrateCollect::FilterType;
+    openScreen();  // laid out, to see where the red dot stands
+    foundation::Locale::localeDataSet(
+        "ISLANDS.CONCENTRATE_COLLECT_FILTER_0||All\nISLANDS.CONCENTRATE_COLLECT_FILTER_1||To claim\n"
+        "ISLANDS.CONCENTRATE_COLLECT_FILTER_2||Not reached yet");
+    engine::Label::lookup = [](const std::string& key) { return foundation::Locale::get(key); };
+    auto* popup = engine::Layouts::open<PopupIslandConcentrateCollectFilter>(
+        "islands/PopupIslandConcentrateCollectFilter", ui.get());
+    ASSERT_NE(popup, nullptr);
+    auto* dot = popup->_redDotDic.find(static_cast<int>(Filter::CanCollect));
+    auto* canCollect = popup->_toggleDic.find(static_cast<int>(Filter::CanCollect));
+    ASSERT_TRUE(dot && canCollect);
+    dot->setActive(true);
+    frames(2);
+    auto tab = canCollect->gameObject().getComponent<engine::RectTransform>()->worldRect();
+    auto at = dot->getComponent<engine::RectTransform>()->worldRect().center();
+    EXPECT_TRUE(at.x > tab.x && at.x < tab.xMax()) << at.x << " outside " << tab.x << ".." << tab.xMax();
+}
+
+// Each element tab's red dot on the collection page sits on its own tab.
+TEST_F(IslandsSlotsTest, TheCollectionPagesElementRedDotsSitOnTheirTabs) {
+    openScreen();  // laid out, to see where the red dots stand
+    foundation::Locale::localeDataSet(
+        "ISLANDS.CONCENTRATE_COLLECT_FIRE||Fire\nISLANDS.CONCENTRATE_COLLECT_WIND||Wind\n"
+        "ISLANDS.CONCENTRATE_COLLECT_EARTH||Earth\nISLANDS.CONCENTRATE_COLLECT_WATER||Water and tide");
+    engine::Label::lookup = [](const std::string& key) { return foundation::Locale::get(key); };
+    expectErrors();  // the hero cards' pictures are not packed here
+    auto* page = engine::Layouts::open<PageIslandConcentrateCollect>("islands/PageIslandConcentrateCollect", ui.get());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->_typeToggles.size(), page->_typeRedDots.size());
+    for (size_t i = 0; i < page->_typeRedDots.size(); ++i) page->_typeRedDots[i].setActive(true);
+    frames(2);
+    for (size_t i = 0; i < page->_typeRedDots.size(); ++i) {
+        auto tab = page->_typeToggles[i].gameObject().getComponent<engine::RectTransform>()->worldRect();
+        auto at = page->_typeRedDots[i].getComponent<engine::RectTransform>()->worldRect().center();
+        EXPECT_TRUE(at.x > tab.x && at.x < tab.xMax())
+            << "tab " << i << ": " << at.x << " outside " << tab.x << ".." << tab.xMax();
+    }
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ void AbyssDungeonDataSet::resetPlayer() {
     _serverRuneCountSnapshotLoaded = false;
     _playerAbyssShopDict = {};
     _playerAbyssRuneInlaidDict = {};
+    _unstoredLayerRecords.clear();
     _playerAbyssRuneInstanceDict = {};
     _playerAbyssHeroBattleCount = {};
     _abyssDuckPanel = nullptr;
@@ -414,9 +415,10 @@ std::vector<Ref<PlayerAbyssRuneInlaid>> AbyssDungeonDataSet::GetPlayerAbyssRuneI
     return out;
 }
 
-std::vector<Ref<PlayerAbyssRuneInlaid>> AbyssDungeonDataSet::GetPlayerAbyssRuneInlaidByLayerId(int layerId) {
-    auto* list = _playerAbyssRuneInlaidDict.find(layerId);
-    return list ? *list : std::vector<Ref<PlayerAbyssRuneInlaid>>{};
+std::vector<Ref<PlayerAbyssRuneInlaid>>& AbyssDungeonDataSet::GetPlayerAbyssRuneInlaidByLayerId(int layerId) {
+    if (auto* list = _playerAbyssRuneInlaidDict.find(layerId)) return *list;
+    _unstoredLayerRecords.clear();
+    return _unstoredLayerRecords;
 }
 
 Ref<PlayerAbyssRuneInlaid> AbyssDungeonDataSet::GetPlayerAbyssRuneInlaidByLayerAndSlot(int layerId, int slotId) {

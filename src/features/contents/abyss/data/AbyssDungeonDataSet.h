@@ -126,7 +126,9 @@ public:
     static void SetPlayerAbyssRuneInlaid(const Ref<PlayerAbyssRuneInlaid>& record);
     static void DownLevelRune(int layerId);
     static std::vector<Ref<PlayerAbyssRuneInlaid>> GetPlayerAbyssRuneInlaidList();
-    static std::vector<Ref<PlayerAbyssRuneInlaid>> GetPlayerAbyssRuneInlaidByLayerId(int layerId);
+    /// The layer's own list, so that a change to it is a change to the store; a layer with none gets an empty list
+    /// of its own that is not stored (and that the next such call empties again).
+    static std::vector<Ref<PlayerAbyssRuneInlaid>>& GetPlayerAbyssRuneInlaidByLayerId(int layerId);
     static Ref<PlayerAbyssRuneInlaid> GetPlayerAbyssRuneInlaidByLayerAndSlot(int layerId, int slotId);
     static int GetInlaidPeerlessRuneCount();
     static void SetServerRuneCountSnapshot(const engine::Json& array);
@@ -240,6 +242,7 @@ private:
     static inline engine::Dict<int, Ref<PlayerAbyssRune>> _playerAbyssRuneDict;
     static inline engine::Dict<int64_t, Ref<PlayerAbyssRuneInstance>> _playerAbyssRuneInstanceDict;
     static inline engine::Dict<int, std::vector<Ref<PlayerAbyssRuneInlaid>>> _playerAbyssRuneInlaidDict;
+    static inline std::vector<Ref<PlayerAbyssRuneInlaid>> _unstoredLayerRecords;
     static inline engine::Dict<int, int> _serverRuneCountSnapshot;
     static inline bool _serverRuneCountSnapshotLoaded = false;
     static inline int _runeConverRemainDaily = 0;

@@ -172,8 +172,8 @@ void PageWasteland::onClickFamiliarBtn() {
 
 void PageWasteland::BuildRemainTimer() {
     auto period = WastelandDataSet::GetPlayerWasteland();
-    // A period already over reads zero until the next reply brings the next one.
-    _remainTimer.Start(*_remainTimeText, period ? period->refresh_at : 0, UITicketTimer::PastEnd::Drawn);
+    // A period already over, or one with no end set, reads zero until the next reply brings the next one.
+    _remainTimer.Start(*_remainTimeText, period ? period->refresh_at : 0, UITicketTimer::PastEnd::DrawnEvenUnset);
 }
 
 void PageWasteland::OnCompleteRemainTime() {

@@ -334,11 +334,24 @@ void PopupIslandConcentrateCollectFilter::onActivate(const ParamRef& param) {
     _filterType = param ? param->getOr<FilterType>("filter_type", FilterType::All) : FilterType::All;
     if (auto* dot = _redDotDic.find(static_cast<int>(FilterType::CanCollect)))
         dot->setActive(IslandsDataSet::HasConcentrateCollectReward());
+    // The popup is still hidden here, and a hidden object runs no routine: the wait runs on the UI root.
+    _showChosenRoutine.stop();
+    _showChosenRoutine = uiRoot().startRoutine(ShowChosenFilter());
 }
 
-void PopupIslandConcentrateCollectFilter::AfterActivate() {
-    UIBase::AfterActivate();
+engine::Routine PopupIslandConcentrateCollectFilter::ShowChosenFilter() {
+    co_await engine::nextFrame();
     if (auto* toggle = _toggleDic.find(static_cast<int>(_filterType)); toggle && !toggle->isOn()) toggle->setOn(true);
+}
+
+void PopupIslandConcentrateCollectFilter::onDeactivate() {
+    _showChosenRoutine.stop();
+    UIBase::onDeactivate();
+}
+
+void PopupIslandConcentrateCollectFilter::onDestroy() {
+    _showChosenRoutine.stop();
+    UIBase::onDestroy();
 }
 
 void PopupIslandConcentrateCollectFilter::OnClickConfirmBtn() {

@@ -5,6 +5,7 @@
 
 #include "engine/layout/RectTransform.h"
 #include "engine/layout/View.h"
+#include "engine/routines/Routine.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/RecyclingList.h"
@@ -134,13 +135,17 @@ public:
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    /// Once shown, the toggles show the page's filter, whatever was last tapped here and not confirmed.
-    void AfterActivate() override;
+    void onDeactivate() override;
+    void onDestroy() override;
     void OnClickConfirmBtn();
     FilterType filterType() const { return _filterType; }
 
 private:
+    /// A frame after the popup opens, the toggles show the page's filter, whatever was last tapped here and not
+    /// confirmed.
+    engine::Routine ShowChosenFilter();
     FilterType _filterType = FilterType::All;
+    engine::RoutineHandle _showChosenRoutine;
 };
 
 }  // namespace features

@@ -74,6 +74,8 @@ private:
     Ref<PlayerTowerInfiniteFloor> _playerTowerInfiniteFloor;
     int _continueFloor = 0;
     double _startLock = 0;
+    // Set once a way out has been taken (a start sent, the lobby entered). The countdown runs on while a start by
+    // hand is open, and a second start would spend a second try or ticket: the first way out is the only one.
     bool _continuing = false;
 };
 
