@@ -1,5 +1,6 @@
 // The scrolled lists of the news page and of the first days' calendar keep their slots ready: each makes its batch
-// of slots under its list as it is made, before it has a row to show. And the outside links of the news, the banner
+// of slots under its list as it is made, before it has a row to show. An ordinary calendar lets the server overlay go
+// once it is up, unless today's mark is to land. And the outside links of the news, the banner
 // list, the chat notice and two of the community pages open in the machine's own browser, not in a store's.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "engine/layout/Layouts.h"
 #include "features/events/EventScreens.h"
 #include "features/events/daily/DailyInstall.h"
+#include "features/events/daily/data/AttendanceDataSet.h"
 #include "features/events/daily/data/VersionHotNewsDataSet.h"
 #include "features/events/daily/screens/attendance/AttendancePopups.h"
 #include "features/events/daily/screens/banner/PopupBannerList.h"
@@ -16,7 +18,10 @@
 #include "features/social/chat/screens/PageChat.h"
 #include "features/social/referral/screens/PopupCommunityFollow.h"
 #include "foundation/core/Bean.h"
+#include "foundation/session/LoadingManager.h"
+#include "foundation/session/ServerOverlay.h"
 #include "foundation/ui/SlotPool.h"
+#include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 #include "support/FakeDevice.h"
 
@@ -62,6 +67,37 @@ TEST_F(DailyListsTest, TheNewsPageAndTheFirstDaysCalendarMakeTheirSlotsAhead) {
     ASSERT_NE(days, nullptr);
     days->onCreate();
     EXPECT_EQ(slotsUnder<SlotAttendanceNewbie>(*days->_scroll), 20);
+}
+
+/// Runs the screen manager's routines for a popup that is opened here.
+class Runner : public engine::Component {
+    COMPONENT(Runner)
+};
+
+// An ordinary calendar opened from the quick menu lets the server overlay go once it is up, a frame after it opened;
+// one opened after the day was counted keeps it until today's mark has landed and its rewards show.
+TEST_F(DailyListsTest, ACalendarLetsTheOverlayGoOnceItIsUpUnlessTodaysMarkIsToLand) {
+    AttendanceDataSet::InitModel(engine::Json::parse(R"({"attendance_model_set":{
+        "attendance_model":[{"id":5,"type":"Normal","period":3,"event_type":-1}],
+        "attendance_item_model":[{"attendance_id":5,"idx":1,"reward_type":"Mana","reward_value":10}]}})"));
+    UIManager::init(ui->addComponent<Runner>());
+    foundation::LoadingManager::createIn(*ui);
+    auto* popup = engine::Layouts::open<PopupAttendanceNew>("Attendance/Popup-Attendance_new", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    auto overlay = [] { return foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server); };
+    for (bool isReward : {false, true}) {
+        SCOPED_TRACE(isReward);
+        foundation::ServerOverlay::show();
+        popup->onActivate(PopupAttendanceNew::MakeParam(AttendanceDataSet::getAttendanceModel(5), isReward));
+        EXPECT_TRUE(overlay()) << "the overlay stays while the popup opens";
+        popup->AfterActivate();
+        EXPECT_EQ(overlay(), isReward);
+        popup->onDeactivate();
+        EXPECT_FALSE(overlay());
+    }
+    UIManager::reset();
+    AttendanceDataSet::clear();
 }
 
 // A store with a browser of its own takes the news' inside links and the TapTap page only: an outside link, the banner

@@ -35,6 +35,11 @@ using foundation::ResultItemTarget;
 
 namespace {
 
+/// Runs the screen manager's routines for a page that is opened here.
+class ScreenRunner : public engine::Component {
+    COMPONENT(ScreenRunner)
+};
+
 constexpr const char* kTables = R"({"gvg_model_set":{
     "const":{"max_ticket":5,"max_ticket_buy":3,"ticket_cost":50,"ticket_tick":3600,"start_at":1799990000,
              "end_at":1800010000,"view_end_at":1800010000},
@@ -225,6 +230,48 @@ TEST_F(GVGTest, TheTicketCountdownShowsOnceBelowTheCapAndNothingAtIt) {
         EXPECT_EQ(page->_ticketTimeText->text(), c.shown) << c.ticket << " tickets, last at " << c.lastTicketAt;
         EXPECT_EQ(GVGDataSet::PlayerGVG()->ticket, c.ticket) << "the client adds no ticket of its own";
     }
+    ui.reset();
+    engine::Sprites::setResolver(nullptr);
+    foundation::Locale::clear();
+}
+
+// The floor page opened on the highest cleared floor: its record's damage in the short form, which keeps up to two
+// decimals below a thousand; and the floor list, which opens with no floor marked and marks the floor shown a frame
+// later, once the page is up.
+TEST_F(GVGTest, TheFloorPageShowsItsRecordAndMarksTheShownFloorAFrameAfterOpening) {
+    installKit();
+    home::install();
+    installRewards();
+    installCompanions();
+    installGuild();
+    foundation::Locale::clear();
+    engine::Sprites::setResolver([](std::string_view) { return std::make_shared<const engine::Sprite>(); });
+    auto ui = engine::GameObject::create("UI");
+    ui->addComponent<engine::RectTransform>().stretch();
+    ui->addComponent<engine::Canvas>();
+    auto* page = engine::Layouts::open<PageGVG>("GVG/Page-Worldmap_GVG", ui.get());
+    ASSERT_NE(page, nullptr);
+    UIManager::init(ui->addComponent<ScreenRunner>());
+    page->onCreate();
+    GVGDataSet::SetPlayerGVG(Json::parse(R"({"floor":2,"ticket":5,"last_ticket_at":1799999000})"));
+    GVGDataSet::SetPlayerFloor(Json::parse(R"([{"floor":1,"level":4,"damage":"1500","is_first_clear":true},
+                                               {"floor":2,"level":3,"damage":"512.25","is_first_clear":true}])"));
+    page->onActivate(nullptr);
+    engine::Layout::flush();
+    EXPECT_EQ(page->currentFloor(), 2);
+    EXPECT_EQ(page->_clearDamageText->text(), "512.25");
+    auto look = [&](int idx) {
+        auto* row = page->_scroll->slotOf(idx);
+        auto* slot = row ? row->getComponent<SlotGVGFloor>() : nullptr;
+        return slot ? slot->_type->currentId : -1;
+    };
+    EXPECT_EQ(look(1), SlotGVGFloor::Playable) << "no floor is marked as the page opens";
+    page->AfterActivate();
+    EXPECT_EQ(look(1), SlotGVGFloor::Selected) << "the floor shown is marked once the page is up";
+    EXPECT_EQ(look(0), SlotGVGFloor::Playable);
+    settle();  // the war's opening scene, asked for on the first view, has its answer
+    page->onDeactivate();
+    UIManager::reset();
     ui.reset();
     engine::Sprites::setResolver(nullptr);
     foundation::Locale::clear();

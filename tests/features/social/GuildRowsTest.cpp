@@ -15,6 +15,7 @@
 #include "features/social/guild/screens/GuildPanels.h"
 #include "features/social/guild/screens/GuildResearchScreens.h"
 #include "features/social/guild/screens/PageGuildMain.h"
+#include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "foundation/core/Bean.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
@@ -177,6 +178,34 @@ TEST_F(GuildRowsTest, TheManagedMembersRowAtTheHeadOfTheManagePopupTakesNoTap) {
     settle();
     EXPECT_EQ(count("player/player_info"), 0) << "the row asks for no profile";
     popup->onDeactivate();
+}
+
+// The lobby panel's guild boss summary: every ranking but none (0) shows its place with the boss's grade and purify
+// count; none shows the boss as it starts.
+TEST_F(GuildRowsTest, TheLobbyPanelShowsTheBossSummaryForEveryRankingButNone) {
+    foundation::Locale::localeDataSet("GUILDBOSS.RANKING_UNIT||#{0}");
+    foundation::Locale::localeDataSet("RANKING.GUILD_BOSS_GRADE_TEXT||grade {0}");
+    foundation::Locale::localeDataSet("RANKING.GUILD_BOSS_PURIFY_TEXT||purified {0}");
+    auto* panel = engine::Layouts::open<PanelGuildLobby>("Guild/Panel-GuildLobby", ui.get());
+    ASSERT_TRUE(panel);
+    GuildBossDataSet::SetGuildBossMonster(Json::parse(R"({"grade":3,"purify_count":1250})"));
+    struct Case {
+        const char* ranking;
+        const char *rank, *grade, *purify;
+    } cases[] = {
+        {"12", "#12", "grade 3", "purified 1,250"}, {"1500", "#1,500", "grade 3", "purified 1,250"},
+        {"-1", "#-1", "grade 3", "purified 1,250"}, {"0", "#-", "grade 1", "purified 0"},
+        {"none", "#-", "grade 1", "purified 0"},
+    };
+    for (const auto& c : cases) {
+        GuildBossDataSet::SetMyGuildRanking(
+            std::string(c.ranking) == "none" ? Json() : Json::parse('"' + std::string(c.ranking) + '"'));
+        panel->Build();
+        EXPECT_EQ(panel->_guildBossRankText->text(), c.rank) << c.ranking;
+        EXPECT_EQ(panel->_guildBossGradeText->text(), c.grade) << c.ranking;
+        EXPECT_EQ(panel->_guildBossPurifyText->text(), c.purify) << c.ranking;
+    }
+    GuildBossDataSet::clear();
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ protected:
     }
     void TearDown() override {
         D::InitModel(Json::parse("{}"));
+        D::ClearPlayerSessionData();
         TimeControl::reset();
         engine::Clock::install(nullptr);
     }
@@ -177,6 +178,33 @@ TEST_F(RaidDataTest, ASecondRefreshWithinTenSecondsIsRefusedAndTheFinishedFlagSp
     D::SetIsMyRaidFinished(false);
     foundation::MM::unsub(foundation::MMKey::RaidCheckMyRaidFinished, &listener, &Listener::heard);
     EXPECT_EQ(told, 2);
+}
+
+// The tables loaded again (a new sign-in) leave the finished flag and the last fight as they stand: a sign-in that
+// reports no finished raid lowers the flag and says so.
+TEST_F(RaidDataTest, TheTableLoadKeepsTheFinishedFlagAndTheLastFight) {
+    D::SetIsMyRaidFinished(true);
+    D::AfterBattle(Json::parse(raid(42)), nullptr, "2");
+    D::InitModel(Json::parse("{}"));
+    EXPECT_TRUE(D::IsMyRaidFinished);
+    ASSERT_TRUE(D::BattleRaidInfo);
+    EXPECT_EQ(D::BattleRaidInfo->battle_id, 42);
+    EXPECT_EQ(D::BattleHeartState, 2);
+    int told = 0;
+    struct Listener {
+        int* n;
+        void heard() { ++*n; }
+    } listener{&told};
+    foundation::MM::sub(foundation::MMKey::RaidCheckMyRaidFinished, &listener, &Listener::heard);
+    D::SetIsMyRaidFinished(false);
+    foundation::MM::unsub(foundation::MMKey::RaidCheckMyRaidFinished, &listener, &Listener::heard);
+    EXPECT_EQ(told, 1);
+    // Signing out forgets them.
+    D::SetIsMyRaidFinished(true);
+    D::ClearPlayerSessionData();
+    EXPECT_FALSE(D::IsMyRaidFinished);
+    EXPECT_FALSE(D::BattleRaidInfo);
+    EXPECT_EQ(D::BattleHeartState, 0);
 }
 
 TEST_F(RaidDataTest, TheBossTakesItsHealthFromTheRaidAndTheDeveloperSwitchLast) {

@@ -1,8 +1,5 @@
 #include "features/contents/dungeons/screens/PageFlyIsland.h"
 
-#include <cmath>
-
-#include "engine/layout/RectTransform.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/screens/BattlePopups.h"
 #include "features/battle/view/CombatLobbyMain.h"
@@ -26,6 +23,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/ListStart.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -206,16 +204,7 @@ void PageFlyIsland::BuildFloorList(bool isRefresh) {
         return;
     }
     // The current floor is the first row in view, while the last screen stays full.
-    float view = 0, row = 1;
-    if (auto* rt = _scroll->gameObject().getComponent<engine::RectTransform>()) view = rt->size().y;
-    if (auto* tmpl = _scroll->gameObject().findDeep("_tempSlot"))
-        if (auto* rt = tmpl->getComponent<engine::RectTransform>()) row = std::max(1.0f, rt->size().y);
-    int fit = static_cast<int>(std::floor(view / row));
-    int last = rows - (fit - 1);
-    int first = std::max(0, _currentFloor - 1);
-    _scroll->build(rows, std::max(0, std::min(last, first)));
-    // Near the foot of the ladder the list stands at its very end, whatever the rows' spacing.
-    if (last < first) _scroll->scrollToEnd();
+    ListStart::BuildAt(*_scroll, _scroll->gameObject().findDeep("_tempSlot"), rows, _currentFloor - 1);
 }
 
 void PageFlyIsland::BuildBoss() {

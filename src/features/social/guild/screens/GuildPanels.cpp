@@ -128,10 +128,10 @@ void PanelGuildLobby::BuildMvp() {
 }
 
 void PanelGuildLobby::BuildGuildBoss() {
-    // Without a ranking (none, or not a place) the boss is shown as it starts: grade 1, never purified. A ranking
-    // without the boss's state shows the place over the same starting values.
+    // Without a ranking (0: none, or not a number) the boss is shown as it starts: grade 1, never purified. Any other
+    // ranking shows its place; one without the boss's state shows it over the same starting values.
     int rank = GuildBossDataSet::MyGuildRanking;
-    bool ranked = rank > 0;
+    bool ranked = rank != 0;
     auto monster = ranked ? GuildBossDataSet::GetGuildBossMonster() : nullptr;
     _guildBossRankText->setText(
         Locale::getValue("GUILDBOSS.RANKING_UNIT", ranked ? ZUtil::commaNotation(rank) : std::string("-")));

@@ -19,6 +19,7 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/ListStart.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -142,13 +143,16 @@ void PageGVG::onActivate(const ParamRef& param) {
     }
     auto life = lifetimeToken();
     GVGLogic::LoadPageFor([this, life] {
-        if (!life.expired() && isActive) Build();
+        if (life.expired() || !isActive) return;
+        Build();
+        MarkCurrentFloor();
     });
 }
 
 void PageGVG::Build() {
     _currentFloor = StartFloor();
-    _selectedIdx = _currentFloor - 1;
+    // The list opens with no floor marked; the floor shown is marked a frame later, once the page is up.
+    _selectedIdx = -1;
     BuildPlayerFloor();
     BuildFloorScroll(false);
     BuildTicket();
@@ -156,10 +160,14 @@ void PageGVG::Build() {
     BuildRedDot();
 }
 
-void PageGVG::AfterActivate() {
-    PageWorldmapContents::AfterActivate();
+void PageGVG::MarkCurrentFloor() {
     _selectedIdx = _currentFloor - 1;
     _scroll->refresh();
+}
+
+void PageGVG::AfterActivate() {
+    PageWorldmapContents::AfterActivate();
+    MarkCurrentFloor();
     // The war's opening scene plays once, the first time the floors are seen; never before the sign-in.
     if (foundation::Comm::site(foundation::CommType::main) && GVGDataSet::GetConstModel() &&
         !ContentsDataSet::IsHaveSeenCutscene(GVGLogic::EntryCutsceneId))
@@ -179,8 +187,7 @@ void PageGVG::BuildPlayerFloor() {
     auto record = PlayerFloor();
     if (record) {
         _clearLevelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(record->level)));
-        _clearDamageText->setText(record->damage < BBNumber(1000) ? record->damage.toSimpleString(0, 0)
-                                                                  : record->damage.toSimpleString(0, 2));
+        _clearDamageText->setText(record->damage.toSimpleString(0, 2));
     } else {
         _clearLevelText->setText(Locale::getValue("COMMON.LEVEL", "0"));
         _clearDamageText->setText("0");
@@ -202,8 +209,7 @@ void PageGVG::BuildFloorScroll(bool refresh) {
         }));
     int count = static_cast<int>(_floorParams.size());
     if (refresh) return _scroll->refresh(count);
-    // The list opens on the floor shown, as far down as its end allows.
-    _scroll->build(count, std::max(0, _currentFloor - 1));
+    ListStart::BuildAt(*_scroll, &_tempSlot->gameObject(), count, _currentFloor - 1);
 }
 
 void PageGVG::BuildTicket() {
@@ -211,6 +217,8 @@ void PageGVG::BuildTicket() {
     auto gvg = GVGDataSet::PlayerGVG();
     auto c = GVGDataSet::GetConstModel();
     if (!gvg || !c || gvg->ticket >= c->max_ticket) {
+        // At the cap the countdown also stops: one left running (after a purchase that fills the tickets) would
+        // write a time left over the emptied text at its next tick.
         _ticketTimer.tickOff();
         _ticketTimeText->setText("");
         return;

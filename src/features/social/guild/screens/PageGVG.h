@@ -98,6 +98,8 @@ public:
     void OnCompleteTicketTimer();
     void BuildCurrentFloorInfo();
     void BuildRedDot();
+    /// Marks the floor shown in the list.
+    void MarkCurrentFloor();
     void OnClickFloorSlot(int idx, int floor);
     void OnClickFormationBtn();
     void OnClickShopBtn();
@@ -113,6 +115,7 @@ public:
     void Sweep(int count);
     void AfterSweep(const std::vector<foundation::ResultItemRef>& lines);
     int currentFloor() const { return _currentFloor; }
+    int selectedIdx() const { return _selectedIdx; }
 
 private:
     void BattleStart();

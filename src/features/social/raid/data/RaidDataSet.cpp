@@ -72,10 +72,11 @@ void RaidDataSet::InitModel(const Json& json) {
     RefreshTimer->setCompleteCallback([] { OnCompleteRefreshTimer(); });
     // The countdown that would have freed a pending refresh is gone with the old timer: the lists may be asked again.
     CanRefresh = true;
-    ClearPlayerSessionData();
+    // The player's raids come again with the sign-in; the finished flag and the last fight stay as they are.
+    clearRaids();
 }
 
-void RaidDataSet::ClearPlayerSessionData() {
+void RaidDataSet::clearRaids() {
     _myJoin.clear();
     _joined.clear();
     _other.clear();
@@ -83,6 +84,10 @@ void RaidDataSet::ClearPlayerSessionData() {
     RaidSeason = nullptr;
     PlayerRaid = nullptr;
     _mine.clear();
+}
+
+void RaidDataSet::ClearPlayerSessionData() {
+    clearRaids();
     BattleRaidInfo = nullptr;
     BattleRewardList.clear();
     BattleHeartState = 0;

@@ -95,6 +95,9 @@ public:
     static inline int MaxTier = 0, MaxLevel = 0;
 
 private:
+    /// Empties the player's raids, the joined and the other raids and the views, and forgets the season and the
+    /// player's raid state.
+    static void clearRaids();
     static inline Ref<RaidConstModel> _const;
     static inline engine::Dict<int, Ref<RaidModel>> _models;
     static inline std::map<int, std::map<std::pair<int, int>, Ref<RaidFloorModel>>> _floors;

@@ -167,11 +167,10 @@ void SlotShortEventMiniGameBingo::BuildRewards(int floor) {
     if (!row) return;
     int idx = 0;
     for (auto* slot : _rewardSlotDic.all())
-        if (auto reward = EventDataSet::GetEventShortBingoModel(row->mini_game_content_id, floor, ++idx)) {
-            slot->BuildInfo(reward->reward_type, reward->reward_id, BBNumber(reward->reward_amount));
-            // Hidden until it first shows a reward; later a floor without the row keeps what it showed.
-            slot->gameObject().setActive(true);
-        }
+        // Hidden until it first shows a reward; later a floor without the row keeps what it showed.
+        if (auto reward = EventDataSet::GetEventShortBingoModel(row->mini_game_content_id, floor, ++idx))
+            slot->OnActivate(*SlotResultRewardBtn::makeParam(reward->reward_type, reward->reward_id,
+                                                             BBNumber(reward->reward_amount)));
 }
 
 void SlotShortEventMiniGameBingo::SetMarks(const std::array<bool, LineCount>& marks) {

@@ -146,16 +146,18 @@ void PopupAttendanceNew::onActivate(const ParamRef& param) {
     _isReward = param && param->getOr<bool>("is_reward", false);
     // Opened without a calendar, it shows the player's everyday one.
     if (!_model) _model = Attendance::getAttendanceModel(Attendance::normalAttendanceModelIdx);
-    if (!_model) {
-        ServerOverlay::hide();
-        return;
-    }
+    if (!_model) return;
     _tableVersion = Attendance::tableVersion;
     BuildInfo(_isReward);
     BuildType();
     BuildDays(_isReward);
     tbg_picture->setActive(_model->event_type >= 12 && _model->event_type <= 14);
-    if (!_isReward) ServerOverlay::hide();
+}
+
+void PopupAttendanceNew::AfterActivate() {
+    UIBase::AfterActivate();
+    // Opened after the day was counted, the overlay stays until today's mark has landed and its rewards show.
+    if (!_model || !_isReward) ServerOverlay::hide();
 }
 
 void PopupAttendanceNew::update() {
@@ -430,6 +432,10 @@ void PopupAttendance::onActivate(const ParamRef& param) {
     if (!_model) _model = Attendance::getAttendanceModel(Attendance::normalAttendanceModelIdx);
     _isReward = param && param->getOr<bool>("is_reward", false);
     BuildCalendar();
+}
+
+void PopupAttendance::AfterActivate() {
+    UIBase::AfterActivate();
     auto row = _model ? Attendance::getPlayerAttendance(_model->id) : nullptr;
     if (_isReward && row)
         UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(PopupAttendanceNew::RewardLines(*_model, *row),
@@ -503,6 +509,10 @@ void PopupAttendanceEvent::onActivate(const ParamRef& param) {
         TimeControl::getRemainTime(end) > 0
             ? Locale::getValue("ATTENDANCE.EVENT_TIME", TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, end))
             : Locale::get("ATTENDANCE.EVENT_TIME_END"));
+}
+
+void PopupAttendanceEvent::AfterActivate() {
+    UIBase::AfterActivate();
     auto row = _model ? Attendance::getPlayerAttendance(_model->id) : nullptr;
     if (row && row->is_processed)
         UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(PopupAttendanceNew::RewardLines(*_model, *row),

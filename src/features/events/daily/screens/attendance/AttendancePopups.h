@@ -67,6 +67,7 @@ public:
     static ParamRef MakeParam(const Ref<AttendanceModel>& model, bool isReward);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
     void onDeactivate() override;
     /// A newer table taken while the calendar shows (a new turn of an event's calendar) is shown at once.
     void update() override;
@@ -160,6 +161,7 @@ public:
     static ParamRef MakeParam(const Ref<AttendanceModel>& model, bool isReward);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
     void onDeactivate() override;
 
 protected:
@@ -185,6 +187,7 @@ public:
 
     static ParamRef MakeParam(const Ref<AttendanceModel>& model);
     void onActivate(const ParamRef& param) override;
+    void AfterActivate() override;
     void onDeactivate() override;
 
 private:
