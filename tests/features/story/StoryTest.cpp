@@ -9,6 +9,7 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
 #include "engine/animation/Timeline.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
@@ -281,6 +282,25 @@ TEST_F(StoryTest, CanvasGroupsReturnToTheirEarlierAlpha) {
     std::vector<engine::MixerInput> gap{{&clipOn, &clip, 0.f, 0}};
     mixer.processFrame(d, obj.get(), gap);
     EXPECT_FLOAT_EQ(group.alpha, 0.4f);
+}
+
+// A sound track plays through the audio source it is bound to; bound to an object without one, it does nothing.
+TEST_F(StoryTest, ASoundTrackPlaysOnlyThroughTheSourceItIsBoundTo) {
+    auto director = engine::GameObject::create("director");
+    auto& d = director->addComponent<engine::TimelineDirector>();
+    CutsceneSoundBehaviour sound;
+    sound.volume = 0.5f;
+    engine::TimelineClip clip;
+    std::vector<engine::MixerInput> in{{&sound, &clip, 1.f, 0}};
+    auto plain = engine::GameObject::create("plain");
+    CutsceneSoundMixerBehaviour unbound;
+    unbound.processFrame(d, plain.get(), in);
+    EXPECT_EQ(plain->getComponent<engine::AudioSource>(), nullptr) << "no source is made for the track";
+    auto speaker = engine::GameObject::create("speaker");
+    auto& source = speaker->addComponent<engine::AudioSource>();
+    CutsceneSoundMixerBehaviour mixer;
+    mixer.processFrame(d, speaker.get(), in);
+    EXPECT_FLOAT_EQ(source.volume, 0.5f);
 }
 
 // A billboard faces the camera with the same half turn every frame: the turn is set, not added.

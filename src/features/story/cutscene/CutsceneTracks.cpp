@@ -142,8 +142,8 @@ std::unique_ptr<engine::TrackMixer> CutsceneSoundTrack::createMixer(const engine
 
 void CutsceneSoundMixerBehaviour::processFrame(engine::TimelineDirector&, engine::GameObject* binding,
                                                std::span<const MixerInput> inputs) {
-    if (!binding) return;
-    auto* source = &binding->getOrAddComponent<engine::AudioSource>();
+    auto* source = bound<engine::AudioSource>(binding);
+    if (!source) return;
     m_TrackBinding = source->handle<engine::AudioSource>();
     if (!approximately(source->volume, m_AssignedVolume)) m_DefaultVolume = source->volume;
     if (source->loop != m_AssignedLoop) m_DefaultLoop = source->loop;
