@@ -284,6 +284,37 @@ TEST_F(StoryTest, CanvasGroupsReturnToTheirEarlierAlpha) {
     EXPECT_FLOAT_EQ(group.alpha, 0.4f);
 }
 
+// A fade track works on the fade group of the object it is bound to and makes none: a layout gives the templates'
+// flash its group, unseen until the track fades it in, and a track bound to a plain object changes nothing.
+TEST_F(StoryTest, AFadeTrackWorksOnTheGroupItsObjectCarries) {
+    installKit();
+    auto director = engine::GameObject::create("director");
+    auto& d = director->addComponent<engine::TimelineDirector>();
+    CutsceneUIDirectionBehaviour on;
+    on.alpha = 1;
+    engine::TimelineClip clip;
+    std::vector<engine::MixerInput> gap{{&on, &clip, 0.f, 0}};
+    std::vector<engine::MixerInput> in{{&on, &clip, 1.f, 0}};
+    auto plain = engine::GameObject::create("plain");
+    CutsceneUIDirectionMixerBehaviour unbound;
+    unbound.processFrame(d, plain.get(), in);
+    EXPECT_EQ(plain->getComponent<engine::CanvasGroup>(), nullptr) << "no group is made for the track";
+    auto holder = engine::GameObject::create("holder");
+    auto* flash =
+        engine::Layouts::loadText("flash.xml", R"(<box name="cs_flash" bg="#ffffff" groupAlpha="0"/>)", holder.get());
+    ASSERT_NE(flash, nullptr);
+    auto* group = flash->getComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FLOAT_EQ(group->alpha, 0) << "the flash starts unseen";
+    CutsceneUIDirectionMixerBehaviour mixer;
+    mixer.processFrame(d, flash, gap);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    mixer.processFrame(d, flash, in);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    mixer.processFrame(d, flash, gap);
+    EXPECT_FLOAT_EQ(group->alpha, 0) << "and goes back to unseen between the clips";
+}
+
 // A sound track plays through the audio source it is bound to; bound to an object without one, it does nothing.
 TEST_F(StoryTest, ASoundTrackPlaysOnlyThroughTheSourceItIsBoundTo) {
     auto director = engine::GameObject::create("director");

@@ -246,13 +246,8 @@ std::unique_ptr<engine::TrackMixer> CutsceneUIDirectionTrack::createMixer(const 
 
 void CutsceneUIDirectionMixerBehaviour::processFrame(engine::TimelineDirector&, engine::GameObject* binding,
                                                      std::span<const MixerInput> inputs) {
-    if (!binding) return;
-    auto* group = binding->getComponent<engine::CanvasGroup>();
-    if (!group) {
-        // A fade layer that the track itself makes shows only under its clips.
-        group = &binding->addComponent<engine::CanvasGroup>();
-        group->alpha = m_DefaultAlpha = m_AssignedAlpha = 0;
-    }
+    auto* group = bound<engine::CanvasGroup>(binding);
+    if (!group) return;
     m_TrackBinding = group->handle<engine::CanvasGroup>();
     if (!approximately(group->alpha, m_AssignedAlpha)) m_DefaultAlpha = group->alpha;
     float alpha = 0, total = 0;
