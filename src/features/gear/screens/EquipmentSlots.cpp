@@ -189,6 +189,7 @@ void SlotEquipInfo::OnActivate(const EquipmentData& data, bool isViewOnly) {
     _rarityText->setText(EquipmentDataSet::GetRarityName(data.rarity));
     _tierText->setText(EquipmentDataSet::GetTierName(data.tier));
     auto tierRow = EquipmentDataSet::GetTierModel(data.modelId, data.tier);
+    // Without its equipment row the block has no stats to name either, so it stops there as for a missing tier row.
     if (!tierRow || !data.model) {
         Log::d(fmt::format("{} equipment tier {} is invalid tiermodel. checkthisout", data.modelId, data.tier));
         return;

@@ -150,6 +150,7 @@ void PanelPassContents::OnCreate() {
 
 void PanelPassContents::OnActivate(int passId) {
     PanelPassBase::OnActivate(passId);
+    // An id that names no contents pass has no selector to turn on: the panel shows the story pass instead.
     _currentType = engine::enumDefined<ContentsPassType>(passId) && passId != 0 ? static_cast<ContentsPassType>(passId)
                                                                                 : ContentsPassType::StoryPass;
     for (auto& [content, overlay] : _toggleGrayDic)
