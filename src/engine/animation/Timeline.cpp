@@ -280,6 +280,8 @@ void TimelineDirector::build() {
                 run.kind = TimelineTrackKinds::create(t.kind);
                 if (!run.kind) Log::e("[Timeline] {}: no track kind {}", gameObject().path(), t.kind);
                 if (run.kind) {
+                    run.kind->director = this;
+                    run.kind->binding = b;
                     run.mixer = run.kind->createMixer(t);
                     for (auto& c : t.clips) run.clips.push_back({run.kind->createBehaviour(t, c)});
                 }

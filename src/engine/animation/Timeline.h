@@ -111,6 +111,11 @@ public:
 /// What makes the behaviours and the mixer of one track of a kind.
 class TrackKind {
 public:
+    /// The director that builds the track and the object the track is bound to (null when none), both in place
+    /// before the mixer and then the clips are made, so that a kind may hand them to its clips as it makes them.
+    TimelineDirector* director = nullptr;
+    GameObject* binding = nullptr;
+
     virtual ~TrackKind() = default;
     virtual std::unique_ptr<ClipBehaviour> createBehaviour(const TimelineTrack& track, const TimelineClip& clip);
     /// Null: the clips alone act.

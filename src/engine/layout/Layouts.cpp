@@ -504,6 +504,8 @@ GameObject* buildElement(Build& b, const std::shared_ptr<LayoutDoc>& doc, pugi::
     }
 
     if (a.flag("sameTextSize", false)) go.getOrAddComponent<SharedTextSize>();
+    // A fade group with the alpha it starts at: a layer that stays unseen until something fades it in.
+    if (a.has("groupAlpha")) go.getOrAddComponent<CanvasGroup>().alpha = clamp01(a.number("groupAlpha", 1));
 
     bool isTemplate = !asClone && a.flag("template", false);
     bool copyable = !asClone && !isTemplate && a.flag("copyable", false);

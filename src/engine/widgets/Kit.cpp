@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/audio/Audio.h"
 #include "engine/layout/LayoutGroup.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/Looks.h"
@@ -777,9 +778,10 @@ void installWidgets() {
     ComponentRegistry::add<RewardSlot>();
     ComponentRegistry::add<SkeletonGraphic>();
     ComponentRegistry::add<PopupEase>();
-    // Layouts name these for a fade group and for the clips of a cell, a crop or a cover.
+    // Layouts name these for a fade group, for the clips of a cell, a crop or a cover, and for a sound source.
     ComponentRegistry::add<CanvasGroup>();
     ComponentRegistry::add<Animator>();
+    ComponentRegistry::add<AudioSource>();
 }
 
 }  // namespace engine

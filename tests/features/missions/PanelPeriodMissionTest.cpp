@@ -28,8 +28,10 @@
 #include "features/missions/period/PeriodMissionLogic.h"
 #include "features/player/data/ContentsDataSet.h"
 #include "features/rewards/RewardsInstall.h"
+#include "features/social/raid/data/RaidDataSet.h"
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/assets/WebBannerManager.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/TickGenerator.h"
@@ -482,6 +484,38 @@ TEST_F(PagePassTest, ARefusedSeasonSelectorDrawsTheShownPassAgain) {
     EXPECT_EQ(panel._titleText->text(), title) << "the season pass is drawn again";
     page->onDeactivate();
     EventDataSet::clear();
+    TimeControl::reset();
+    engine::Clock::install(nullptr);
+}
+
+// The raid pass counts down to an hour before the raid season's start while it has not started, and to an hour
+// before its end once it runs: the season closes to the player in its last hour. A moment already past shows "-".
+TEST_F(PagePassTest, TheRaidPassCountsDownToAnHourBeforeTheSeasonsStartOrEnd) {
+    engine::Clock::install(std::make_shared<engine::ManualClock>(kNow * 1000, 0));
+    TimeControl::reset();
+    TimeControl::setServerTime(kNow);
+    foundation::Locale::localeDataSet("COMMON.DAY||d");
+    auto* raid = engine::Layouts::open<PanelPassRaid>("missions/Panel-PassRaid", host.get());
+    ASSERT_NE(raid, nullptr);
+    raid->OnCreate();
+    const struct {
+        const char* state;
+        int64_t startAt, endAt;
+        const char* shown;
+    } cases[] = {
+        {"notStarted", kNow + 7200, kNow + 86400 * 3, "0d 01:00:00"},
+        {"running", kNow - 60, kNow + 7200, "0d 01:00:00"},
+        {"running", kNow - 60, kNow + 1800, "-"},
+    };
+    for (const auto& c : cases) {
+        RaidDataSet::SetRaidSeason(
+            Json::parse(fmt::format(R"({{"id":1,"raid_id":1,"state":"{}","start_at":{},"close_at":{},"end_at":{}}})",
+                                    c.state, c.startAt, c.endAt, c.endAt)));
+        raid->OnActivate();
+        EXPECT_EQ(raid->_remainTimeText->text(), c.shown) << c.state << " " << c.endAt - kNow;
+        raid->OnDeactivate();
+    }
+    RaidDataSet::RaidSeason = nullptr;
     TimeControl::reset();
     engine::Clock::install(nullptr);
 }

@@ -9,6 +9,7 @@
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
 #include "engine/animation/Timeline.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
@@ -166,6 +167,79 @@ TEST_F(StoryTest, BackgroundClipsBlendByTheirWeights) {
     EXPECT_FLOAT_EQ(*scroll.scrollX, 9);
 }
 
+// The background, slow-motion and figure tracks hand what they are bound to to each clip as the clips are made: a
+// clip's start cuts the track's scroll and a slow motion's end puts its track's director back to full speed, whatever
+// they are called with; a figure track takes the figure of its own object, not one below it.
+TEST_F(StoryTest, TracksHandWhatTheyAreBoundToToEachClipAsItIsMade) {
+    auto owner = engine::GameObject::create("director");
+    auto& director = owner->addComponent<engine::TimelineDirector>();
+    auto other = engine::GameObject::create("other");
+    auto& elsewhere = other->addComponent<engine::TimelineDirector>();
+    engine::TimelineTrack track;
+    engine::TimelineClip clip;
+    clip.settings = Json::parse(R"({"local":true})");
+    engine::ClipContext unbound{elsewhere, nullptr, track, clip, 0, 1};
+
+    auto bg = engine::GameObject::create("bg");
+    auto& scroll = bg->addComponent<BGScroll>();
+    scroll.scrollX = 2.75f;
+    BGTrack bgTrack;
+    bgTrack.director = &director;
+    bgTrack.binding = bg.get();
+    bgTrack.createMixer(track);
+    auto bgClip = bgTrack.createBehaviour(track, clip);
+    EXPECT_EQ(static_cast<BGBehaviour*>(bgClip.get())->bgScroll.tryGet(), &scroll);
+    bgClip->onPlay(unbound);
+    EXPECT_FLOAT_EQ(*scroll.scrollX, 0.75f) << "the start cuts the track's scroll to its fraction";
+
+    SlowmotionTrack slowTrack;
+    slowTrack.director = &director;
+    slowTrack.binding = owner.get();
+    auto slow = slowTrack.createBehaviour(track, clip);
+    EXPECT_EQ(static_cast<SlowmotionBehaviour*>(slow.get())->director, &director);
+    director.setRootSpeed(0.2f);
+    slow->onPause(unbound);
+    EXPECT_FLOAT_EQ(director.rootSpeed(), 1) << "the end goes through the clip's own director";
+
+    auto figure = engine::GameObject::create("figure");
+    auto& own = figure->addComponent<engine::SkeletonAnimation>();
+    auto holder = engine::GameObject::create("holder");
+    auto below = engine::GameObject::create("below", holder.get());
+    below->addComponent<engine::SkeletonAnimation>();
+    const struct {
+        engine::GameObject* bound;
+        engine::SkeletonAnimation* expected;
+    } cases[] = {{figure.get(), &own}, {holder.get(), nullptr}, {nullptr, nullptr}};
+    for (const auto& c : cases) {
+        SkeletonTrack skelTrack;
+        skelTrack.director = &director;
+        skelTrack.binding = c.bound;
+        skelTrack.createMixer(track);
+        auto b = skelTrack.createBehaviour(track, clip);
+        EXPECT_EQ(static_cast<SkeletonControlBehaviour*>(b.get())->skel_anim.tryGet(), c.expected)
+            << (c.bound ? c.bound->name() : "none");
+    }
+}
+
+// A billboard under a turned parent faces the camera as one with no parent does: its turns are the world's.
+TEST_F(StoryTest, ABillboardUnderATurnedParentFacesTheCameraAsAnyOther) {
+    auto cam = engine::GameObject::create("cam");
+    cam->setLocalPosition({0, 10, -10});
+    auto parent = engine::GameObject::create("parent");
+    parent->setLocalEulerAngles({0, 30, 90});
+    auto turned = engine::GameObject::create("turned", parent.get());
+    auto plain = engine::GameObject::create("plain");
+    auto holder = engine::GameObject::create("holder");
+    auto& board = holder->addComponent<CutsceneBillboard>();
+    board.camPos = cam->handle();
+    board.objArr.push_back(turned->handle());
+    board.objArr.push_back(plain->handle());
+    frames(1);
+    const auto& a = turned->worldMatrix();
+    const auto& b = plain->worldMatrix();
+    for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10}) EXPECT_NEAR(a.m[i], b.m[i], 1e-4) << "element " << i;
+}
+
 // A template's animator control sets each of its parameters, one named by an empty name too.
 TEST_F(StoryTest, TheAnimatorControlSetsEveryParameterItNames) {
     auto controller = std::make_shared<engine::AnimatorController>();
@@ -208,6 +282,56 @@ TEST_F(StoryTest, CanvasGroupsReturnToTheirEarlierAlpha) {
     std::vector<engine::MixerInput> gap{{&clipOn, &clip, 0.f, 0}};
     mixer.processFrame(d, obj.get(), gap);
     EXPECT_FLOAT_EQ(group.alpha, 0.4f);
+}
+
+// A fade track works on the fade group of the object it is bound to and makes none: a layout gives the templates'
+// flash its group, unseen until the track fades it in, and a track bound to a plain object changes nothing.
+TEST_F(StoryTest, AFadeTrackWorksOnTheGroupItsObjectCarries) {
+    installKit();
+    auto director = engine::GameObject::create("director");
+    auto& d = director->addComponent<engine::TimelineDirector>();
+    CutsceneUIDirectionBehaviour on;
+    on.alpha = 1;
+    engine::TimelineClip clip;
+    std::vector<engine::MixerInput> gap{{&on, &clip, 0.f, 0}};
+    std::vector<engine::MixerInput> in{{&on, &clip, 1.f, 0}};
+    auto plain = engine::GameObject::create("plain");
+    CutsceneUIDirectionMixerBehaviour unbound;
+    unbound.processFrame(d, plain.get(), in);
+    EXPECT_EQ(plain->getComponent<engine::CanvasGroup>(), nullptr) << "no group is made for the track";
+    auto holder = engine::GameObject::create("holder");
+    auto* flash =
+        engine::Layouts::loadText("flash.xml", R"(<box name="cs_flash" bg="#ffffff" groupAlpha="0"/>)", holder.get());
+    ASSERT_NE(flash, nullptr);
+    auto* group = flash->getComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FLOAT_EQ(group->alpha, 0) << "the flash starts unseen";
+    CutsceneUIDirectionMixerBehaviour mixer;
+    mixer.processFrame(d, flash, gap);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    mixer.processFrame(d, flash, in);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    mixer.processFrame(d, flash, gap);
+    EXPECT_FLOAT_EQ(group->alpha, 0) << "and goes back to unseen between the clips";
+}
+
+// A sound track plays through the audio source it is bound to; bound to an object without one, it does nothing.
+TEST_F(StoryTest, ASoundTrackPlaysOnlyThroughTheSourceItIsBoundTo) {
+    auto director = engine::GameObject::create("director");
+    auto& d = director->addComponent<engine::TimelineDirector>();
+    CutsceneSoundBehaviour sound;
+    sound.volume = 0.5f;
+    engine::TimelineClip clip;
+    std::vector<engine::MixerInput> in{{&sound, &clip, 1.f, 0}};
+    auto plain = engine::GameObject::create("plain");
+    CutsceneSoundMixerBehaviour unbound;
+    unbound.processFrame(d, plain.get(), in);
+    EXPECT_EQ(plain->getComponent<engine::AudioSource>(), nullptr) << "no source is made for the track";
+    auto speaker = engine::GameObject::create("speaker");
+    auto& source = speaker->addComponent<engine::AudioSource>();
+    CutsceneSoundMixerBehaviour mixer;
+    mixer.processFrame(d, speaker.get(), in);
+    EXPECT_FLOAT_EQ(source.volume, 0.5f);
 }
 
 // A billboard faces the camera with the same half turn every frame: the turn is set, not added.

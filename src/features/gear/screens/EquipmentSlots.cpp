@@ -80,7 +80,7 @@ void SlotEquipList::OnActivate(const EquipmentData& data, bool isMount) {
     gameObject().setActive(true);
     _equipmentData = data;
     _playerEquipment = EquipmentDataSet::GetPlayerEquipment(data);
-    _equipmentSlot->Show(data, false);
+    _equipmentSlot->OnActivate(*SlotEquip::MakeParam(data, false));
     _typeSetting->active(_playerEquipment ? 0 : 1);
     SetMountActive(isMount);
 }
@@ -96,7 +96,7 @@ void SlotEquipMount::OnActivate(const PlayerEquipmentRef& piece) {
     _tierImage->gameObject().setActive(false);
     if (piece) {
         equipmentData = EquipmentData(*piece);
-        _equipmentSlot->Show(equipmentData, false);
+        _equipmentSlot->OnActivate(*SlotEquip::MakeParam(equipmentData, false));
         showSprite(*_tierImage, EquipmentDataSet::GetTierIcon(piece->tier));
         _mountObj->setActive(true);
     } else {
@@ -189,6 +189,7 @@ void SlotEquipInfo::OnActivate(const EquipmentData& data, bool isViewOnly) {
     _rarityText->setText(EquipmentDataSet::GetRarityName(data.rarity));
     _tierText->setText(EquipmentDataSet::GetTierName(data.tier));
     auto tierRow = EquipmentDataSet::GetTierModel(data.modelId, data.tier);
+    // Without its equipment row the block has no stats to name either, so it stops there as for a missing tier row.
     if (!tierRow || !data.model) {
         Log::d(fmt::format("{} equipment tier {} is invalid tiermodel. checkthisout", data.modelId, data.tier));
         return;

@@ -150,6 +150,7 @@ void PanelPassContents::OnCreate() {
 
 void PanelPassContents::OnActivate(int passId) {
     PanelPassBase::OnActivate(passId);
+    // An id that names no contents pass has no selector to turn on: the panel shows the story pass instead.
     _currentType = engine::enumDefined<ContentsPassType>(passId) && passId != 0 ? static_cast<ContentsPassType>(passId)
                                                                                 : ContentsPassType::StoryPass;
     for (auto& [content, overlay] : _toggleGrayDic)
@@ -250,13 +251,14 @@ void PanelPassRaid::OnActivate() {
     PanelPassBase::OnActivate(PassContentsModel::PASS_RAID);
     BuildInfo();
     BuildContentsScroll(PassContentsModel::PASS_RAID, false);
-    // The raid season's end, or, before it starts, an hour before its start; "-" without a season.
+    // An hour before the raid season's start while it has not started, else an hour before its end, when the season
+    // closes to the player; "-" without a season.
     auto season = RaidDataSet::RaidSeason;
     if (!season) {
         _remainTimeText->setText("-");
     } else {
         bool notStarted = season->state == RaidSeason::SeasonState::notStarted;
-        _remainTimer.setTime(notStarted ? season->start_at - 3600 : season->end_at);
+        _remainTimer.setTime((notStarted ? season->start_at : season->end_at) - 3600);
         if (_remainTimer.is_tick())
             _remainTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _remainTimer.end_time()));
         else

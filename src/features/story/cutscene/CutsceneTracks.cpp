@@ -1,5 +1,6 @@
 #include "features/story/cutscene/CutsceneTracks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -8,7 +9,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/screens/SDManager.h"
+#include "features/player/data/PlayerDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Log.h"
 #include "foundation/session/SoundManager.h"
@@ -69,15 +72,7 @@ std::unique_ptr<BGBehaviour> BGClip::CreatePlayable() const {
     return b;
 }
 
-namespace {
-void takeScroll(engine::Handle<BGScroll>& scroll, const ClipContext& ctx) {
-    if (!scroll)
-        if (auto* s = bound<BGScroll>(ctx.binding)) scroll = s->handle<BGScroll>();
-}
-}  // namespace
-
-void BGBehaviour::onPlay(const ClipContext& ctx) {
-    takeScroll(bgScroll, ctx);
+void BGBehaviour::onPlay(const ClipContext&) {
     if (!local || !bgScroll) return;
     float whole = std::trunc(*bgScroll->scrollX);
     bgScroll->scrollX = *bgScroll->scrollX - whole;
@@ -85,15 +80,15 @@ void BGBehaviour::onPlay(const ClipContext& ctx) {
 }
 
 void BGBehaviour::processFrame(const ClipContext& ctx) {
-    takeScroll(bgScroll, ctx);
-    if (!bgScroll) {
+    auto* scroll = bound<BGScroll>(ctx.binding);
+    if (!scroll) {
         Log::w("[BGBehaviour] bgScroll is null");
         return;
     }
-    bgScroll->speed = speed;
-    bgScroll->loop = loop;
-    if (!loop) bgScroll->scrollX = scrollX;
-    bgScroll->left = left;
+    scroll->speed = speed;
+    scroll->loop = loop;
+    if (!loop) scroll->scrollX = scrollX;
+    scroll->left = left;
 }
 
 void BGMixer::processFrame(engine::TimelineDirector&, engine::GameObject* binding, std::span<const MixerInput> inputs) {
@@ -114,13 +109,17 @@ void BGMixer::processFrame(engine::TimelineDirector&, engine::GameObject* bindin
 }
 
 std::unique_ptr<engine::TrackMixer> BGTrack::createMixer(const engine::TimelineTrack&) {
+    // The track's scroll, or none when its object is no scroll, goes to every clip as the clips are made.
+    auto* scroll = bound<BGScroll>(binding);
+    bgScroll = scroll ? scroll->handle<BGScroll>() : engine::Handle<BGScroll>();
     return std::make_unique<BGMixer>();
 }
 
 std::unique_ptr<engine::ClipBehaviour> BGTrack::createBehaviour(const engine::TimelineTrack&,
                                                                 const engine::TimelineClip& clip) {
-    // The binding is handed to the clip when the director resolves it; the behaviour reads it each frame.
-    return BGClip(clip.settings).CreatePlayable();
+    BGClip c(clip.settings);
+    c.bgScroll = bgScroll;
+    return c.CreatePlayable();
 }
 
 // ---- sound
@@ -143,8 +142,8 @@ std::unique_ptr<engine::TrackMixer> CutsceneSoundTrack::createMixer(const engine
 
 void CutsceneSoundMixerBehaviour::processFrame(engine::TimelineDirector&, engine::GameObject* binding,
                                                std::span<const MixerInput> inputs) {
-    if (!binding) return;
-    auto* source = &binding->getOrAddComponent<engine::AudioSource>();
+    auto* source = bound<engine::AudioSource>(binding);
+    if (!source) return;
     m_TrackBinding = source->handle<engine::AudioSource>();
     if (!approximately(source->volume, m_AssignedVolume)) m_DefaultVolume = source->volume;
     if (source->loop != m_AssignedLoop) m_DefaultLoop = source->loop;
@@ -247,13 +246,8 @@ std::unique_ptr<engine::TrackMixer> CutsceneUIDirectionTrack::createMixer(const 
 
 void CutsceneUIDirectionMixerBehaviour::processFrame(engine::TimelineDirector&, engine::GameObject* binding,
                                                      std::span<const MixerInput> inputs) {
-    if (!binding) return;
-    auto* group = binding->getComponent<engine::CanvasGroup>();
-    if (!group) {
-        // A fade layer that the track itself makes shows only under its clips.
-        group = &binding->addComponent<engine::CanvasGroup>();
-        group->alpha = m_DefaultAlpha = m_AssignedAlpha = 0;
-    }
+    auto* group = bound<engine::CanvasGroup>(binding);
+    if (!group) return;
     m_TrackBinding = group->handle<engine::CanvasGroup>();
     if (!approximately(group->alpha, m_AssignedAlpha)) m_DefaultAlpha = group->alpha;
     float alpha = 0, total = 0;
@@ -297,15 +291,21 @@ std::unique_ptr<SlowmotionBehaviour> SlowmotionClip::CreatePlayable() const {
 }
 
 void SlowmotionBehaviour::processFrame(const ClipContext& ctx) {
-    director = &ctx.director;
-    ctx.director.setRootSpeed(speed);
+    // The bound director plays at the clip's speed.
+    if (auto* bound = ctx.binding ? ctx.binding->getComponent<engine::TimelineDirector>() : nullptr)
+        bound->setRootSpeed(speed);
 }
 
-void SlowmotionBehaviour::onPause(const ClipContext& ctx) { (director ? *director : ctx.director).setRootSpeed(1); }
+void SlowmotionBehaviour::onPause(const ClipContext&) {
+    if (director) director->setRootSpeed(1);
+}
 
 std::unique_ptr<engine::ClipBehaviour> SlowmotionTrack::createBehaviour(const engine::TimelineTrack&,
                                                                         const engine::TimelineClip& clip) {
-    return SlowmotionClip(clip.settings).CreatePlayable();
+    // Every clip knows the director that plays its track, through which its end puts the speed back.
+    SlowmotionClip c(clip.settings);
+    c.director = director;
+    return c.CreatePlayable();
 }
 
 // ---- skeleton animation
@@ -326,6 +326,14 @@ std::unique_ptr<SkeletonControlBehaviour> SkeletonClip::CreatePlayable() const {
     b->speed = speed;
     b->trackIndex = trackIndex;
     b->start_time = start_time;
+    // Played with no one signed in (a template tried on its own), the captain wears the stand-in look, once a run.
+    auto* skel = skel_anim.tryGet();
+    if (!PlayerDataSet::getPlayer() && !SDManager::testLoad && skel && skel->gameObject().name() == CAPTAIN_OBJ_NAME) {
+        CaptainDataSet::initTestCutscene();
+        SDManager::setTestCutsceneCpatain(skel);
+        Log::i("[SkeletonClip] the captain wears the stand-in look");
+        SDManager::testLoad = true;
+    }
     return b;
 }
 
@@ -348,15 +356,9 @@ void SkeletonControlBehaviour::applyAt(float weight) {
 
 void SkeletonControlBehaviour::processFrame(const ClipContext& ctx) {
     auto* skel = skel_anim.tryGet();
-    if (!skel && ctx.binding) {
-        if (auto* s = ctx.binding->getComponentInChildren<engine::SkeletonAnimation>(true)) {
-            skel_anim = s->handle<engine::SkeletonAnimation>();
-            skel = s;
-        }
-    }
     if (!skel || !skel->valid()) return;
     obj = &skel->gameObject();
-    isCaptain = obj->name() == CAPTAIN_OBJ_NAME || (obj->parent() && obj->parent()->name() == CAPTAIN_OBJ_NAME);
+    isCaptain = obj->name() == CAPTAIN_OBJ_NAME;
     auto& skeleton = skel->skeleton();
     if (anim_name == "clearall") {
         skeleton.setBonesToSetupPose();
@@ -435,14 +437,19 @@ void SkeletonMixer::processFrame(engine::TimelineDirector&, engine::GameObject*,
     }
 }
 
-std::unique_ptr<engine::ClipBehaviour> SkeletonTrack::createBehaviour(const engine::TimelineTrack& track,
+std::unique_ptr<engine::ClipBehaviour> SkeletonTrack::createBehaviour(const engine::TimelineTrack&,
                                                                       const engine::TimelineClip& clip) {
     SkeletonClip c(clip.settings);
-    c.trackIndex = static_cast<int>(number(track.settings, "trackIndex", static_cast<float>(trackIndex)));
+    c.skel_anim = skel_anim;
+    c.trackIndex = trackIndex;
     return c.CreatePlayable();
 }
 
-std::unique_ptr<engine::TrackMixer> SkeletonTrack::createMixer(const engine::TimelineTrack&) {
+std::unique_ptr<engine::TrackMixer> SkeletonTrack::createMixer(const engine::TimelineTrack& track) {
+    // The bound figure, or none when the track's object is none, and the track's index go to every clip.
+    auto* skel = bound<engine::SkeletonAnimation>(binding);
+    skel_anim = skel ? skel->handle<engine::SkeletonAnimation>() : engine::Handle<engine::SkeletonAnimation>();
+    trackIndex = static_cast<int>(number(track.settings, "trackIndex", static_cast<float>(trackIndex)));
     return std::make_unique<SkeletonMixer>();
 }
 
@@ -487,6 +494,30 @@ void CharacterColorChanger::update() {
     skel->darkColor = _darkColor;
 }
 
+namespace {
+/// The local angles that give an object the world turn `world` under its parent's turn (its scale taken out).
+engine::Vec3 localAnglesFor(const engine::GameObject& o, engine::Vec3 world) {
+    const engine::GameObject* parent = o.parent();
+    if (!parent) return world;
+    engine::Mat4 turn = parent->worldMatrix();
+    for (int c = 0; c < 3; ++c) {
+        float* col = &turn.m[c * 4];
+        float len = std::sqrt(col[0] * col[0] + col[1] * col[1] + col[2] * col[2]);
+        if (len > 0)
+            for (int r = 0; r < 3; ++r) col[r] /= len;
+    }
+    turn.m[12] = turn.m[13] = turn.m[14] = 0;
+    engine::Mat4 local = turn.inverse() * engine::Mat4::trs({0, 0, 0}, world, {1, 1, 1});
+    // Read back in the order the angles are applied: z, then x, then y.
+    auto at = [&](int row, int col) { return local.m[col * 4 + row]; };
+    constexpr float degrees = 180.f / 3.14159265f;
+    float sx = std::clamp(-at(1, 2), -1.f, 1.f);
+    float x = std::asin(sx);
+    if (std::fabs(sx) > 0.99999f) return {x * degrees, std::atan2(-at(2, 0), at(0, 0)) * degrees, 0};
+    return {x * degrees, std::atan2(at(0, 2), at(2, 2)) * degrees, std::atan2(at(1, 0), at(1, 1)) * degrees};
+}
+}  // namespace
+
 void CutsceneBillboard::lateUpdate() {
     auto* cam = camPos.tryGet();
     if (!cam) return;
@@ -496,11 +527,12 @@ void CutsceneBillboard::lateUpdate() {
         if (!o) continue;
         engine::Vec3 d = target - o->position();
         // The object looks at the camera with the world's up kept up, then takes a half turn about its own axis so
-        // that the picture is the right way round. Both are set afresh each frame: the half turn never adds up.
+        // that the picture is the right way round: both are turns in the world, whatever its parents' turns. They
+        // are set afresh each frame, so the half turn never adds up.
         constexpr float degrees = 180.f / 3.14159265f;
         float yaw = std::atan2(d.x, d.z) * degrees;
         float pitch = std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * degrees;
-        o->setLocalEulerAngles({pitch, yaw, 180.f});
+        o->setLocalEulerAngles(localAnglesFor(*o, {pitch, yaw, 180.f}));
     }
 }
 

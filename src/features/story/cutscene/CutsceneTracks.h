@@ -64,6 +64,7 @@ struct BGMixer : engine::TrackMixer {
 };
 
 struct BGTrack : engine::TrackKind {
+    engine::Handle<BGScroll> bgScroll;  // the bound scroll, handed to each clip
     std::unique_ptr<engine::ClipBehaviour> createBehaviour(const engine::TimelineTrack& track,
                                                            const engine::TimelineClip& clip) override;
     std::unique_ptr<engine::TrackMixer> createMixer(const engine::TimelineTrack&) override;
@@ -239,6 +240,7 @@ struct SkeletonMixer : engine::TrackMixer {
 
 struct SkeletonTrack : engine::TrackKind {
     int trackIndex = 0;
+    engine::Handle<engine::SkeletonAnimation> skel_anim;  // the bound figure, handed to each clip
     std::unique_ptr<engine::ClipBehaviour> createBehaviour(const engine::TimelineTrack& track,
                                                            const engine::TimelineClip& clip) override;
     std::unique_ptr<engine::TrackMixer> createMixer(const engine::TimelineTrack&) override;
