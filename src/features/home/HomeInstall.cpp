@@ -43,14 +43,17 @@ void install() {
     engine::ComponentRegistry::add<PopupToastInfoLevel>();
     engine::ComponentRegistry::add<PopupToastInfoAtk>();
     engine::ComponentRegistry::add<PopupToastInfoEtc>();
-    // The toasts need a hero: the first of the table, its first grade effect.
+    // The toasts need a hero: the first of the table, its first grade effect. Without the tables there is no grade
+    // effect to name, and a carrying effect of no row names nothing.
     UIManager::sampleParams().set(UI::Type::HeroInfoToastAbility, [] {
+        using Ability = PopupToastInfoAbility;
         auto heroes = features::HeroDataSet::getHeroModelList();
         auto effect = heroes.empty() ? nullptr
                                      : features::HeroDataSet::GetGradeEffectModel(heroes.front()->id,
                                                                                   features::HeroModel::EFFECT_GRADE_1);
-        return PopupToastInfoAbility::MakeParam(PopupToastInfoAbility::EffectType::HeroGradeEffect,
-                                                effect ? effect->id : 0, features::HeroModel::EFFECT_GRADE_1);
+        if (!effect) return Ability::MakeParam(Ability::EffectType::CarryingEffect, 0, 0);
+        return Ability::MakeParam(Ability::EffectType::HeroGradeEffect, effect->id,
+                                  features::HeroModel::EFFECT_GRADE_1);
     });
     UIManager::sampleParams().set(UI::Type::HeroInfoToastLevel, [] {
         auto heroes = features::HeroDataSet::getHeroModelList();

@@ -766,9 +766,10 @@ OptText ResourceManagerYoo::DebugFindSimilarAddress(const std::string& address) 
     if (!packageValid()) return std::nullopt;
     auto target = bareName(address);
     if (target.empty()) return std::nullopt;
+    // A record is found by its address; one packed without an address is found by its path.
     for (auto& record : GetAllAssetInfos()) {
-        for (auto* where : {&record.path, &record.address})
-            if (!where->empty() && equalsIgnoreCase(bareName(*where), target)) return *where;
+        const std::string& where = record.address.empty() ? record.path : record.address;
+        if (equalsIgnoreCase(bareName(where), target)) return where;
     }
     return std::nullopt;
 }

@@ -22,8 +22,8 @@ std::string CSave::GetString(const std::string& key, const std::string& d) { ret
 int64_t CSave::GetLong(const std::string& key, int64_t d) { return store().getInt64(key, d); }
 bool CSave::GetBool(const std::string& key, bool d) { return store().exists(key) ? store().getInt(key, 0) != 0 : d; }
 void CSave::DelData(const std::string& key) { store().remove(key); }
-// The game saves while it plays: the write goes on beside it, so that no frame waits for the disk to sync.
-void CSave::save() { store().saveInBackground(); }
+// Callers save what must outlive an abrupt end of the game, so the changes are on the device when this returns.
+void CSave::save() { store().save(); }
 
 std::string CSave::GetKeyByAccount(const std::string& key, const std::string& accountId) {
     return accountId.empty() ? key : key + "_" + accountId;

@@ -104,9 +104,13 @@ void UIButtonUtil::awake() {
                 if (playClickSound) playClickSound(*sound);
             });
     _settings = readSettings(*this);
-    if (!graphic->empty())
-        if (auto* node = gameObject().findDeep(*graphic))
-            if (auto* g = node->getComponent<engine::Graphic>()) _graphic = g->handle<engine::Graphic>();
+    findGraphic();
+}
+
+void UIButtonUtil::findGraphic() {
+    if (_graphic.tryGet() || graphic->empty()) return;
+    if (auto* node = gameObject().findDeep(*graphic))
+        if (auto* g = node->getComponent<engine::Graphic>()) _graphic = g->handle<engine::Graphic>();
 }
 
 void UIButtonUtil::onEnable() {
@@ -140,6 +144,8 @@ void UIButtonUtil::SetLackResourceColor(bool isLack) {
         engine::Log::w("[UIButtonUtil] {} Warning!! isActiveLackResource is false", gameObject().name());
         return;
     }
+    // A panel filled before it first shows tints its cost all the same.
+    findGraphic();
     if (auto* g = _graphic.tryGet()) g->color = isLack ? *lackColor : *normalColor;
 }
 

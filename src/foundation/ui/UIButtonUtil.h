@@ -79,6 +79,7 @@ protected:
 private:
     engine::Handle<engine::Button> _button;
     engine::Handle<engine::Graphic> _graphic;
+    void findGraphic();
     std::vector<ButtonEnableSetting> _settings;
     PressScale _press;
 };

@@ -189,8 +189,8 @@ TEST_F(AssetLoadingTest, ScreensAreMadeFromTheirTemplateByAnyOfTheirNames) {
     run(bringUp());
     auto& yoo = ResourceManagerYoo::Instance();
     EXPECT_EQ(yoo.TryConvertAddress("Common/Popup-System.prefab"), "Common/Popup-System");
-    EXPECT_EQ(yoo.TryConvertAddress("ui/Elsewhere/Popup-System.prefab"), "ui/Common/Popup-System.prefab")
-        << "the same file name in another folder";
+    EXPECT_EQ(yoo.TryConvertAddress("ui/Elsewhere/Popup-System.prefab"), "Common/Popup-System")
+        << "the address of the same file name in another folder";
     EXPECT_FALSE(yoo.TryConvertAddress("ui/Nowhere/Popup-Nothing.prefab"));
 
     std::vector<engine::GameObject*> made;

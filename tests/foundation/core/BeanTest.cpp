@@ -381,6 +381,11 @@ TEST(Bean, TolerantIntegerReaders) {
 
 }  // namespace
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/storage/PreferenceStore.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/FeatureTypeManager.h"
@@ -414,6 +419,26 @@ TEST(LocalStore, TypedValuesAccountKeysAndTheTableCache) {
     EXPECT_EQ(CSave::getModelChecksum("hero"), 0);
     CSave::DelData("never-there");
     engine::PreferenceStore::install(nullptr);
+}
+
+TEST(LocalStore, SaveIsOnTheDeviceWhenItReturns) {
+    // Callers save what must outlive an abrupt end of the game, so the write may not be left to a later moment.
+    auto folder = std::filesystem::temp_directory_path() / ("corvane-csave-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>(folder.string()));
+    CSave::SetInt("seen", 3);
+    CSave::save();
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "preferences.db").c_str(), &file), SQLITE_OK);
+    sqlite3_stmt* row = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(file, "SELECT count(*) FROM preferences WHERE key = 'seen'", -1, &row, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(row, 0), 1);
+    sqlite3_finalize(row);
+    sqlite3_close(file);
+    engine::PreferenceStore::install(nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(AccountBonuses, AddAndMultiplyAcrossSources) {

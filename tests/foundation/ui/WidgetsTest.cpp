@@ -509,6 +509,16 @@ TEST_F(WidgetsTest, TheButtonHelperSwitchesItsLooksAndTintsTheCost) {
     EXPECT_EQ(b.localScale().x, 1) << "the release ends exactly at rest";
 }
 
+// A panel filled before it first shows (its tab not yet opened) tints its cost as it was told.
+TEST_F(WidgetsTest, TheButtonHelperTintsItsCostWhenToldBeforeItFirstShows) {
+    auto* unshown = load(R"(<box class="Holder"><box name="row" active="0">
+        <button name="b" class="UIButtonUtil" isActiveLackResource="1" graphic="cost">
+          <label name="cost" plain="100"/></button></box></box>)");
+    part<UIButtonUtil>(*unshown, "b").SetLackResourceColor(true);
+    unshown->findDeep("row")->setActive(true);
+    EXPECT_EQ(part<engine::Label>(*unshown, "cost").color, engine::Color(1, 0, 0, 1));
+}
+
 // The helper owns its button's press answer: a layout that leaves it off gets a button that keeps its size, and
 // not the engine widget's own shrink in its place.
 TEST_F(WidgetsTest, AButtonHelperWithoutItsPressAnswerKeepsItsSize) {

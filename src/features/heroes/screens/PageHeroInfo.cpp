@@ -464,7 +464,7 @@ void PageHeroInfo::AfterSetSkin() {
 void PageHeroInfo::onBack() {
     UIBase::onBack();
     // A page opened from the islands roster goes back to it.
-    if (_fromIslandsRoster) UIManager::show(UI::Type::PopupIslandRosterGet, nullptr, true);
+    if (_fromIslandsRoster) UIManager::show(UI::Type::PopupIslandRosterGet);
 }
 
 void PageHeroInfo::onDeactivate() {

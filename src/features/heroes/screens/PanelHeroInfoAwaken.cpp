@@ -94,9 +94,8 @@ Ref<Hero> PanelHeroInfoAwaken::hero() const { return _pageHeroInfo ? _pageHeroIn
 Ref<HeroModel> PanelHeroInfoAwaken::heroModel() const { return _pageHeroInfo ? _pageHeroInfo->heroModel() : nullptr; }
 
 void PanelHeroInfoAwaken::OnActivate() {
-    // Shown first: the button helpers read their looks when they first wake.
-    gameObject().setActive(true);
     Build();
+    gameObject().setActive(true);
     MM::sub(MMKey::HeroSoulConvert, this, &PanelHeroInfoAwaken::AfterSoulConvert);
 }
 
@@ -228,9 +227,9 @@ void PanelHeroInfoAwaken::AfterAwake() {
 }
 
 void PanelHeroInfoAwaken::AfterAwakeResult() {
-    MM::unsub(MMKey::HeroAwakenResult, this, &PanelHeroInfoAwaken::AfterAwakeResult);
     _pageHeroInfo->AfterAwaken();
     Build();
+    MM::unsub(MMKey::HeroAwakenResult, this, &PanelHeroInfoAwaken::AfterAwakeResult);
 }
 
 void PanelHeroInfoAwaken::AfterSoulConvert() {

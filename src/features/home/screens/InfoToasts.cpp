@@ -49,10 +49,8 @@ void PopupToastInfoAbility::onActivate(const ParamRef& param) {
         case EffectType::HeroGradeEffect: {
             buildGrade(grade, 0);
             setIcon(*_iconImage, HeroDataSet::GetGradeEffectIcon(id));
-            bool known = HeroDataSet::GetGradeEffectModel(id) != nullptr;
-            if (!known) engine::Log::w("[PopupToastInfoAbility] no grade effect {}", id);
-            _nameText->setText(known ? HeroDataSet::GetGradeEffectName(id) : "");
-            _descText->setText(known ? HeroDataSet::GetGradeEffectDesc(id) : "");
+            _nameText->setText(HeroDataSet::GetGradeEffectName(id));
+            _descText->setText(HeroDataSet::GetGradeEffectDesc(id));
             _activeTypeSetting->active(1);
             BuildFootnote(id);
             break;
@@ -147,6 +145,7 @@ void PopupToastInfoLevel::onActivate(const ParamRef& param) {
     }
     if (isCollection || !HeroDataSet::IsActiveHero(heroId)) {
         auto model = HeroDataSet::getHeroModel(heroId);
+        // A hero the tables do not hold shows its first level with no stats instead of failing the whole toast.
         if (!model) engine::Log::w("[PopupToastInfoLevel] no hero {} in the tables", heroId);
         _levelText->setText("1");
         for (auto& [type, slot] : _slotDic) slot->buildStat(type, BBNumber(model ? model->getBaseStat(type) : 0.f));

@@ -25,7 +25,7 @@ void ObjSoul::BuildSoul() {
     auto model = features::HeroDataSet::getHeroModel(_heroId);
     if (!model) return;  // no row: the icon keeps its previous look
     _uiTypeSetting->active(model->base_grade - 1);
-    _thum->setSprite(ResourceManager::getHeroThumbnail(_heroId, 0));
+    _thum->setSprite(ResourceManager::getHeroThumbnail(_heroId, true));
 }
 
 void SlotUnitThumb::only(engine::GameObject& shown) {

@@ -137,8 +137,8 @@ void PlayerStageInfo::setEnchantLevel(const std::string& role, int level) {
 
 std::vector<std::pair<std::string, std::string>> PlayerStageInfo::getParam() const {
     std::vector<std::pair<std::string, std::string>> p{{"stage", std::to_string(_cryptStage)},
-                                                       {"mana", getMana().ToString()},
-                                                       {"metal", getMetal().ToString()},
+                                                       {"mana", _cryptMana},
+                                                       {"metal", _cryptMetal},
                                                        {"guide_count", std::to_string(_cryptGuideCount)}};
     for (auto& [role, name] : roles()) p.emplace_back(enchantField(role), std::to_string(getEnchantLevel(role)));
     p.emplace_back("play_time", std::to_string(PlayTime));

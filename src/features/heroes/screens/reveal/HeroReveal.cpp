@@ -65,7 +65,6 @@ void SlotReveal::Build(int heroId, bool pageLook) {
 }
 
 void SlotReveal::BuildChange(int heroId, int levelBefore) {
-    _heroId = heroId;
     if (!BuildGauges(heroId)) return;
     int applied = HeroDataSet::getHero(heroId)->GetApplyRevealLevel();
     int before = std::min(levelBefore, applied);
@@ -76,7 +75,6 @@ void SlotReveal::BuildChange(int heroId, int levelBefore) {
 }
 
 void SlotReveal::BuildCollection(int heroId, bool awakened) {
-    _heroId = heroId;
     BuildName(heroId);
     auto model = HeroDataSet::getHeroModel(heroId);
     int base = model ? model->base_grade * 10 : 0;
