@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/layout/Layouts.h"
+#include "engine/render/Sprite.h"
 #include "features/contents/farm/FarmInstall.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/screens/PageRelationshipFarmSeed.h"
@@ -47,6 +48,7 @@ protected:
         FarmDataSet::InitModel(Json::parse(kTables));
     }
     void TearDown() override {
+        engine::Sprites::setResolver(nullptr);
         FarmDataSet::ClearPlayerFarmPage();
         EngineTest::TearDown();
     }
@@ -139,6 +141,30 @@ TEST_F(FarmAtlasScreensTest, ACardNamesItsSeedWithItsBonusLine) {
     ASSERT_FALSE(bare->Text_value);
     bare->Build(seed, 3);
     EXPECT_EQ(bare->Text_name->text(), "") << "the name goes only with the bonus line";
+}
+
+// The crop popup and a seed card take their pictures from the farm's own atlas: a picture of the same name found
+// elsewhere is not shown in its place.
+TEST_F(FarmAtlasScreensTest, CropPicturesComeFromTheFarmsOwnAtlasAlone) {
+    expectErrors();  // no farm atlas is loaded: each picture asked of it is logged as missing
+    installKit();
+    installFarm();
+    engine::Sprites::setResolver(testing_support::anySprite);
+    auto canvas = testing_support::makeUiCanvas();
+    auto* popup = engine::Layouts::open<PopupFarmCrop>("farm/Popup-Farm_Crop", canvas.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->BuildSeedInfo(20203);
+    EXPECT_FALSE(popup->ticon_crop->sprite());
+    EXPECT_FALSE(popup->tbg_quality->sprite());
+    ASSERT_GT(popup->tcrop_stage.size(), 0u);
+    EXPECT_FALSE(popup->tcrop_stage[0].ticon_crop->sprite());
+    auto* card = engine::Layouts::open<FarmCropItem>("farm/Slot-FarmCropItem", canvas.get());
+    ASSERT_NE(card, nullptr);
+    card->Build(FarmDataSet::GetSeedModel(20203), 3);
+    EXPECT_FALSE(card->ticon_crop->sprite());
+    EXPECT_FALSE(card->tbg_quality->sprite());
+    engine::Sprites::setResolver(nullptr);
 }
 
 // The list's rows come from a pool that has three of them ready before the page first shows.
