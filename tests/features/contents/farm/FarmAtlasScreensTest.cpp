@@ -8,6 +8,7 @@
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/screens/PageRelationshipFarmSeed.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 #include "support/EngineFixture.h"
@@ -144,27 +145,29 @@ TEST_F(FarmAtlasScreensTest, ACardNamesItsSeedWithItsBonusLine) {
 }
 
 // The crop popup and a seed card take their pictures from the farm's own atlas: a picture of the same name found
-// elsewhere is not shown in its place.
+// elsewhere (here, any name at all) is not shown in its place.
 TEST_F(FarmAtlasScreensTest, CropPicturesComeFromTheFarmsOwnAtlasAlone) {
-    expectErrors();  // no farm atlas is loaded: each picture asked of it is logged as missing
+    expectErrors();  // without the farm atlas each picture asked of it is logged as missing
     installKit();
     installFarm();
     engine::Sprites::setResolver(testing_support::anySprite);
+    auto farm = [](const std::string& name) {
+        return ResourceManager::getSpriteFromAtlas(AtlasName::UIAtlas_Farm_System, name);
+    };
     auto canvas = testing_support::makeUiCanvas();
     auto* popup = engine::Layouts::open<PopupFarmCrop>("farm/Popup-Farm_Crop", canvas.get());
     ASSERT_NE(popup, nullptr);
     popup->onCreate();
     popup->BuildSeedInfo(20203);
-    EXPECT_FALSE(popup->ticon_crop->sprite());
-    EXPECT_FALSE(popup->tbg_quality->sprite());
+    EXPECT_EQ(popup->ticon_crop->sprite(), farm("icon_resultitem_2810_3_2"));
+    EXPECT_EQ(popup->tbg_quality->sprite(), farm("icon_crop_qualit_2"));
     ASSERT_GT(popup->tcrop_stage.size(), 0u);
-    EXPECT_FALSE(popup->tcrop_stage[0].ticon_crop->sprite());
+    EXPECT_EQ(popup->tcrop_stage[0].ticon_crop->sprite(), farm("icon_resultitem_2810_1_2"));
     auto* card = engine::Layouts::open<FarmCropItem>("farm/Slot-FarmCropItem", canvas.get());
     ASSERT_NE(card, nullptr);
     card->Build(FarmDataSet::GetSeedModel(20203), 3);
-    EXPECT_FALSE(card->ticon_crop->sprite());
-    EXPECT_FALSE(card->tbg_quality->sprite());
-    engine::Sprites::setResolver(nullptr);
+    EXPECT_EQ(card->ticon_crop->sprite(), farm("icon_resultitem_2810_3_2"));
+    EXPECT_EQ(card->tbg_quality->sprite(), farm("icon_crop_qualit_2"));
 }
 
 // The list's rows come from a pool that has three of them ready before the page first shows.
