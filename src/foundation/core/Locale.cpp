@@ -116,6 +116,38 @@ std::string Locale::format(std::string_view pattern, const std::vector<std::stri
     return out;
 }
 
+std::optional<std::string> Locale::tryFormat(std::string_view pattern, const std::vector<std::string>& param) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if ((c == '{' || c == '}') && i + 1 < pattern.size() && pattern[i + 1] == c) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == '}') return std::nullopt;
+        if (c != '{') {
+            out += c;
+            continue;
+        }
+        size_t close = pattern.find('}', i);
+        if (close == std::string_view::npos) return std::nullopt;
+        std::string_view inner = pattern.substr(i + 1, close - i - 1);
+        size_t digits = 0;
+        while (digits < inner.size() && std::isdigit(static_cast<unsigned char>(inner[digits]))) ++digits;
+        if (digits == 0 || digits > 9) return std::nullopt;
+        // After the number only blanks, then an alignment or a format of the value, may follow.
+        size_t rest = inner.find_first_not_of(' ', digits);
+        if (rest != std::string_view::npos && inner[rest] != ',' && inner[rest] != ':') return std::nullopt;
+        size_t n = std::stoul(std::string(inner.substr(0, digits)));
+        if (n >= param.size()) return std::nullopt;
+        out += param[n];
+        i = close;
+    }
+    return out;
+}
+
 std::string Locale::getValue(std::string_view key, const std::vector<std::string>& param) {
     return format(get(key), param);
 }

@@ -41,6 +41,9 @@ public:
     /// Fills {n} placeholders of a composite format; "{{" and "}}" stand for braces, and a placeholder without a
     /// parameter stays as written.
     static std::string format(std::string_view pattern, const std::vector<std::string>& param);
+    /// The same fill held to the composite format's own rules: nothing when a brace stands alone, a placeholder is
+    /// not a number, or it names a parameter that is not given.
+    static std::optional<std::string> tryFormat(std::string_view pattern, const std::vector<std::string>& param);
 
     static Language getCurLocaleLang() { return Language::ChineseSimplified; }
     static std::string getCurLocaleLangStr();

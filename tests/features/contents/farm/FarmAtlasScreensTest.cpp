@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/layout/Layouts.h"
+#include "engine/render/Sprite.h"
 #include "features/contents/farm/FarmInstall.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/screens/PageRelationshipFarmSeed.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 #include "support/EngineFixture.h"
@@ -47,6 +49,7 @@ protected:
         FarmDataSet::InitModel(Json::parse(kTables));
     }
     void TearDown() override {
+        engine::Sprites::setResolver(nullptr);
         FarmDataSet::ClearPlayerFarmPage();
         EngineTest::TearDown();
     }
@@ -139,6 +142,32 @@ TEST_F(FarmAtlasScreensTest, ACardNamesItsSeedWithItsBonusLine) {
     ASSERT_FALSE(bare->Text_value);
     bare->Build(seed, 3);
     EXPECT_EQ(bare->Text_name->text(), "") << "the name goes only with the bonus line";
+}
+
+// The crop popup and a seed card take their pictures from the farm's own atlas: a picture of the same name found
+// elsewhere (here, any name at all) is not shown in its place.
+TEST_F(FarmAtlasScreensTest, CropPicturesComeFromTheFarmsOwnAtlasAlone) {
+    expectErrors();  // without the farm atlas each picture asked of it is logged as missing
+    installKit();
+    installFarm();
+    engine::Sprites::setResolver(testing_support::anySprite);
+    auto farm = [](const std::string& name) {
+        return ResourceManager::getSpriteFromAtlas(AtlasName::UIAtlas_Farm_System, name);
+    };
+    auto canvas = testing_support::makeUiCanvas();
+    auto* popup = engine::Layouts::open<PopupFarmCrop>("farm/Popup-Farm_Crop", canvas.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->BuildSeedInfo(20203);
+    EXPECT_EQ(popup->ticon_crop->sprite(), farm("icon_resultitem_2810_3_2"));
+    EXPECT_EQ(popup->tbg_quality->sprite(), farm("icon_crop_qualit_2"));
+    ASSERT_GT(popup->tcrop_stage.size(), 0u);
+    EXPECT_EQ(popup->tcrop_stage[0].ticon_crop->sprite(), farm("icon_resultitem_2810_1_2"));
+    auto* card = engine::Layouts::open<FarmCropItem>("farm/Slot-FarmCropItem", canvas.get());
+    ASSERT_NE(card, nullptr);
+    card->Build(FarmDataSet::GetSeedModel(20203), 3);
+    EXPECT_EQ(card->ticon_crop->sprite(), farm("icon_resultitem_2810_3_2"));
+    EXPECT_EQ(card->tbg_quality->sprite(), farm("icon_crop_qualit_2"));
 }
 
 // The list's rows come from a pool that has three of them ready before the page first shows.

@@ -7,6 +7,7 @@
 #include "features/battle/data/CombatEffectData.h"
 #include "features/contents/islands/concentrate/IslandsConcentrateRules.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
+#include "features/contents/islands/screens/PageIslandConcentrate.h"
 #include "foundation/core/Locale.h"
 #include "support/EngineFixture.h"
 
@@ -265,6 +266,30 @@ TEST_F(IslandsConcentrateTest, TheMarksTextsFillTheirDefaults) {
     EXPECT_NE(confirm.find("甲"), std::string::npos);
     EXPECT_NE(confirm.find("【5】"), std::string::npos);
     EXPECT_FALSE(Rules::FormatConcentrateSwapSuccessText().empty());
+}
+
+// A star's display template takes its value at {0}; a template that the composite format refuses (a placeholder
+// with no value, a lone brace, a name for a number) is shown as written, on the star's line and on the mark page.
+TEST_F(IslandsConcentrateTest, AnEffectTemplateThatCannotBeFormattedIsShownAsWritten) {
+    struct Case {
+        const char* pattern;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"攻击+{0}", "攻击+20%"}, {"{0} and {0,4}", "20% and 20%"},
+        {"{{0}} {0}", "{0} 20%"}, {"a{0}b{1}", "a{0}b{1}"},
+        {"a{0", "a{0"},           {"a}{0}", "a}{0}"},
+        {"{x}{0}", "{x}{0}"},     {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(Rules::FormatBonusTemplate(c.pattern, 0.2f), c.shown);
+        EXPECT_EQ(PageIslandConcentrate::FormatAttributeDesc(c.pattern, 0.2f), c.shown);
+        HeroConcentrateStarModel star;
+        star.desc_1 = c.pattern;
+        star.initial_value = 0.2f;
+        EXPECT_EQ(star.GetDesc(0), c.shown);
+    }
 }
 
 }  // namespace

@@ -214,8 +214,9 @@ void PageMagiciteMine::BuildStageInfo(bool isMoveRight) {
     else
         UIManager::playToast(
             Locale::getValue("MAGICITEMINE.LOCKED", ZUtil::commaNotation(row ? row->unlock_level : 0)));
-    // Back to the stage before; the first stage has none, and the content's unlock keeps the player from it.
-    if (stage != _stageNumbers.front()) _stageListMove->OnClickLeftBtn();
+    // Back to the stage before, selected as any stage is, so that it is checked in turn; the first stage has none,
+    // and the content's unlock keeps the player from it.
+    if (stage != _stageNumbers.front()) _stageListMove->SetFirst(stage - 1);
 }
 
 void PageMagiciteMine::BuildInfo() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 
 namespace features {
@@ -39,6 +40,11 @@ public:
         return text;
     }
     /// The picture of a farm seed type at a stage: 0 the seed itself, 1 and 2 the growing crop, 3 the ripe crop.
+    /// A picture of the farm's own atlas by name: none, with an error line, when that atlas lacks it, whatever other
+    /// atlases hold.
+    static engine::SpriteRef SystemSprite(const std::string& name) {
+        return ::ResourceManager::getSpriteFromAtlas(AtlasName::UIAtlas_Farm_System, name);
+    }
     static std::string SeedSpriteName(int stage, int typeKey) {
         return "icon_resultitem_2810_" + std::to_string(stage) + "_" + std::to_string(typeKey);
     }

@@ -50,8 +50,8 @@ void FarmCropItem::Build(const Ref<FarmSeedModel>& seedModel, int displayIconSta
     _displayIconStage = displayIconStage;
     if (!seedModel) return;
     int type = seedModel->id / 10000, line = seedModel->id / 100;
-    ticon_crop->setSprite(engine::Sprites::tryFind(FarmScreenUtil::SeedSpriteName(displayIconStage, type)));
-    tbg_quality->setSprite(engine::Sprites::tryFind(fmt::format("icon_crop_qualit_{}", seedModel->quality)));
+    ticon_crop->setSprite(FarmScreenUtil::SystemSprite(FarmScreenUtil::SeedSpriteName(displayIconStage, type)));
+    tbg_quality->setSprite(FarmScreenUtil::SystemSprite(fmt::format("icon_crop_qualit_{}", seedModel->quality)));
     tlock->setActive(!FarmDataSet::IsAtlasQualityLineUnlocked(line));
     tText_reward->setText("<sprite name=icon_resultitem_0_s> " +
                           ZUtil::commaNotation(FarmDataSet::GetAtlasRewardCashByQualityLine(line)));

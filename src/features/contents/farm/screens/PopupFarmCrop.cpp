@@ -20,7 +20,7 @@ using foundation::ZUtil;
 
 namespace {
 
-void showSprite(engine::Image& image, const std::string& name) { image.setSprite(engine::Sprites::tryFind(name)); }
+void showSprite(engine::Image& image, const std::string& name) { image.setSprite(FarmScreenUtil::SystemSprite(name)); }
 
 }  // namespace
 

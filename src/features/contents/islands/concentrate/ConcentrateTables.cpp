@@ -9,7 +9,6 @@
 #include "features/battle/data/CombatEffectData.h"
 #include "features/contents/islands/concentrate/IslandsConcentrateRules.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
-#include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
 
 namespace features {
@@ -20,15 +19,6 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
     for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
         text.replace(pos, from.size(), to);
     return text;
-}
-
-std::string formatTemplate(const std::string& pattern, float value) {
-    if (pattern.empty()) return "";
-    try {
-        return foundation::Locale::format(pattern, {IslandsConcentrateRules::FormatBonusPercent(value)});
-    } catch (...) {
-        return pattern;
-    }
 }
 
 }  // namespace
@@ -43,7 +33,8 @@ float HeroConcentrateStarModel::GetEffectValue(int level, int effectIndex) const
 std::string HeroConcentrateStarModel::GetDesc(int level) const {
     std::vector<std::string> pieces;
     auto add = [&](const std::string& pattern, int effect) {
-        if (!pattern.empty()) pieces.push_back(formatTemplate(pattern, GetEffectValue(level, effect)));
+        if (!pattern.empty())
+            pieces.push_back(IslandsConcentrateRules::FormatBonusTemplate(pattern, GetEffectValue(level, effect)));
     };
     if (HasIndexedEffectConfig()) {
         add(desc_1, 1);

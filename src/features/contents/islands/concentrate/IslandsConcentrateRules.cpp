@@ -159,6 +159,11 @@ std::string IslandsConcentrateRules::FormatBonusPercent(float fraction) {
     return bbtext::trimmed(static_cast<double>(fraction * 100.f), 1, false, 7) + "%";
 }
 
+std::string IslandsConcentrateRules::FormatBonusTemplate(const std::string& pattern, float value) {
+    if (pattern.empty()) return "";
+    return Locale::tryFormat(pattern, {FormatBonusPercent(value)}).value_or(pattern);
+}
+
 std::string IslandsConcentrateRules::FormatLocalizedText(std::string_view key, std::string_view fallback,
                                                          const std::vector<std::string>& args) {
     std::string text = Locale::get(key, fallback);

@@ -93,6 +93,9 @@ public:
 
     /// "0.#" of the percent, then "%": 0.2 gives "20%".
     static std::string FormatBonusPercent(float fraction);
+    /// An effect's display template with its {0} filled by FormatBonusPercent of the value: empty for an empty
+    /// template, and the template as written when it cannot be formatted.
+    static std::string FormatBonusTemplate(const std::string& pattern, float value);
     static std::string FormatBonusText(std::string_view key, std::string_view fallback, const BBNumber& fraction);
     static std::string FormatLocalizedText(std::string_view key, std::string_view fallback,
                                            const std::vector<std::string>& args = {});

@@ -268,12 +268,7 @@ void PageIslandConcentrate::Build() {
 }
 
 std::string PageIslandConcentrate::FormatAttributeDesc(const std::string& pattern, float value) {
-    if (pattern.empty()) return "";
-    try {
-        return Locale::format(pattern, {Rules::FormatBonusPercent(value)});
-    } catch (...) {
-        return pattern;
-    }
+    return Rules::FormatBonusTemplate(pattern, value);
 }
 
 bool PageIslandConcentrate::IsPreStarMaxed(const std::vector<Ref<HeroConcentrateStarModel>>& stars,

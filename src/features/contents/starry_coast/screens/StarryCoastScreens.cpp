@@ -483,6 +483,7 @@ void PopupStarryCoastLevel::BuildRelics() {
             slot->_ownedObj->setActive(RelicDataSet::IsHaveRelic(relicId));
         } else {
             slot->_relicImg->gameObject().setActive(false);
+            // The owned mark goes with the picture: a mark left from an earlier choice would stand on an empty slot.
             slot->_ownedObj->setActive(false);
         }
         ++i;
@@ -620,10 +621,7 @@ void PopupStarryCoastResearch::BuildCoin() {
     _coinObj->BuildValue(BBNumber(coast ? coast->coast_coin : 0));
 }
 
-void PopupStarryCoastResearch::RefreshList() {
-    BuildCoin();
-    _scroll->refresh();
-}
+void PopupStarryCoastResearch::RefreshList() { _scroll->refresh(); }
 
 // ---- relic pieces found ----
 
@@ -635,7 +633,7 @@ void SlotStarryCoastRelicReward::OnActivate(const RelicTileGetView& view) {
         _coinText->setText(ResultItemUtil::getAmountStr(Target::CoastCoin, row ? row->dup_coast_coin : 0, true));
     }
     gameObject().setActive(true);
-    foundation::ResultClip::Play(*_anim, !view.is_already_get);
+    foundation::ResultClip::PlayFromUiRoot(*_anim, !view.is_already_get);
 }
 
 ParamRef PopupStarryCoastRelicReward::MakeParam(const StarryCoastLogic::RelicViews& relicViewList,
