@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/core/Clock.h"
 #include "engine/layout/Layouts.h"
 #include "engine/text/Label.h"
 #include "features/events/EventScreens.h"
@@ -93,6 +94,9 @@ TEST_F(AlchemyResultSlotTest, ANewPieceSpringsUpAnOwnedOneTurnsOverAndOnlyItsRar
 // between it counts down to the end it was given, whatever the record holds meanwhile.
 TEST_F(AlchemyResultSlotTest, TheRefreshCountdownRunsToTheEndItWasSetTo) {
     expectErrors();  // the cube's picture is not loaded here
+    // The device's clock stands still, so that no second turns between a text's writing and its check.
+    auto clock = std::make_shared<engine::ManualClock>(int64_t{100000} * 1000, 0);
+    engine::Clock::install(clock);
     foundation::TimeControl::setServerTime(100000);
     AlchemyDataSet::InitModel(engine::Json::parse(R"({"alchemy_data_set":{
       "alchemy_const_model":{"max_tier":3,"hero_count":3,"free_refresh_count":3,"creation_count":6,"refresh_tick":600,
@@ -104,7 +108,7 @@ TEST_F(AlchemyResultSlotTest, TheRefreshCountdownRunsToTheEndItWasSetTo) {
     auto* popup = root ? root->getComponentInChildren<PopupAlchemyRefresh>(true) : nullptr;
     ASSERT_NE(popup, nullptr);
     popup->onCreate();
-    // The server's clock runs on from the time set, so the texts are read beside the time left to each end.
+    // The texts are read beside the time left to each end.
     auto left = [](int64_t end) {
         return foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, end);
     };
@@ -118,6 +122,7 @@ TEST_F(AlchemyResultSlotTest, TheRefreshCountdownRunsToTheEndItWasSetTo) {
     popup->onDeactivate();
     AlchemyDataSet::reset();
     foundation::TimeControl::reset();
+    engine::Clock::install(nullptr);
 }
 
 }  // namespace alchemy_result_slot_test
