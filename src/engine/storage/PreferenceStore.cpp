@@ -97,10 +97,11 @@ struct PreferenceStore::Impl {
         if (rc != SQLITE_OK) return rc;
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 200);
-        // Write-ahead logging keeps a committed save whole even when the process dies right after; a full sync
-        // keeps it through a power cut as well.
+        // Write-ahead logging keeps a committed save whole even when the process dies right after it. The log is
+        // synced to the disk at its checkpoints rather than at every commit, so a save made while the game plays
+        // does not hold its frame for the disk.
         rc = sqlite3_exec(db,
-                          "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                          "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                           "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL,"
                           " kind INTEGER NOT NULL, value)",
                           nullptr, nullptr, nullptr);

@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/SkeletonAnimation.h"
+#include "engine/layout/Theme.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
@@ -22,6 +23,54 @@ namespace features {
 
 using foundation::Locale;
 
+namespace {
+
+/// One colour as the three colour curves of a clip, held from `from` to the clip's end at `length`.
+std::string colourCurves(const char* path, engine::Color c, float from, float length) {
+    std::string out;
+    const std::pair<const char*, float> channels[] = {{"ColorR", c.r}, {"ColorG", c.g}, {"ColorB", c.b}};
+    for (auto [property, v] : channels)
+        out += fmt::format(R"({{"path": "{}", "property": "{}", "keys": [[{}, {}], [{}, {}]]}},)", path, property, from,
+                           v, length, v);
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::AnimatorController> UIBattleResultBase::ResultController() {
+    using engine::Theme;
+    // The panel's rim and its title take the outcome's colour, gold for a win and red for a defeat; a win swells
+    // the panel once, a defeat shakes it. At rest (0) both have the popup's own colours again.
+    constexpr const char* rim = "Panel";
+    constexpr const char* title = "Panel/Inner/Header/Title";
+    constexpr const char* inner = "Panel/Inner";
+    std::string idle = colourCurves(rim, Theme::color("raised"), 0, 0.05f) +
+                       colourCurves(title, Theme::color("text"), 0, 0.05f) +
+                       R"({"path": "Panel/Inner", "property": "RotationZ", "keys": [[0, 0], [0.05, 0]]},
+                          {"path": "Panel/Inner", "property": "ScaleX", "keys": [[0, 1], [0.05, 1]]},
+                          {"path": "Panel/Inner", "property": "ScaleY", "keys": [[0, 1], [0.05, 1]]})";
+    std::string win = colourCurves(rim, Theme::color("primary"), 0.2f, 0.75f) +
+                      colourCurves(title, Theme::color("primary"), 0.2f, 0.75f) +
+                      fmt::format(R"({{"path": "{0}", "property": "ScaleX", "keys": {1}}},
+                                     {{"path": "{0}", "property": "ScaleY", "keys": {1}}})",
+                                  inner, "[[0, 1], [0.2, 1], [0.38, 1.05], [0.56, 0.99], [0.75, 1]]");
+    std::string lose = colourCurves(rim, Theme::color("lack"), 0.2f, 0.75f) +
+                       colourCurves(title, Theme::color("lack"), 0.2f, 0.75f) +
+                       fmt::format(R"({{"path": "{}", "property": "RotationZ", "keys": {}}})", inner,
+                                   "[[0, 0], [0.2, 0], [0.28, -2.5], [0.36, 2.5], [0.44, -1.8], [0.52, 1.2], "
+                                   "[0.6, -0.6], [0.75, 0]]");
+    return engine::AnimatorController::parse(fmt::format(
+        R"({{"parameters": {{"BattleResult_Flag": "Int"}},
+  "clips": {{"idle": {{"length": 0.05, "curves": [{}]}}, "win": {{"length": 0.75, "curves": [{}]}},
+             "lose": {{"length": 0.75, "curves": [{}]}}}},
+  "layers": [{{"name": "result", "default": "idle",
+    "states": [{{"name": "idle", "clip": "idle"}}, {{"name": "win", "clip": "win"}}, {{"name": "lose", "clip": "lose"}}],
+    "transitions": [{{"from": "any", "to": "win", "conditions": [["BattleResult_Flag", "Equals", 1]]}},
+                    {{"from": "any", "to": "lose", "conditions": [["BattleResult_Flag", "Equals", -1]]}},
+                    {{"from": "any", "to": "idle", "conditions": [["BattleResult_Flag", "Equals", 0]]}}]}}]}})",
+        idle, win, lose));
+}
+
 ParamRef UIBattleResultBase::makeParam(bool isWin) {
     auto p = ::makeParam();
     p->set("is_win", isWin);
@@ -33,6 +82,12 @@ void UIBattleResultBase::onCreate() {
     if (_autoToggle) _autoContinueTog = _autoToggle->handle<engine::Toggle>();
     if (_autoNotice) _autoContinueNoticeText = _autoNotice->handle<engine::Label>();
     if (_autoGroup) _autoContinueBtns = _autoGroup->handle<engine::CanvasGroup>();
+    // A popup whose layout gives no animator of its own plays the shared one on its panel.
+    if (!_anim) {
+        auto& animator = gameObject().getOrAddComponent<engine::Animator>();
+        if (!animator.controller()) animator.setController(ResultController());
+        _anim = animator.handle<engine::Animator>();
+    }
     if (_confirmBtn) _confirmBtn->onClick.add(*this, [this] { OnClickConfirmBtn(); });
     if (_rewardSlot) _rewardSlot->OnCreate();
     if (_autoContinueTog)

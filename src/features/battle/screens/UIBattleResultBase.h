@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/layout/View.h"
@@ -14,6 +15,7 @@
 
 namespace engine {
 class Animator;
+struct AnimatorController;
 class Button;
 class CanvasGroup;
 class Label;
@@ -29,6 +31,9 @@ namespace features {
 class UIBattleResultBase : public UIBase {
 public:
     static ParamRef makeParam(bool isWin);
+    /// The result animation every result popup plays unless its layout brings its own: "BattleResult_Flag" 1 plays
+    /// the win, -1 the defeat, 0 puts the panel back at rest.
+    static std::shared_ptr<const engine::AnimatorController> ResultController();
 
     engine::Handle<engine::Button> _confirmBtn;
     engine::Handle<engine::Animator> _anim;
