@@ -223,6 +223,7 @@ void PopupArenaBattleInfo::BuildHeroList() {
 }
 
 void PopupArenaBattleInfo::OnClickBattleBtn() {
+    // A candidate the offer left empty names nobody: no start is asked against it, as on its row.
     if (_arenaTargetInfo.playerId == 0) return;
     auto self = handle<PopupArenaBattleInfo>();
     ArenaStartBattle(
