@@ -172,6 +172,7 @@ void PopupArenaBattleInfo::BuildCaptainSD() {
     if (hidden) return;
     auto figure = _captainSD->handle<engine::SkeletonGraphic>();
     auto loading = _loadingObj->handle();
+    // The figure is hidden while it loads; once loaded it shows in the loading mark's place, or it never would.
     SDManager::loadCaptainAssetUI(&*_captainSD, _arenaTargetInfo.captainView, "idle_general", [figure, loading] {
         if (auto* f = figure.tryGet()) f->gameObject().setActive(true);
         if (auto* l = loading.tryGet()) l->setActive(false);
