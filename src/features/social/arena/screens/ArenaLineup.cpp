@@ -85,6 +85,8 @@ void SlotArenaBattleInfo::Build(int slotId, const PartyHeroView& view, int level
         if (_attributeImage) showIcon(_attributeImage.get(), CommonEnumUtil::getAttributeSprite(row->attribute));
     }
     if (_slotEmblem) {
+        // The badge tells the emblem's level here; it opens nothing.
+        _slotEmblem->_thisBtn->interactable = false;
         if (reinforce < 0) {
             auto own = EmblemDataSet::GetPlayerEmblem(view.hero_id);
             reinforce = own ? own->reinforce : 0;
