@@ -4,6 +4,7 @@
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/GameObject.h"
+#include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/CombatLobbyObject.h"
 #include "features/social/arena/battle/CombatArenaStates.h"
 #include "foundation/assets/ResourceManager.h"
@@ -20,6 +21,7 @@ protected:
     ArenaLoungeTest() : PackageTest("arena-lounge") {}
     void SetUp() override {
         PackageTest::SetUp();
+        installBattleView();
         facade = engine::GameObject::create("ResourceManager");
         facade->addComponent<ResourceManager>();
         run(bringUp());
