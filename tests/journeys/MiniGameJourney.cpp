@@ -4,12 +4,15 @@
 // game's play whose reply is lost leaves the game showing the servers' tickets.
 #include <gtest/gtest.h>
 
+#include "engine/routines/Routine.h"
+
 #include "events/EventRules.h"
 #include "features/events/contents/screens/minigame/MiniGamePanels.h"
 #include "features/events/contents/screens/minigame/MiniGameStarMachineOven.h"
 #include "features/events/contents/screens/minigame/MiniGameWheels.h"
 #include "features/events/contents/screens/minigame/SlotMiniGameBlueMarble.h"
 #include "features/events/framework/data/EventDataSet.h"
+#include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
@@ -232,7 +235,14 @@ TEST(MiniGameJourney, TheBoardWalksThePieceWhereTheServerPutItAndKeepsItThere) {
         ASSERT_TRUE(shownGame<SlotMiniGameBlueMarble>()) << "the board shows";
         shot(driver, "minigame-board");
         ASSERT_TRUE(tapOnScreen(driver, "DungeonEvent", "_onceBtn").ok);
+        // The throw and the walk run on the game root: the UI root's own routines ending leaves them to finish.
+        auto* board = shownGame<SlotMiniGameBlueMarble>();
+        ASSERT_NE(board, nullptr);
+        for (int i = 0; i < 300 && !board->getIsPlaying(); ++i) driver.wait(1.0 / 60);
+        ASSERT_TRUE(board->getIsPlaying()) << "the reply came and the die rolls";
+        engine::Routines::stopAllOf(startup::UIMain::instance);
         ASSERT_TRUE(closeRewards(driver));
+        EXPECT_FALSE(board->getIsPlaying());
         auto state = EventDataSet::_playerEventDungeon;
         ASSERT_TRUE(state);
         cell = state->mini_game_value;

@@ -86,6 +86,24 @@ TEST_F(GuildLobbyTest, AMembersAvatarStandsAsTheTemplateFigureUntilItsLookArrive
     EXPECT_EQ(unit.gameObject().name(), "LobbyCaptain_Wren");
 }
 
+TEST_F(GuildLobbyTest, AStateMarkerShowsTheIconOfItsOwnStateWhateverTheTablesRowOrder) {
+    expectErrors();  // the test's tables name no hair, eyes or weapon
+    // The servers' rows need not come by id: state N still shows the icon of state N.
+    GuildDataSet::initModel(Json::parse(R"({"guild_model_set":{"member_lobby_state_model":[
+        {"id":2,"icon_name":"state_two","animation_key":"clap"},
+        {"id":1,"icon_name":"state_one","animation_key":"promote"}]}})"));
+    auto member = engine::makeRef<PlayerGuild>();
+    member->player_id = 9;
+    member->player_name = "Wren";
+    member->lobby_state_id = 1;
+    member->captainView = engine::makeRef<CaptainView>();
+    auto& unit = lobby->MakeMemberAvatar(member);
+    auto* marker = unit.m_playerStateObj.tryGet();
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->m_stateSprites, (std::vector<std::string>{"state_one", "state_two"}));
+    EXPECT_TRUE(marker->m_stateObject->activeSelf());
+}
+
 TEST_F(GuildLobbyTest, TheGroundCallbackWalksToThePointersWorldPointWithItsDepth) {
     auto* own = lobby->m_playerUnit.tryGet();
     ASSERT_TRUE(own);

@@ -23,6 +23,7 @@
 #include "features/social/arena/battle/CombatArenaStates.h"
 #include "features/stage/data/PartyDataSet.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -292,6 +293,17 @@ std::shared_ptr<GameObject> CombatLobbyManager::MakePlainLounge(const std::strin
         auto center = GameObject::create("center", root.get());
         center->setLocalPosition({0, 40, 0});
         arena.centerTransform = center->handle();
+        // The gate on its back wall glows while the lounge stands and flares open once as a fight begins.
+        auto gate = GameObject::create("arena_gate", root.get());
+        gate->setLocalPosition({0, 250, 0});
+        auto& skel = gate->addComponent<engine::SkeletonAnimation>();
+        skel.sortingLayer = engine::SortingLayers::index("background");
+        skel.sortingOrder = -5;
+        skel.raycastTarget = false;
+        skel.skeletonData =
+            ResourceManagerYoo::Instance().LoadAssetSync<engine::SkeletonData>(ArenaLoungeObject::GateFigureKey);
+        if (skel.skeletonData) skel.initialize();
+        arena.skelAnim = skel.handle<engine::SkeletonAnimation>();
         lounge = &arena;
     } else {
         lounge = &root->addComponent<CombatLobbyObject>();

@@ -133,6 +133,19 @@ TEST_F(IslandsSlotsTest, ThePodiumShowsTheGuildAsSentAndNoFigureWithoutALook) {
     EXPECT_EQ(page->_slotTopTierList[2]._nameText->text(), "") << "a place without a row is cleared";
 }
 
+// A podium place writes the row's name as it came: only the list's row words a nameless player by the id.
+TEST_F(IslandsSlotsTest, APodiumPlaceShowsTheRowsOwnNameEvenWhenItIsEmpty) {
+    installRanking();
+    IslandsDataSet::RankInfo()->setdata(Json::parse(R"({"rank_type":"group","rank_islands_all":[
+        {"player_id":11,"rank":1,"name":""}]})"));
+    auto* page = engine::Layouts::open<PageIslandRanking>("islands/PageIslandRanking", ui.get());
+    ASSERT_NE(page, nullptr);
+    page->onCreate();
+    page->onActivate(nullptr);
+    ASSERT_GE(page->_slotTopTierList.size(), 1u);
+    EXPECT_EQ(page->_slotTopTierList[0]._nameText->text(), "");
+}
+
 // The player's own row under the list is a picture of the player's standing: a tap on it opens nothing, and it
 // keeps no whole-row button that would do nothing; the list's rows still open a profile.
 TEST_F(IslandsSlotsTest, TheOwnRowUnderTheRankingTakesNoTap) {

@@ -163,10 +163,10 @@ void PageIslandRanking::BuildChampionRanking() {
             place.Clear();
             continue;
         }
-        // A podium place of this ranking shows the guild name as it was sent (no "no guild" words) and no figure
-        // for a player whose look was not sent.
+        // A podium place of this ranking shows the guild name and the name as they were sent (no "no guild" words,
+        // no words for a nameless player) and no figure for a player whose look was not sent.
         const auto& item = *_rankingItemList[k];
-        place.BuildPlace(item.captain_view, item.guild_name, SlotIslandRanking::NameOf(item), true);
+        place.BuildPlace(item.captain_view, item.guild_name, item.name, true);
     }
 }
 

@@ -71,6 +71,8 @@ private:
 class ArenaLoungeObject : public CombatLobbyObject {
     COMPONENT(ArenaLoungeObject)
 public:
+    /// The lounge's gate: "idle" while it stands, "open" once as a fight begins.
+    static constexpr const char* GateFigureKey = "ui/skeleton/arena_lounge_SkeletonData.asset";
     engine::Handle<engine::SkeletonAnimation> skelAnim;
     engine::Handle<engine::GameObject> centerTransform;
     void start() override;

@@ -85,6 +85,8 @@ void SlotArenaBattleInfo::Build(int slotId, const PartyHeroView& view, int level
         if (_attributeImage) showIcon(_attributeImage.get(), CommonEnumUtil::getAttributeSprite(row->attribute));
     }
     if (_slotEmblem) {
+        // The badge tells the emblem's level here; it opens nothing.
+        _slotEmblem->_thisBtn->interactable = false;
         if (reinforce < 0) {
             auto own = EmblemDataSet::GetPlayerEmblem(view.hero_id);
             reinforce = own ? own->reinforce : 0;
@@ -172,6 +174,7 @@ void PopupArenaBattleInfo::BuildCaptainSD() {
     if (hidden) return;
     auto figure = _captainSD->handle<engine::SkeletonGraphic>();
     auto loading = _loadingObj->handle();
+    // The figure is hidden while it loads; once loaded it shows in the loading mark's place, or it never would.
     SDManager::loadCaptainAssetUI(&*_captainSD, _arenaTargetInfo.captainView, "idle_general", [figure, loading] {
         if (auto* f = figure.tryGet()) f->gameObject().setActive(true);
         if (auto* l = loading.tryGet()) l->setActive(false);
@@ -223,6 +226,7 @@ void PopupArenaBattleInfo::BuildHeroList() {
 }
 
 void PopupArenaBattleInfo::OnClickBattleBtn() {
+    // A candidate the offer left empty names nobody: no start is asked against it, as on its row.
     if (_arenaTargetInfo.playerId == 0) return;
     auto self = handle<PopupArenaBattleInfo>();
     ArenaStartBattle(

@@ -193,6 +193,7 @@ void PopupBattleResultGVG::onCreate() {
     UIBattleResultBase::onCreate();
     _firstClearCash->OnCreate();
     _firstClearEssence->OnCreate();
+    // The defeat's token slot shows a reward like the others, so it is set up as they are and answers a tap.
     _defeatRewardSlot->OnCreate();
     _confirm->onClick.add(*this, [this] { OnClickConfirmBtn(); });
 }

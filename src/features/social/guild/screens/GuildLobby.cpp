@@ -492,7 +492,10 @@ GuildLobbyCaptainUnit& GuildLobbyMain::MakeAvatar(const std::string& name) {
     icon.raycastTarget = false;
     marker.m_stateObject = markerObj->handle();
     marker.m_stateSpr = icon.handle<engine::Image>();
-    for (auto& row : GuildDataSet::GetLobbyStateModelList()) marker.m_stateSprites.push_back(row->icon_name);
+    // One icon per lobby state in id order, so that state N finds its own as the N-th, however the rows came.
+    auto states = GuildDataSet::GetLobbyStateModelList();
+    stableSort(states, [](const auto& a, const auto& b) { return a->id < b->id; });
+    for (auto& row : states) marker.m_stateSprites.push_back(row->icon_name);
     unit.m_playerStateObj = marker.handle<GuildPlayerStateObject>();
     o->setLayerRecursively(lobbyLayer());
     return unit;

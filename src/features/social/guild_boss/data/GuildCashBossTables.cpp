@@ -141,6 +141,7 @@ Ref<MonsterResourceModel> GuildCashBossMonsterModel::GetResourceModel() {
 
 std::string GuildCashBossMonsterModel::GetName() {
     auto resource = GetResourceModel();
+    // A boss whose monster has no resource row still gets a name: the default one.
     return foundation::Locale::get(resource ? resource->monster_name : std::string("GUILD_CASH_BOSS_NAME_DEFAULT"),
                                    "GUILD_CASH_BOSS_NAME_DEFAULT");
 }

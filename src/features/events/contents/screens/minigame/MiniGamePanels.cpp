@@ -86,6 +86,8 @@ std::function<void()> SlotMiniGame::failedPlay() {
     };
 }
 
+void SlotMiniGame::runOnGameRoot(engine::Routine routine) { startup::GameMain::run(std::move(routine)); }
+
 bool SlotMiniGame::refuseWhilePlaying() const {
     if (!getIsPlaying()) return false;
     UIManager::playToast(Locale::get("SERVER_minigame_playing"));
@@ -135,9 +137,7 @@ void SlotMiniGameAuto::AfterFailedPlay() {
 
 void SlotMiniGameAuto::ContinueAuto() {
     if (GetMiniGameTicketValue() < 1) return StopAuto();
-    engine::Component* host = startup::UIMain::instance;
-    if (!host) host = this;
-    host->startRoutine(Auto(handle<SlotMiniGameAuto>()));
+    runOnGameRoot(Auto(handle<SlotMiniGameAuto>()));
 }
 
 engine::Routine SlotMiniGameAuto::Auto(engine::Handle<SlotMiniGameAuto> self) {

@@ -46,6 +46,9 @@ protected:
     virtual void Redraw() = 0;
     /// The failure path of this game's plays: `AfterFailedPlay` while the game is there.
     std::function<void()> failedPlay();
+    /// The games' own routines (a throw, a walk, the automatic mode's pause) run on the game root, which outlives
+    /// every screen and the UI root's own routines.
+    static void runOnGameRoot(engine::Routine routine);
     /// The ticket of this game's event, and its small icon in the variant of a game.
     foundation::ResultItemTarget ticketTarget() const;
     void showTicketIcon(engine::Image& image, MiniGameType variant) const;

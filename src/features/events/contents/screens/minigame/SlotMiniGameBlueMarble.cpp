@@ -7,7 +7,6 @@
 #include "features/events/contents/screens/MiniGameRewardPopups.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
-#include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/UIManager.h"
@@ -133,11 +132,6 @@ std::vector<int> SlotMiniGameBlueMarble::TumblingFaces(int shownFace) {
     return faces;
 }
 
-engine::Component& SlotMiniGameBlueMarble::rootHost() {
-    engine::Component* host = startup::UIMain::instance;
-    return host ? *host : *this;
-}
-
 void SlotMiniGameBlueMarble::send(void (SlotMiniGameBlueMarble::*after)(int)) {
     auto self = handle<SlotMiniGameBlueMarble>();
     EventLogic::blueMarble(
@@ -161,7 +155,7 @@ void SlotMiniGameBlueMarble::OnClickOnceBtn() {
 
 void SlotMiniGameBlueMarble::PlayDice(int face) {
     _isPlaying = true;
-    rootHost().startRoutine(ChangeDiceEyes(handle<SlotMiniGameBlueMarble>(), TumblingFaces(_currentEyes), face));
+    runOnGameRoot(ChangeDiceEyes(handle<SlotMiniGameBlueMarble>(), TumblingFaces(_currentEyes), face));
 }
 
 engine::Routine SlotMiniGameBlueMarble::ChangeDiceEyes(engine::Handle<SlotMiniGameBlueMarble> self,
@@ -179,7 +173,7 @@ engine::Routine SlotMiniGameBlueMarble::ChangeDiceEyes(engine::Handle<SlotMiniGa
     int shown = std::clamp(face, 0, kFaces - 1);
     board->ShowFace(shown);
     board->_currentEyes = shown;
-    board->rootHost().startRoutine(MovePiece(self, shown + 1));
+    runOnGameRoot(MovePiece(self, shown + 1));
 }
 
 engine::Routine SlotMiniGameBlueMarble::MovePiece(engine::Handle<SlotMiniGameBlueMarble> self, int steps) {

@@ -80,7 +80,6 @@ protected:
 private:
     void ShowFace(int face);
     void send(void (SlotMiniGameBlueMarble::*after)(int));
-    engine::Component& rootHost();
     static engine::Routine ChangeDiceEyes(engine::Handle<SlotMiniGameBlueMarble> self, std::vector<int> faces,
                                           int face);
     static engine::Routine MovePiece(engine::Handle<SlotMiniGameBlueMarble> self, int steps);
