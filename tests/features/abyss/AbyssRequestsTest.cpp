@@ -1,6 +1,8 @@
 // The abyss's requests against scripted replies: what each sends and how its reply lands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/layout/Layouts.h"
 #include "engine/net/InProcessHttpClient.h"
 #include "engine/widgets/Toggle.h"
@@ -317,6 +319,51 @@ TEST_F(AbyssRequestsTest, AConversionSendsItsMaterialsInTheOrderTheyWereChosen) 
     std::vector<std::pair<int, int>> order;
     for (Json e : list.elements()) order.emplace_back(e["rune_id"].asInt(), e["count"].asInt());
     EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{12, 2}, {11, 1}}));
+    fuse->onDeactivate();
+    ui.reset();
+    frames(1);
+}
+
+// The fuse popup draws its selection once the fuse page has answered, handles each change of either tab (the one
+// turned off first, while no tab is on), and writes the conversions left once the conversion page has answered.
+TEST_F(AbyssRequestsTest, TheFusePopupDrawsWhatItsPagesBringOnceTheyAnswerAndHandlesEveryTabChange) {
+    installKit();
+    testing_support::installEventScreens();
+    installAbyss();
+    D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{
+        "const":[{"field":"convert_need_count","value":"3"},{"field":"convert_reward_count","value":"1"}],
+        "rune":[{"id":11,"quality":"Rare","effect":"Atk"}]}})"));
+    D::SetPlayerAbyssRuneList(Json::parse(R"([{"rune_id":11,"count":2}])"));
+    replies["abyss/rune_change_page"] = R"({"conver_remain_daily":"3"})";
+    expectErrors();  // the rune icons are not packed here
+    auto ui = testing_support::makeScreenRoot();
+    auto* fuse = engine::Layouts::open<PopupAbyssRuneFuse>("Abyss/Popup-Abyss_RuneFuse", ui.get());
+    ASSERT_NE(fuse, nullptr);
+    fuse->onCreate();
+    auto& list = *fuse->tPopupInventoryAbyss_Fuse;
+    int raised = 0;
+    list.OnTabChanged.add(*fuse, [&raised] { ++raised; });
+    fuse->_haveResourceSoulText->setText("held");
+    fuse->onActivate(nullptr);
+    EXPECT_EQ(fuse->_haveResourceSoulText->text(), "held") << "nothing is drawn before the fuse page answers";
+    settle();
+    EXPECT_EQ(fuse->_haveResourceSoulText->text(), "0");
+
+    fuse->tText_Title_1->setText("before");
+    ASSERT_TRUE(list.tTab_2);
+    list.tTab_2->setOn(true);
+    EXPECT_EQ(raised, 2) << "the fuse tab turned off and the conversion tab turned on";
+    EXPECT_EQ(fuse->tText_Title_1->text(), "before") << "the conversions left wait for the conversion page";
+    settle();
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "abyss/rune_change_page"), 1);
+    EXPECT_EQ(fuse->tText_Title_1->text(), Locale::getValue("TARRANT.CONVERT_REMAINING", "3"));
+    EXPECT_EQ(fuse->_haveResourceSoulText->text(), Locale::get("ABYSS.ONE_KEY_CLEAR"));
+
+    list.tTab_1->setOn(true);
+    settle();
+    EXPECT_EQ(raised, 4);
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "abyss/rune_change_page"), 1);
+    EXPECT_EQ(fuse->_haveResourceSoulText->text(), "0");
     fuse->onDeactivate();
     ui.reset();
     frames(1);

@@ -178,6 +178,16 @@ TEST_F(FarmShopRowTest, OnlyAnOwnedLookSellsOutAndTheButtonKeepsItsLook) {
     }
 }
 
+TEST_F(FarmShopRowTest, TheShopShowsTheCashBalanceFirstAndTheTokensSecond) {
+    expectErrors();  // the balance icons are not packed here
+    auto* shop = engine::Layouts::open<PopupFarmTokenShop>("farm/Popup-Farm_TokenShop", ui.get());
+    ASSERT_NE(shop, nullptr);
+    auto& cash = shop->_cashEnum->gameObject();
+    auto& tokens = shop->_tokenEnum->gameObject();
+    ASSERT_EQ(cash.parent(), tokens.parent());
+    EXPECT_LT(cash.siblingIndex(), tokens.siblingIndex());
+}
+
 }  // namespace
 
 namespace {

@@ -468,14 +468,10 @@ PopupInventoryAbyss::Lines PopupInventoryAbyss_Fuse::GetFuseRuneList() {
 void PopupInventoryAbyss_Fuse::onCreate() {
     PopupInventoryAbyss::onCreate();
     if (_closeBtn) _closeBtn->gameObject().setActive(false);
-    // A switch of tabs turns one off and the other on; it is handled once, on the one turned on.
-    tTab_1->onValueChanged.add(*this, [this](bool on) {
-        if (on) OnTabToggle();
-    });
-    if (tTab_2)
-        tTab_2->onValueChanged.add(*this, [this](bool on) {
-            if (on) OnTabToggle();
-        });
+    // Every change of either tab is handled, the one turned off as well as the one turned on: a switch clears the
+    // choice and redraws twice, and the mode each time is the one the tabs then show.
+    tTab_1->onValueChanged.add(*this, [this](bool) { OnTabToggle(); });
+    if (tTab_2) tTab_2->onValueChanged.add(*this, [this](bool) { OnTabToggle(); });
 }
 
 void PopupInventoryAbyss_Fuse::onActivate(const ParamRef&) { _runeList = GetFuseRuneList(); }
@@ -619,7 +615,6 @@ void PopupAbyssRuneFuse::onActivate(const ParamRef& param) {
     tPopupInventoryAbyss_Fuse->OnTabChanged.add(this, &PopupAbyssRuneFuse::OnTabChanged);
     SlotResultRewardRuneBtn::OnRuneSlotSelected.add(this, &PopupAbyssRuneFuse::OnRuneSlotSelected);
     MM::sub(MMKey::AbyssRuneListChange, this, &PopupAbyssRuneFuse::OnRuneListChanged);
-    ResetSelection();
     auto handle = gameObject().handle();
     auto build = [this, handle] {
         if (!handle.tryGet()) return;
@@ -670,8 +665,8 @@ void PopupAbyssRuneFuse::BuildModeTexts() {
                                          : Locale::get("ABYSS.BTN_FUSE", "合成"));
     tText_Title->setText(Locale::get(conversion ? "ABYSS.RUNE_CONVERT_TITLE" : "ABYSS.RUNE_FUSE_TITLE"));
     tText_prompt->setText(Locale::get(conversion ? "ABYSS_CONVERT_PROMPT" : "ABYSS_RUNEFUSE_PROMPT"));
+    // The conversions left are written once the conversion page has answered, not here.
     tText_Title_1->gameObject().setActive(conversion);
-    if (conversion) BuildConverts();
     tCount->setActive(!conversion);
     tBtn_unload->gameObject().setActive(conversion);
     if (tToggle_BatchMix) tToggle_BatchMix->gameObject().setActive(!conversion);

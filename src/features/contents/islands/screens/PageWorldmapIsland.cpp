@@ -142,6 +142,8 @@ void SlotWorldmapIsland::OnActivate(const UIParam& param) {
 
 void SlotWorldmapIsland::OnClickWithdraw() {
     if (_smallIslandsId <= 0) return;
+    // The yes withdraws the island the question was asked for: a refresh of the map while the question is open may
+    // give this cell another island.
     int island = _smallIslandsId;
     ConfirmIslandsWithdraw([island] { return island; }, nullptr);
 }

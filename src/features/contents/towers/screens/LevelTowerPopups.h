@@ -201,12 +201,15 @@ protected:
     Route RouteOf() const override { return Route::Several; }
     BBNumber owned() const override { return BBNumber(static_cast<double>(GetPlayerAmount(_good.costType))); }
     std::string ObjectiveText() const override { return _shop ? MakeObjectiveText(*_shop) : std::string(); }
+    /// A tap checks the stock and the floor as the tower's records hold them then, not as the row was drawn.
+    ContentShopGood GoodAtTap() const override;
     void Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) override;
     void OpenSeveral() override;
     /// A purchase changes the level tower's wallet; its message refreshes the shop.
     foundation::MMKey BoughtKey() const override { return foundation::MMKey::ChangeLevelEssence; }
 
 private:
+    static void ReadStock(const LevelTowerShop& shop, ContentShopGood& good);
     Ref<LevelTowerShop> _shop;
 };
 

@@ -103,14 +103,24 @@ bool SlotLevelTowerShop::ReadGood(const UIParam& param, ContentShopGood& good) {
                                     {std::to_string(_shop->id), *_shop->cost_type}));
     good.costId = _shop->cost_id;
     good.cost = _shop->cost_value;
+    ReadStock(*_shop, good);
+    return true;
+}
+
+void SlotLevelTowerShop::ReadStock(const LevelTowerShop& shop, ContentShopGood& good) {
     // A good without a limit never sells out.
-    good.limited = _shop->buy_count > 0;
-    good.maxBuyCount = _shop->buy_count;
-    good.buyCount = _shop->bought_count;
+    good.limited = shop.buy_count > 0;
+    good.maxBuyCount = shop.buy_count;
+    good.buyCount = shop.bought_count;
     // The shared shop's requirement is a threshold: met reads as reached, unmet as one short.
     good.objectiveValue = 1;
-    good.progress = D::IsShopSoldOut(_shop.get()) || D::IsShopObjectiveMet(_shop.get()) ? 1 : 0;
-    return true;
+    good.progress = D::IsShopSoldOut(&shop) || D::IsShopObjectiveMet(&shop) ? 1 : 0;
+}
+
+ContentShopGood SlotLevelTowerShop::GoodAtTap() const {
+    ContentShopGood good = _good;
+    if (_shop) ReadStock(*_shop, good);
+    return good;
 }
 
 void SlotLevelTowerShop::OnActivate(const UIParam& param) {
