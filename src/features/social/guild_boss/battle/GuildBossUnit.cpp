@@ -114,9 +114,10 @@ void GuildBossController::PlayPurify() {
     if (!skel || !skel->valid()) return;
     const char* clip = skel->hasAnimation("Purification") ? "Purification" : "init";
     if (!skel->hasAnimation(clip)) return;
-    auto& entry = skel->state().setAnimation(0, clip, false);
+    skel->state().setAnimation(0, clip, false);
+    // The purified skeleton's own state is listened to, for as long as it lives.
     auto keep = handle<GuildBossController>();
-    entry.onEvent.add(*this, [keep](engine::TrackEntry&, const engine::EventKey& key) {
+    skel->state().onEvent.add(*this, [keep](engine::TrackEntry&, const engine::EventKey& key) {
         auto* self = keep.tryGet();
         auto* s = self ? self->skeletonAnimation() : nullptr;
         if (!s || !s->valid()) return;
