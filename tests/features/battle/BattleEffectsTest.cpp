@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/animation/SkeletonData.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "features/battle/battle/engine/CombatMain.h"
@@ -8,6 +12,7 @@
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/battle/view/CombatEffectManager.h"
+#include "features/social/guild_boss/battle/GuildBossUnit.h"
 #include "foundation/assets/ResourceManager.h"
 #include "support/EngineFixture.h"
 
@@ -73,6 +78,35 @@ TEST_F(BattleEffectsTest, TwoEarlyRequestsLoadTwicePlayTwiceAndLeaveOnePool) {
     frames(2);
     EXPECT_EQ(CombatEffectManager::effControlDict().count("fx_prefab/none.prefab"), 0u)
         << "a failed load leaves no pool";
+}
+
+// The purified guild boss listens to its new skeleton's state: its effect plays on every "purification_fx" the
+// state tells, in the purification and in whatever clip follows it.
+TEST_F(BattleEffectsTest, ThePurifiedGuildBossPlaysItsEffectOnEveryCueOfItsState) {
+    auto clip = [](const char* name, float duration) {
+        return fmt::format(R"("{}": {{"duration": {}, "events": [{{"time": 0.1, "name": "purification_fx"}}]}})", name,
+                           duration);
+    };
+    auto purified = engine::SkeletonData::parse(
+        fmt::format(R"({{"name": "purified", "bones": [{{"name": "root"}}, {{"name": "effect", "parent": "root"}}],
+            "slots": [], "skins": {{"default": {{}}}}, "events": {{"purification_fx": {{}}}},
+            "animations": {{{}, {}}}}})",
+                    clip("Purification", 0.5f), clip("idle", 10)),
+        "purified.json");
+    auto figure = engine::GameObject::create("boss");
+    auto& skel = figure->addComponent<engine::SkeletonAnimation>();
+    skel.skeletonData = purified;
+    skel.initialize();
+    auto& boss = figure->addComponent<GuildBossController>();
+    boss.purifyBossAsset = purified;
+    frames(1);
+    boss.PlayPurify();
+    frames(60);
+    const std::string fx = "fx_prefab/fx_boss_souldevoulora_after.prefab";
+    ASSERT_EQ(CombatEffectManager::effControlDict().count(fx), 1u);
+    EXPECT_EQ(pool(fx).usingList.size(), 2u) << "once in the purification, once in the idle after it";
+    figure->destroy();
+    frames(1);
 }
 
 TEST_F(BattleEffectsTest, EffectsMirrorAsAWholeAndAResetHidesThemForReuse) {

@@ -181,6 +181,24 @@ TEST_F(RookieKingScreensTest, HubCountdownsRoundTheRankingUpAndTheOtherWindowsDo
     hub->onDeactivate();
 }
 
+// The hub's minute refresh is counted from its activation, on real time, and ends with the hub.
+TEST_F(RookieKingScreensTest, TheHubsMinuteRefreshCountsFromItsActivation) {
+    entry(window(1, kNow - 100, kNow + 86400) + "," + window(5, kNow - 100, kNow + 86400));
+    auto* hub = open<PageRookieKingEnter>("RookieKing/Page-RookieKingEnter");
+    ASSERT_TRUE(hub);
+    hub->onActivate(nullptr);
+    // Each refresh makes the ranking button tappable again first: a button switched off marks the next one.
+    hub->_rankingBtn->interactable = false;
+    frames(299, 0.2);
+    EXPECT_FALSE(hub->_rankingBtn->interactable) << "not yet a minute";
+    frames(2, 0.2);
+    EXPECT_TRUE(hub->_rankingBtn->interactable) << "a minute after the activation";
+    hub->onDeactivate();
+    hub->_rankingBtn->interactable = false;
+    frames(400, 0.2);
+    EXPECT_FALSE(hub->_rankingBtn->interactable) << "no refresh after the hub closed";
+}
+
 TEST_F(RookieKingScreensTest, RankingShowsTheFirstHundredAsSentWithThePodiumAndTheOwnRow) {
     expectErrors();  // the captain figures load from the package, which this test does not open
     std::string rows;

@@ -16,10 +16,13 @@
 #include "engine/widgets/Kit.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/DummyShipObject.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/battle/view/UnitAnimator.h"
 #include "features/captain/data/CaptainDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "features/social/guild_boss/battle/CombatGuildBossStates.h"
 #include "features/social/guild_boss/battle/GuildBossUnit.h"
 #include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
@@ -369,6 +372,41 @@ TEST_F(GuildRaidCrowdTest, AMembersShipSailsInWithItsCaptainOnDeck) {
     EXPECT_TRUE(captain.skelObject && captain.skelObject->activeInHierarchy()) << "and stands on the shown deck";
     EXPECT_FALSE(place->viewList[1]->isActive) << "no line-up: the captain alone";
     for (auto& w : hooks.refused) ADD_FAILURE() << "warning logged: " << w;
+}
+
+// Putting the boss's own skeleton back at the start of a fight builds it afresh, with a new animation state that
+// the figure listens to once: one swing lands one blow, and the figure keeps its skin.
+TEST_F(GuildRaidCrowdTest, TheBosssSkeletonPutBackIsBuiltAfreshAndSwingsOnce) {
+    installBattleView();
+    installGuildBossBattle();
+    auto data = engine::SkeletonData::parse(
+        R"({"name": "boss", "bones": [{"name": "root"}], "slots": [], "skins": {"default": {}, "dark": {}},
+            "events": {"atk_eff": {}}, "animations": {"idle": {"duration": 1}, "init": {"duration": 0.5},
+            "attack": {"duration": 0.8, "events": [{"time": 0.4, "name": "atk_eff"}]}}})",
+        "boss.json");
+    auto obj =
+        CombatUnitView::Create("boss", data, UnitAnimator::shared(), host.get(), false, CombatUnitType::guildraid_boss);
+    auto& view = obj->requireComponent<CombatUnitView>();
+    int blows = 0;
+    auto unit = std::make_shared<CombatUnitViewTarget>();
+    unit->unitType = CombatUnitType::guildraid_boss;
+    unit->doNormalAttack = [&blows] { ++blows; };
+    unit->atkSpdRatio = [] { return 1.0f; };
+    view.SetUnit(unit);
+    auto* skel = view.m_meshRenderer.tryGet();
+    ASSERT_NE(skel, nullptr);
+    skel->initialSkinName = "dark";
+    frames(2);
+    auto* boss = dynamic_cast<GuildBossController*>(view.controller());
+    ASSERT_NE(boss, nullptr);
+
+    auto before = skel->stateRef();
+    boss->ResetBoss();
+    EXPECT_TRUE(skel->stateRef() != before) << "the skeleton is built again, with a new animation state";
+    EXPECT_EQ(skel->initialSkinName, "dark");
+    view.PlayAnim("attackOn", false, 1);
+    frames(60);
+    EXPECT_EQ(blows, 1) << "the figure hears the swing's event once";
 }
 
 TEST(GuildCashBossPage, TheHealthLeftAndItsShare) {

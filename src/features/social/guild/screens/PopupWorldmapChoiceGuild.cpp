@@ -48,6 +48,7 @@ void ObjWorldmapGuildBtn::UpdateUIObjEnum() {
         tickets = GuildCashBossDataSet::GetGuildCashBossTicket();
         tUIObjEnum->SetEnumValueText(tickets, 1);
     } else if (guildType == GuildType::ordinary) {
+        // Before any guild boss reply there is no state to read: the count shows 0 rather than failing the popup.
         auto mine = GuildBossDataSet::GetPlayerGuildBoss();
         auto c = GuildBossDataSet::GetConst();
         tickets = mine ? mine->ticket : 0;

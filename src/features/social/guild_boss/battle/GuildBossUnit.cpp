@@ -16,6 +16,7 @@
 #include "features/battle/view/CombatEffectManager.h"
 #include "features/battle/view/CombatUnitView.h"
 #include "features/battle/view/FigureProvider.h"
+#include "features/battle/view/SpineEventHandler.h"
 #include "features/social/guild_boss/battle/GuildRaidFieldObject.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "foundation/core/Log.h"
@@ -84,9 +85,14 @@ void GuildBossController::Skill() { PlayOneAnimation(0, "skill", attackSpeed(), 
 void GuildBossController::rebuild(const std::shared_ptr<const engine::SkeletonData>& data) {
     auto* skel = skeletonAnimation();
     if (!skel || !data) return;
-    if (skel->skeletonData != data) skel->setSkeletonData(data);
+    // Built afresh even when the data is the one it has: the tracks start empty on a new state. The skin it was
+    // given stays.
+    skel->skeletonData = data;
+    if (!skel->initialize(true)) return;
+    // Takes the new state and listens to it, once.
     RebindSpineAfterInitialize();
-    InitSpine();
+    // Then the figure's event handler is bound to the new skeleton.
+    if (auto* handler = gameObject().getComponentInParent<SpineEventHandler>()) handler->Init();
 }
 
 void GuildBossController::ResetBoss() {
@@ -108,9 +114,10 @@ void GuildBossController::PlayPurify() {
     if (!skel || !skel->valid()) return;
     const char* clip = skel->hasAnimation("Purification") ? "Purification" : "init";
     if (!skel->hasAnimation(clip)) return;
-    auto& entry = skel->state().setAnimation(0, clip, false);
+    skel->state().setAnimation(0, clip, false);
+    // The purified skeleton's own state is listened to, for as long as it lives.
     auto keep = handle<GuildBossController>();
-    entry.onEvent.add(*this, [keep](engine::TrackEntry&, const engine::EventKey& key) {
+    skel->state().onEvent.add(*this, [keep](engine::TrackEntry&, const engine::EventKey& key) {
         auto* self = keep.tryGet();
         auto* s = self ? self->skeletonAnimation() : nullptr;
         if (!s || !s->valid()) return;

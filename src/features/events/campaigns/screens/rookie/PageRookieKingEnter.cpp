@@ -10,6 +10,7 @@
 #include "features/missions/period/PeriodMissionLogic.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
+#include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
@@ -69,13 +70,12 @@ void PageRookieKingEnter::onActivate(const ParamRef& param) {
     showIfPresent(&_leftBtn2->gameObject(), canOpen(UI::Type::Bingo));
     BuildRedDots();
     UpdateCountdown();
-}
-
-void PageRookieKingEnter::AfterActivate() {
-    UIBase::AfterActivate();
-    // The minute's refresh starts once the screen shows, and runs on real time.
+    // The minute's refresh counts from now, on real time. The hub's own object may not be shown yet, so the wait
+    // runs on the UI's root and ends with the hub.
     _countdownRoutine.stop();
-    _countdownRoutine = startRoutine(CountdownLoop());
+    engine::Component& host = startup::UIMain::instance ? static_cast<engine::Component&>(*startup::UIMain::instance)
+                                                        : static_cast<engine::Component&>(*this);
+    _countdownRoutine = host.startRoutine(CountdownLoop(handle<PageRookieKingEnter>()));
 }
 
 void PageRookieKingEnter::onDeactivate() {
@@ -90,10 +90,12 @@ void PageRookieKingEnter::onBack() {
     RookieKingDataSet::SetCurrentSpendIdx(1);
 }
 
-engine::Routine PageRookieKingEnter::CountdownLoop() {
+engine::Routine PageRookieKingEnter::CountdownLoop(engine::Handle<PageRookieKingEnter> page) {
     for (;;) {
         co_await engine::realSeconds(60.f);
-        UpdateCountdown();
+        auto* hub = page.tryGet();
+        if (!hub) co_return;
+        hub->UpdateCountdown();
     }
 }
 

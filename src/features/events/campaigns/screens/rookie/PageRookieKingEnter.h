@@ -62,7 +62,6 @@ public:
 
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    void AfterActivate() override;
     void onDeactivate() override;
     void onBack() override;
 
@@ -91,7 +90,7 @@ public:
     const Ref<ShopInAppChainModel>& chainPackage() const { return _chainPackageModel; }
 
 private:
-    engine::Routine CountdownLoop();
+    static engine::Routine CountdownLoop(engine::Handle<PageRookieKingEnter> page);
     void subscribe(bool on);
 
     Ref<RookieKingEnterModel> model;
