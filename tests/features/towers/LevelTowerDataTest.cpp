@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Clock.h"
@@ -181,10 +182,11 @@ TEST_F(LevelTowerDataTest, RepliesMergeOrReplaceThePlayersState) {
     EXPECT_EQ(D::getLevelTowerRankType(), "");
     EXPECT_EQ(D::getMyLevelTowerRanking(), nullptr);
 
-    EXPECT_TRUE(D::setShopPageResponse(Json::parse(R"({"shop_list":[{"id":1,"buy_count":5,"bought_count":5},
-                                                                     {"id":2,"buy_count":0,"bought_count":9}]})")));
-    EXPECT_FALSE(D::setShopPageResponse(
-        Json::parse(R"({"shop_list":[{"id":4},{"id":4}],"player_level_tower":{"max_cleared_floor":1}})")));
+    D::setShopPageResponse(Json::parse(R"({"shop_list":[{"id":1,"buy_count":5,"bought_count":5},
+                                                         {"id":2,"buy_count":0,"bought_count":9}]})"));
+    EXPECT_THROW(D::setShopPageResponse(
+                     Json::parse(R"({"shop_list":[{"id":4},{"id":4}],"player_level_tower":{"max_cleared_floor":1}})")),
+                 std::runtime_error);
     EXPECT_EQ(D::getShopList().size(), 2u) << "a repeated id keeps the previous rows";
     EXPECT_EQ(D::getPlayerLevelTower()->max_cleared_floor, 9) << "and the player's state";
     EXPECT_TRUE(D::IsShopSoldOut(D::getShop(1).get()));

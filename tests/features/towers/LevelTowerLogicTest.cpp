@@ -3,6 +3,9 @@
 // of the codes they know.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/storage/PreferenceStore.h"
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 #include "features/contents/towers/logic/LevelTowerLogic.h"
@@ -131,6 +134,38 @@ TEST_F(LevelTowerLogicTest, ChestOpeningAndPurchaseDropCallsInFlightAndToastKnow
     EXPECT_EQ(L::PlayDailyChestUnavailableToast(chests),
               L::PlayMagiciteChestOpenFailToast(std::string("level_tower_magicite_chest_limit")));
     EXPECT_TRUE(L::PlayDailyChestUnavailableToast(nullptr).empty());
+}
+
+// A shop reply that repeats a shop id is one error, told once under the shop's own words with what was wrong, and
+// the page and the purchase go on: the callbacks run and the rows already held stay.
+TEST_F(LevelTowerLogicTest, AShopReplyThatRepeatsAnIdIsOneErrorAndGoesOn) {
+    replies["level_tower/shop_page"] = {200, R"({"shop_list":[{"id":3,"bought_count":0}]})"};
+    L::ShopPage(nullptr, nullptr);
+    settle();
+    ASSERT_NE(LevelTowerDataSet::getShop(3), nullptr);
+
+    expectErrors();
+    struct Case {
+        const char* action;
+        std::function<void(int&)> send;
+    } cases[] = {
+        {"level_tower/shop_page", [](int& done) { L::ShopPage([&done] { ++done; }, nullptr); }},
+        {"level_tower/shop_buy", [](int& done) { L::ShopBuy(3, 1, [&done](const L::Lines&) { ++done; }, nullptr); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        takeErrors();
+        replies[c.action] = {200, R"({"shop_list":[{"id":5},{"id":5}]})"};
+        int done = 0;
+        c.send(done);
+        settle();
+        EXPECT_EQ(done, 1) << "the caller still hears of the reply";
+        auto errors = takeErrors();
+        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+        EXPECT_EQ(errors[0].rfind("[LevelTower] shop 响应解析失败", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find("id=5"), std::string::npos) << errors[0];
+        EXPECT_NE(LevelTowerDataSet::getShop(3), nullptr) << "the rows already held stay";
+    }
 }
 
 }  // namespace

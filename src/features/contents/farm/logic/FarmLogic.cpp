@@ -55,7 +55,8 @@ void run(const FarmLogic::Action& cb) {
     if (cb) cb();
 }
 
-/// The locale text of a failure code, else the code as it stands: the servers' message may be words.
+/// The locale text of a failure code, else the code as it stands: the servers' message may be words. A failure
+/// that brought no code at all (no reply) says so, rather than opening a popup with nothing in it.
 std::string failureText(const foundation::Response& res) {
     std::string code = res.message.value_or(res.error);
     if (code.empty()) return Locale::get("COMMON.NETWORK_ERROR", "网络错误");

@@ -1,6 +1,7 @@
 #include "features/contents/towers/data/LevelTowerDataSet.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/Clock.h"
 #include "features/battle/data/SkillDataSet.h"
@@ -230,19 +231,17 @@ void LevelTowerDataSet::setLaboratoryPageResponse(const Json& json) {
     _researchingLaboratory = recordOf<PlayerLevelTowerLaboratory>(json, "researching");
 }
 
-bool LevelTowerDataSet::setShopPageResponse(const Json& json) {
-    if (!json.isObject()) return true;
+void LevelTowerDataSet::setShopPageResponse(const Json& json) {
+    if (!json.isObject()) return;
     engine::Dict<int, Ref<LevelTowerShop>> rows;
     for (auto& r : listOf<LevelTowerShop>(json, LevelTowerShop::KEY)) {
-        if (rows.contains(r->id)) {
-            Log::e("[LevelTower] shop 重复的商品 id=" + std::to_string(r->id) + "; the shop keeps its previous rows");
-            return false;
-        }
+        // The caller tells of it, once; nothing of the reply is kept.
+        if (rows.contains(r->id))
+            throw std::runtime_error("重复的商品 id=" + std::to_string(r->id) + "; the shop keeps its previous rows");
         rows.set(r->id, r);
     }
     _shopDic = std::move(rows);
     if (isObjectAt(json, PlayerLevelTower::KEY)) setPlayerLevelTower(json[PlayerLevelTower::KEY]);
-    return true;
 }
 
 void LevelTowerDataSet::NotifyLevelTowerResourceChanged() {

@@ -52,8 +52,8 @@ public:
     static void ApplyRankList(const engine::Json& json);
     static void setIdleInfoResponse(const engine::Json& json);
     static void setLaboratoryPageResponse(const engine::Json& json);
-    /// False, leaving the previous rows and the player's state, when the reply repeats a shop id.
-    static bool setShopPageResponse(const engine::Json& json);
+    /// Throws, leaving the previous rows and the player's state, when the reply repeats a shop id.
+    static void setShopPageResponse(const engine::Json& json);
     static void NotifyLevelTowerResourceChanged();
     /// Forgets every table and record (an account switch, a test).
     static void clear();

@@ -298,7 +298,7 @@ void LevelTowerLogic::ShopPage(Action cb, Action failCb) {
         "level_tower/shop_page",
         [cb](Response& res) {
             ServerOverlay::hide();
-            if (!D::setShopPageResponse(res.json)) Log::e("[LevelTower] shop 响应解析失败: a repeated shop id");
+            apply("shop 响应解析失败", [&] { D::setShopPageResponse(res.json); });
             run(cb);
         },
         [failCb](Response&) {
@@ -324,7 +324,7 @@ void LevelTowerLogic::ShopBuy(int shopId, int buyCount, LinesCallback cb, Action
                 run(failCb);
                 return PlayerLogic::AskHoldingsAgain(again);
             }
-            if (!D::setShopPageResponse(res.json)) Log::e("[LevelTower] shop 响应解析失败: a repeated shop id");
+            apply("shop 响应解析失败", [&] { D::setShopPageResponse(res.json); });
             auto lines = acquired(res.json);
             if (cb) cb(lines);
         },

@@ -13,6 +13,8 @@ using foundation::Locale;
 using foundation::ZUtil;
 
 std::string TowerInfiniteName() {
+    // The name is the season tower's own text. Without a season, or for a tower the texts do not name yet, the
+    // tower's general name stands in, so the title never shows a bare text key.
     int id = TowerDataSet::infiniteTowerId();
     std::string fallback = Locale::get("WORLDMAP.TOWER_INFINITE");
     return id > 0 ? Locale::get("WORLDMAP.INFINITETOWER_" + std::to_string(id), fallback) : fallback;
