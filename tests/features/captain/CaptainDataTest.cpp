@@ -408,6 +408,10 @@ TEST(TestUnitDataTest, TheTextFormNamesTheUnitAndItsGear) {
     EXPECT_EQ(player.GetIntValue("acc", "tier"), 0);
     EXPECT_THROW(TestUnitData("hero|level:3", GroupType::player), engine::GameError);
     EXPECT_THROW(TestUnitData("hero|id:1 id:2", GroupType::player), engine::GameError);
+    // A value ends at the second colon, so an empty piece between two colons is the value and does not parse.
+    EXPECT_EQ(TestUnitData("hero|id:4:7", GroupType::player).modelId, 4);
+    EXPECT_THROW(TestUnitData("hero|id::3", GroupType::player), engine::GameError);
+    EXPECT_EQ(TestUnitData("captain|id:1,acc|:5", GroupType::player).GetIntValue("acc", ""), 5);
 }
 
 // The captain's diagnostic lines name what went wrong in one running text, as a reader searches for it, with no

@@ -80,6 +80,22 @@ TEST_F(CaptainSkinColorTest, TablesAreReadAsTheyCome) {
     EXPECT_EQ(CaptainSkinColorDataSet::GetConstModel(""), nullptr);
     EXPECT_EQ(CaptainSkinColorDataSet::GetItemName(5).value_or(""), "Ember");
     EXPECT_FALSE(CaptainSkinColorDataSet::GetItemName(2));
+    // The choice rows come from the first of their two names that holds a list; one of another kind is passed over.
+    struct Case {
+        const char* set;
+        std::vector<int> skins;
+    } cases[] = {
+        {R"({"captain_skin_color_choice_model":{"a":1},"captain_skin_color_choice":[{"captainskin_id":7}]})", {7}},
+        {R"({"captain_skin_color_choice_model":[{"captainskin_id":8}],"captain_skin_color_choice":[{"captainskin_id":7}]})",
+         {8}},
+        {R"({"captain_skin_color_choice_model":[],"captain_skin_color_choice":[{"captainskin_id":7}]})", {}},
+    };
+    for (auto& c : cases) {
+        CaptainSkinColorDataSet::initModel(Json::parse(std::string(R"({"captain_model_set":)") + c.set + "}"));
+        std::vector<int> skins;
+        for (auto& row : CaptainSkinColorDataSet::GetConfigChoiceList()) skins.push_back(row->captainskin_id);
+        EXPECT_EQ(skins, c.skins) << c.set;
+    }
 }
 
 // The warnings name what they found in one line of the game's own words, as a reader of the log meets them.

@@ -339,6 +339,30 @@ TEST_F(FamiliarScreensTest, TheExchangeHidesTheMaterialsSoulBoxUntilOneIsChosen)
     EXPECT_EQ(exchange->_materialOwnText->plainText(), "0");
 }
 
+// The exchange writes its own words: the three labels from their texts (with the game's words when a text is
+// missing), the used amount and the question before an exchange put together from their pieces.
+TEST_F(FamiliarScreensTest, TheExchangeWritesItsLabelsAndPutsTogetherItsQuestion) {
+    expectErrors();  // the souls' pictures are not loaded here
+    installRewards();
+    own(R"([{"familiar_id":5,"grade":1,"level":1,"exp":3000}])");
+    // Texts under the names a translation might give these words are not read.
+    foundation::Locale::localeDataSet(
+        "FAMILIAR.NAME_5||Ember\nFAMILIAR.NAME_2||Frost\nFAMILIAR_EXCHANGE_DES||Trade\n"
+        "FAMILIAR.EXCHANGE_USED||Used {0}\nFAMILIAR_EXCHANGE_ASK||Give {0} {1} for {2} {3}?");
+    auto* exchange = load<PopupFamiliarExchange>("Popup-FamiliarExchange");
+    ASSERT_NE(exchange, nullptr);
+    exchange->onCreate();
+    exchange->onActivate(nullptr);
+    EXPECT_EQ(exchange->_descText->plainText(), "Trade");
+    EXPECT_EQ(exchange->_noticeText->plainText(), "注意：");
+    ASSERT_TRUE(exchange->_amountLabel);
+    EXPECT_EQ(exchange->_amountLabel->plainText(), "消耗数量");
+    exchange->SetUsedAmount(2000);
+    EXPECT_EQ(exchange->_usedText->plainText(), "已使用:2,000");
+    EXPECT_EQ(PopupFamiliarExchange::ConfirmText(1500, 5, 1200, 2), "确认消耗1,500个Ember兑换1,200个Frost？");
+    foundation::Locale::clear();
+}
+
 // The exchange's picker lists the materials as soul slots in id order, names them, greys the ones with fewer than
 // 100 souls (they take no tap) and marks the one chosen.
 TEST_F(FamiliarScreensTest, TheExchangePickerGreysShortMaterialsAndMarksTheChoice) {

@@ -383,6 +383,19 @@ TEST_F(EquipmentOddsTest, APartWithoutShareHidesItsSectionAndNoWeightsHideAll) {
     }
 }
 
+// A line names the hero's piece with the tier's name put in, the tier's own text read as a format as well (its
+// doubled braces stand for one), and its chance in hundredths.
+TEST_F(EquipmentOddsTest, ALineNamesThePieceWithItsTierAndItsChance) {
+    foundation::Locale::localeDataSet("TARRANT.EQUIP_1_1||{0} sabre\nTARRANT.EQUIP_TIER_NAME_3||{{T3}}");
+    popup->onActivate(
+        PopupResultItemRateEquipment::MakeParam(foundation::ResultItemTarget::RandomEquipmentCondition, 1));
+    ASSERT_FALSE(popup->lines(1).empty());
+    EXPECT_EQ(popup->lines(1)[0]->_nameText->plainText(), "{T3} sabre");
+    EXPECT_EQ(popup->lines(1)[0]->_probText->plainText(), "22.22%");
+    EXPECT_EQ(popup->_weaponProbText->plainText(), "66.67%");
+    foundation::Locale::clear();
+}
+
 }  // namespace
 
 }  // namespace gear_data_test

@@ -12,6 +12,7 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Sprite.h"
+#include "engine/storage/PreferenceStore.h"
 #include "features/contents/abyss/screens/AbyssPopups.h"
 #include "features/contents/farm/screens/FarmShopPayState.h"
 #include "features/contents/towers/screens/TowerInfiniteShop.h"
@@ -23,6 +24,7 @@
 #include "features/rewards/RewardsInstall.h"
 #include "features/rewards/data/PickItemDataSet.h"
 #include "features/rewards/screens/boxes/PopupResultItemSelect.h"
+#include "features/rewards/screens/purchase/PopupMultiPay.h"
 #include "features/rewards/screens/purchase/PopupMultiPayItem.h"
 #include "features/rewards/screens/recruit/PageGacha.h"
 #include "features/rewards/screens/recruit/PageGachaResult.h"
@@ -31,8 +33,11 @@
 #include "features/shop/screens/content/ContentShop.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/CSave.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/TickGenerator.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
 #include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
@@ -90,6 +95,46 @@ TEST_F(RewardSlotsTest, ASeedIsFramedByItsRowsQualityAndItsFigureByItsId) {
         EXPECT_EQ(nameOf(*anim->tFigure), c.figure);
         EXPECT_TRUE(anim->tFigure->gameObject().activeSelf());
     }
+}
+
+// The use-N popup listens to its use-max switch only while it is open with a key to remember it under, and counts
+// down to the caller's reset on the one-second tick: the line goes once the end is reached.
+TEST_F(RewardSlotsTest, TheUseNPopupListensToItsSwitchOnlyWithAKeyAndCountsDownOnTheTick) {
+    expectErrors();  // the currency icons are not loaded here
+    engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
+    auto* popup = engine::Layouts::open<PopupMultiPay>("rewards/Popup-MultiPay", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    int64_t now = 1'800'000'000;
+    foundation::TimeControl::setServerTime(now);
+    auto open = [&](bool withKey, int64_t endAt) {
+        auto p = PopupMultiPay::MakeParam(T::Cash, T::None, 500, 50, 7, "t", "d", "e", nullptr, endAt, false);
+        if (withKey) p->set("use_max_toggle_key", std::string("CSave_MULTIPAY_USE_MAX_TEST"));
+        popup->isActive = true;
+        popup->onActivate(p);
+    };
+    open(false, 0);
+    EXPECT_EQ(popup->tusedToggle->onValueChanged.count(), 0u);
+    EXPECT_FALSE(popup->_remainTimeObj->activeSelf());
+    popup->onDeactivate();
+    open(true, now + 3);
+    EXPECT_EQ(popup->tusedToggle->onValueChanged.count(), 1u);
+    EXPECT_TRUE(popup->_remainTimeObj->activeSelf());
+    auto left = [&] { return foundation::TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, now + 3); };
+    EXPECT_EQ(popup->_remainTimeText->plainText(), left());
+    popup->tusedToggle->setOn(true);
+    EXPECT_EQ(popup->currentCount(), 7);
+    popup->_remainTimeText->setText("");
+    foundation::TimeControl::setServerTime(now + 1);
+    foundation::TickGenerator::tick();
+    EXPECT_EQ(popup->_remainTimeText->plainText(), left()) << "each tick writes the time left";
+    foundation::TimeControl::setServerTime(now + 3);
+    foundation::TickGenerator::tick();
+    EXPECT_FALSE(popup->_remainTimeObj->activeSelf()) << "the end hides the line";
+    popup->onDeactivate();
+    EXPECT_EQ(popup->tusedToggle->onValueChanged.count(), 0u);
+    foundation::CSave::DelData("CSave_MULTIPAY_USE_MAX_TEST");
+    engine::PreferenceStore::install(nullptr);
 }
 
 // A harvested fruit drawn where a hero was shows its icon at the ordinary size.

@@ -151,8 +151,9 @@ void CaptainSkinColorDataSet::initModel(const Json& document) {
                             row->captainskincolor_id));
         _colorModelByChromaId.set(row->captainskincolor_id, row);
     }
-    Json choices = set.contains("captain_skin_color_choice_model") ? set["captain_skin_color_choice_model"]
-                                                                   : set["captain_skin_color_choice"];
+    // A member of the wrong kind counts as absent, so the older name is read when the newer is no list.
+    Json choices = arrayAt(set, "captain_skin_color_choice_model");
+    if (!choices.isArray()) choices = arrayAt(set, "captain_skin_color_choice");
     if (choices.isArray()) {
         for (auto& row : objectsOf<CaptainSkinColorChoiceModel>(choices))
             _choiceByCaptainSkinId[row->captainskin_id].push_back(row);

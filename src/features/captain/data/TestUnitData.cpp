@@ -50,10 +50,13 @@ TestUnitData::TestUnitData(const std::string& text, GroupType groupType) : orgDa
         std::map<std::string, std::string> pairs;
         if (bar != std::string::npos)
             for (auto& pair : split(section.substr(bar + 1), ' ')) {
-                auto parts = split(pair, ':');
-                if (parts.empty()) continue;
-                if (!pairs.emplace(parts[0], parts.size() > 1 ? parts[1] : "").second)
-                    engine::fail("unit data: key " + parts[0] + " twice in " + name);
+                // The key runs to the first colon and the value to the next one; an empty piece stays a piece, so
+                // "id::3" gives id an empty value rather than 3.
+                auto colon = pair.find(':');
+                std::string key = pair.substr(0, colon);
+                std::string value;
+                if (colon != std::string::npos) value = pair.substr(colon + 1, pair.find(':', colon + 1) - colon - 1);
+                if (!pairs.emplace(key, value).second) engine::fail("unit data: key " + key + " twice in " + name);
             }
         if (!dataDict.emplace(name, pairs).second) engine::fail("unit data: section " + name + " twice");
         auto value = [&](const char* key) -> std::optional<int> {

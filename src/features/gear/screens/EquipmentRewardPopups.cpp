@@ -135,7 +135,8 @@ void SlotEquipmentRateList::OnActivate(int heroId, int part, int tier, float pro
     _prob = prob;
     _nameText->setText(
         Locale::getValue(fmt::format("TARRANT.EQUIP_{}_{}", heroId, part),
-                         std::vector<std::string>{Locale::get(fmt::format("TARRANT.EQUIP_TIER_NAME_{}", tier))}));
+                         std::vector<std::string>{Locale::getValue(fmt::format("TARRANT.EQUIP_TIER_NAME_{}", tier),
+                                                                   std::vector<std::string>{})}));
     _probText->setText(GearPercent(prob));
 }
 

@@ -122,11 +122,10 @@ void PopupUserInfo::onActivate(const ParamRef& param) {
     _curPartyView = nullptr;
     BuildUserInfo();
     BuildCaptainSD();
+    BuildGuildInfo();
     BuildFootPrints();
-    if (_stagePartyTab->isOn())
-        BuildPartyInfo(static_cast<int>(PartyType::Basic));
-    else
-        _stagePartyTab->setOn(true);
+    // The stage party is drawn now, whichever tab was left on; the tab itself is switched once the popup is in.
+    BuildPartyInfo(static_cast<int>(PartyType::Basic));
     BuildFriend();
     BuildCollectIcons();
     BuildRedDot();
@@ -145,6 +144,10 @@ void PopupUserInfo::onActivate(const ParamRef& param) {
 void PopupUserInfo::AfterActivate() {
     UIBase::AfterActivate();
     if (!_achieveTab->isOn()) _achieveTab->setOn(true);
+    if (_stagePartyTab->isOn())
+        BuildPartyInfo(static_cast<int>(PartyType::Basic));
+    else
+        _stagePartyTab->setOn(true);
 }
 
 void PopupUserInfo::onDeactivate() {
@@ -167,6 +170,9 @@ void PopupUserInfo::BuildUserInfo() {
     _nameText->setText(engine::markup::escapeLine(_playerInfo->player_name));
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(_playerInfo->player_level)));
     _tagText->setText(PlayerDataSet::GetTagName(_playerInfo->tag_id));
+}
+
+void PopupUserInfo::BuildGuildInfo() {
     _guildText->setText(_playerInfo->guild_name.empty()
                             ? Locale::get("USERINFO.NO_GUILD")
                             : engine::markup::escapeLine(_playerInfo->guild_name) + " " +
@@ -174,9 +180,8 @@ void PopupUserInfo::BuildUserInfo() {
 }
 
 void PopupUserInfo::BuildCaptainSD() {
-    // The figure stands still; the mark shows until its look is in. The colour variant is resolved for the
-    // profile's player: another player's captain wears the variant its view names, as with the local owner 0, and
-    // the player's own follows the variant worn now even when the reply's view carries no player id.
+    // The figure stands still; the mark shows until its look is in. No owner id is given: the view itself tells
+    // whether it is the player's own captain, and every other captain wears the variant its view names.
     _loadingObj->setActive(true);
     _captainSD->gameObject().setActive(false);
     SDManager::loadCaptainAssetUI(
@@ -184,7 +189,7 @@ void PopupUserInfo::BuildCaptainSD() {
         [mark = _loadingObj->handle()] {
             if (auto* m = mark.tryGet()) m->setActive(false);
         },
-        static_cast<int>(_playerInfo->player_id));
+        0);
 }
 
 void PopupUserInfo::BuildFootPrints() {

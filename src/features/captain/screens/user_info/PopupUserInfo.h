@@ -86,6 +86,7 @@ public:
 private:
     void BuildUserInfo();
     void BuildCaptainSD();
+    void BuildGuildInfo();
     void BuildFootPrints();
     void BuildPartyInfo(int partyType);
     void BuildRedDot();

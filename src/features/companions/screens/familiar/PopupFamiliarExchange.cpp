@@ -123,6 +123,11 @@ void PopupFamiliarExchange::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _figures = ExchangeFigures::FromTables();
     _materialFamiliarId = _resultFamiliarId = _exchangeAmount = 0;
+    _timeText->gameObject().setActive(true);
+    _usedText->gameObject().setActive(true);
+    _descText->setText(Locale::get("FAMILIAR_EXCHANGE_DES", "合金虾兑换"));
+    _noticeText->setText(Locale::get("FAMILIAR_EXCHANGE_NOTICE", "注意："));
+    if (_amountLabel) _amountLabel->setText(Locale::get("FAMILIAR_EXCHANGE_CONSUME_AMOUNT", "消耗数量"));
     BuildTime();
     BuildMaterial();
     BuildResult();
@@ -229,8 +234,8 @@ void PopupFamiliarExchange::BuildFigures() {
     _rateText->setText(_figures.RateText(_todayUsedAmount, _exchangeAmount));
     _amountText->setText(ZUtil::commaNotation(_exchangeAmount));
     _rewardText->setText(ZUtil::commaNotation(_figures.Reward(_todayUsedAmount, _exchangeAmount)));
-    _usedText->setText(
-        Locale::format(Locale::get("FAMILIAR.EXCHANGE_USED", "已使用:{0}"), {ZUtil::commaNotation(_todayUsedAmount)}));
+    // The used amount's words are the game's own, written here rather than looked up.
+    _usedText->setText("已使用:" + ZUtil::commaNotation(_todayUsedAmount));
     _slider->setRange(max < ExchangeStep ? 0.f : static_cast<float>(ExchangeStep),
                       static_cast<float>(std::max(0, max)));
     _slider->setValueSilently(static_cast<float>(_exchangeAmount));
@@ -249,16 +254,19 @@ void PopupFamiliarExchange::OnExchange() {
         UIManager::playToast(Locale::get("FAMILIAR_EXCHANGE_CONFIRM", "兑换条件不满足"));
         return;
     }
-    std::string text =
-        Locale::format(Locale::get("FAMILIAR_EXCHANGE_ASK", "确认消耗{0}个{1}兑换{2}个{3}？"),
-                       {ZUtil::commaNotation(_exchangeAmount), FamiliarDataSet::getFamiliarName(_materialFamiliarId),
-                        ZUtil::commaNotation(_figures.Reward(_todayUsedAmount, _exchangeAmount)),
-                        FamiliarDataSet::getFamiliarName(_resultFamiliarId)});
+    std::string text = ConfirmText(_exchangeAmount, _materialFamiliarId,
+                                   _figures.Reward(_todayUsedAmount, _exchangeAmount), _resultFamiliarId);
     int material = _materialFamiliarId, result = _resultFamiliarId, amount = _exchangeAmount;
     UIManager::show(UI::Type::CommonPopup,
                     PopupCommon::makeParam(CommonPopupType::YesOrNo, text, [this, material, result, amount] {
                         FamiliarLogic::SoulExchange(material, result, amount, [this] { RequestPage(); });
                     }));
+}
+
+std::string PopupFamiliarExchange::ConfirmText(int amount, int materialId, int reward, int resultId) {
+    // The question is put together here from its pieces; it has no text of its own to look up.
+    return "确认消耗" + ZUtil::commaNotation(amount) + "个" + FamiliarDataSet::getFamiliarName(materialId) + "兑换" +
+           ZUtil::commaNotation(reward) + "个" + FamiliarDataSet::getFamiliarName(resultId) + "？";
 }
 
 ParamRef PopupFamiliarExchangeChoose::MakeParam(const std::vector<int>& ids, SelectCallback select,

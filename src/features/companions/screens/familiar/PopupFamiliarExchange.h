@@ -47,6 +47,9 @@ public:
     /// The souls of the result familiar, drawn the same way.
     VIEW(SlotResultReward, _resultSlot);
     VIEW(engine::Label, _resultText);
+    VIEW(engine::Label, _descText);
+    VIEW(engine::Label, _noticeText);
+    VIEW_OPTIONAL(engine::Label, _amountLabel);
     VIEW(engine::Label, _timeText);
     VIEW(engine::Label, _usedText);
     VIEW(engine::Label, _rateText);
@@ -69,6 +72,8 @@ public:
     void SetAmount(int value);
     void OnDayChange();
     void OnExchange();
+    /// The question asked before giving `amount` souls of one familiar for `reward` souls of another.
+    static std::string ConfirmText(int amount, int materialId, int reward, int resultId);
     int usedAmount() const { return _todayUsedAmount; }
     int amount() const { return _exchangeAmount; }
     int material() const { return _materialFamiliarId; }

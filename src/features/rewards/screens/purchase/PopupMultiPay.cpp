@@ -1,6 +1,5 @@
 #include "features/rewards/screens/purchase/PopupMultiPay.h"
 
-#include "engine/scene/Time.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
@@ -39,8 +38,9 @@ void PopupMultiPay::onCreate() {
     _confirmBtn->onClick.add(*this, [this] { OnClickConfirmBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    // The switch speaks only while a caller's key names where it is remembered.
-    tusedToggle->onValueChanged.add(*this, [this](bool on) { OnUseMaxToggleChanged(on); });
+    _remainTimer = std::make_unique<foundation::RemainTimer>();
+    _remainTimer->setTickCallback([this] { OnTickRemainTimer(); });
+    _remainTimer->setCompleteCallback([this] { OnCompleteRemainTimer(); });
 }
 
 void PopupMultiPay::onActivate(const ParamRef& param) {
@@ -64,6 +64,8 @@ void PopupMultiPay::onActivate(const ParamRef& param) {
         bool on = CSave::GetBool(*_useMaxToggleKey, false);
         tusedToggle->setOnSilently(on);
         count = on ? _maxCount : 1;
+        // The switch is listened to only while a caller's key names where it is remembered.
+        tusedToggle->onValueChanged.add(this, &PopupMultiPay::OnUseMaxToggleChanged);
         _toggleListenerActive = true;
     }
     _currentCount = count;
@@ -85,6 +87,7 @@ void PopupMultiPay::onActivate(const ParamRef& param) {
 
 void PopupMultiPay::onDeactivate() {
     UIBase::onDeactivate();
+    if (_toggleListenerActive) tusedToggle->onValueChanged.remove(this, &PopupMultiPay::OnUseMaxToggleChanged);
     _toggleListenerActive = false;
 }
 
@@ -98,21 +101,21 @@ void PopupMultiPay::BuildConfirmBtn() {
 }
 
 void PopupMultiPay::BuildTimer() {
-    bool shown = _endAt >= 1 && !TimeControl::nowIsAfter(_endAt);
-    _remainTimeObj->setActive(shown);
-    if (shown) _remainTimeText->setText(TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, _endAt));
+    if (_endAt < 1 || TimeControl::nowIsAfter(_endAt)) {
+        _remainTimeObj->setActive(false);
+        return;
+    }
+    _remainTimeObj->setActive(true);
+    if (_remainTimer) _remainTimer->setTime(_endAt);
+    OnTickRemainTimer();
 }
 
-void PopupMultiPay::update() {
-    if (!_remainTimeObj->activeSelf()) return;
-    _tick -= static_cast<float>(engine::Time::deltaTime);
-    if (_tick > 0) return;
-    _tick = 1;
-    if (TimeControl::getRemainTime(_endAt) < 1)
-        _remainTimeObj->setActive(false);
-    else
-        _remainTimeText->setText(TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, _endAt));
+void PopupMultiPay::OnTickRemainTimer() {
+    int64_t end = _remainTimer ? _remainTimer->end_time() : _endAt;
+    _remainTimeText->setText(TimeControl::getRemainTimeStr(foundation::TimeStrType::HH_mm_ss, end));
 }
+
+void PopupMultiPay::OnCompleteRemainTimer() { _remainTimeObj->setActive(false); }
 
 void PopupMultiPay::setCount(int count) {
     _currentCount = count;
@@ -140,7 +143,7 @@ void PopupMultiPay::OnClickConfirmBtn() {
 }
 
 void PopupMultiPay::OnUseMaxToggleChanged(bool on) {
-    if (!_toggleListenerActive || !_useMaxToggleKey) return;
+    if (!_useMaxToggleKey) return;
     CSave::SetBool(*_useMaxToggleKey, on);
     CSave::save();
     setCount(on ? _maxCount : 1);

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
 #include "foundation/core/ResultItem.h"
+#include "foundation/core/TickGenerator.h"
 #include "foundation/ui/UIBase.h"
 
 namespace features {
@@ -53,10 +55,9 @@ public:
     void OnClickUpBtn();
     void OnClickConfirmBtn();
     void OnUseMaxToggleChanged(bool on);
+    void OnTickRemainTimer();
+    void OnCompleteRemainTimer();
     int currentCount() const { return _currentCount; }
-
-protected:
-    void update() override;
 
 private:
     void setCount(int count);
@@ -66,7 +67,8 @@ private:
     int64_t _endAt = 0;
     std::optional<std::string> _useMaxToggleKey;
     bool _toggleListenerActive = false;
-    float _tick = 0;
+    /// The countdown to the caller's reset, made once with the popup.
+    std::unique_ptr<foundation::RemainTimer> _remainTimer;
 };
 
 }  // namespace features
