@@ -676,8 +676,16 @@ engine::GameObject* ResourceManager::getIllust(int illustId) {
         if (!tpl) return nullptr;
         it = _illustCacheDic.emplace(illustId, tpl).first;
     }
-    auto* copy = it->second->instantiate();
-    if (copy) copy->setActive(false);
+    // Made under an inactive holder, as from an inactive template: nothing on the copy wakes before its cutscene
+    // shows it.
+    auto holder = engine::GameObject::create("IllustHolder");
+    holder->setActive(false);
+    auto* copy = it->second->instantiate(holder.get());
+    if (copy) {
+        copy->setActive(false);
+        copy->setParent(nullptr, false);
+    }
+    holder->destroy();
     return copy;
 }
 

@@ -326,6 +326,8 @@ engine::Routine Comm::callCoroutin(std::shared_ptr<Request> request) {
         engine::Log::e("[Comm #{} fail invalid uri {}ms]\t{}", request->id, elapsedMs(started), e.what());
         response.error = e.what();
     }
+    // Its callbacks still run later, as every reply's do, never inside the call that sent it.
+    if (!ex) co_await engine::nextFrame();
     if (ex) {
         co_await ex->finished();
         if (ex->status() != 0) {

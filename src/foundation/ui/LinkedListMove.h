@@ -51,8 +51,9 @@ public:
         if (_callback) _callback(true);
         BuildBtnActive();
     }
-    /// The current item; an error when there is none.
-    const T& CurrentValue() const {
+    /// A copy of the current item (a shared row is the same row), which a later list leaves as it was; an error
+    /// when there is none.
+    T CurrentValue() const {
         if (!_current) engine::fail("the list mover has no current item");
         return **_current;
     }

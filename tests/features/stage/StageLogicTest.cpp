@@ -142,6 +142,20 @@ TEST_F(StageLogicTest, ABossBattleQuotesTheNumberItsStartGave) {
     EXPECT_EQ(PlayerDataSet::getPlayer()->level, 2);
 }
 
+// A refused boss result is handled as any refused request: the cover closes at once, and the battle's own way back
+// runs instead of its result.
+TEST_F(StageLogicTest, ARefusedBossResultClosesTheCoverAndRunsNoResult) {
+    statuses["stage/boss_end"] = 500;
+    expectErrors();
+    bool result = false, failed = false;
+    StageLogic::BossEnd(true, 3, 1, 20, false, false, [&](auto&) { result = true; }, [&] { failed = true; });
+    EXPECT_TRUE(LoadingManager::GetNowLoading(LoadingType::Server));
+    settle();
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(LoadingManager::GetNowLoading(LoadingType::Server));
+}
+
 TEST_F(StageLogicTest, AtMostOneBattleIsRecordedEachHalfHourAndTenAreKept) {
     record(5);
     clock->advance(1799);

@@ -10,6 +10,7 @@
 #include "engine/package/Atlas.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Kit.h"
 #include "foundation/assets/ResourceManager.h"
@@ -290,6 +291,34 @@ TEST_F(AssetLoadingTest, BuiltInResourcesAreCachedAndIllustrationsCopiedInactive
     second->addComponent<ResourceManager>();
     frames(1);
     EXPECT_EQ(ResourceManager::instance, first);
+}
+
+namespace {
+/// Counts the wakings of the illustration it sits on.
+class IllustProbe : public engine::Component {
+    COMPONENT(IllustProbe)
+public:
+    static inline int woken = 0;
+    void awake() override { ++woken; }
+};
+}  // namespace
+
+// A copy is made inactive, as its template is kept: nothing on it wakes before its cutscene shows it.
+TEST_F(AssetLoadingTest, AnIllustrationCopyWakesOnlyWhenShown) {
+    engine::ComponentRegistry::add<IllustProbe>();
+    IllustProbe::woken = 0;
+    ResourceManager::_illustCacheDic[77] =
+        std::make_shared<const ObjectTemplate>(ObjectTemplate{"probe", R"(<column class="IllustProbe"/>)"});
+    auto* copy = ResourceManager::getIllust(77);
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_EQ(copy->parent(), nullptr);
+    EXPECT_EQ(IllustProbe::woken, 0);
+    copy->setActive(true);
+    EXPECT_EQ(IllustProbe::woken, 1);
+    copy->destroy();
+    ResourceManager::_illustCacheDic.erase(77);
+    engine::ComponentRegistry::remove("IllustProbe");
 }
 
 TEST_F(AssetLoadingTest, VoicesAreServedFromTheirCacheAtOnceAfterTheFirstLoad) {

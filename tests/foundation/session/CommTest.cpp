@@ -255,6 +255,7 @@ TEST_F(CommTest, UnusableRepliesAndAddressesAreFailuresSoWaitersAreReleased) {
         });
     Comm::setSite(CommType::ip_api, "not an address/");
     Comm::request(CommType::ip_api, "json", [](Response&) { FAIL(); }, [&](Response&) { ++failures; });
+    EXPECT_EQ(failures, 0) << "a failure is handled later, never inside the call that sent it";
     frames(3);
     EXPECT_EQ(failures, 2);
 

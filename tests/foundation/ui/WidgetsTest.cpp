@@ -582,6 +582,8 @@ TEST_F(WidgetsTest, TheListMoverStepsWrapsAndHidesArrowsAtClosedEnds) {
     EXPECT_EQ(moves, (std::vector<bool>{true, true}));
     open.SetData(nullptr, 10);
     EXPECT_EQ(open.CurrentValue(), 30) << "no items: nothing changes";
+    EXPECT_FALSE(std::is_reference_v<decltype(open.CurrentValue())>)
+        << "the current item is handed out as a copy, which a later list leaves as it was";
 
     auto* o2 = load(R"(<box class="Holder"><button name="l" plain="◀"/><button name="r" plain="▶"/></box>)");
     auto& l2 = part<engine::Button>(*o2, "l");

@@ -91,7 +91,7 @@ void PopupEquipInfo::OnCrestLockChange() {
 }
 
 void PopupEquipInfo::BuildEquipment() {
-    auto& data = equipmentData();
+    auto data = equipmentData();
     RefreshPiece();
     _dataModel = EquipmentDataSet::GetDataModel(data.tier, data.rarity);
     _ownTypeSetting->active(_playerEquipment ? 0 : 1);

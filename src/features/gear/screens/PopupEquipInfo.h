@@ -45,7 +45,7 @@ public:
     void AfterActivate() override;
     void onDeactivate() override;
 
-    const EquipmentData& equipmentData() const { return _equipmentMove->CurrentValue(); }
+    EquipmentData equipmentData() const { return _equipmentMove->CurrentValue(); }
     PlayerEquipmentRef playerEquipment() const { return _playerEquipment; }
     int navigationCount() const { return static_cast<int>(_navigation.size()); }
 

@@ -381,7 +381,7 @@ void PageHeroInfo::OnClickFavoriteBtn() {
 void PageHeroInfo::AfterChangeHero(bool isRight) {
     auto sent = SendFavorite();
     if (!_heroModel || !_heroMove->hasCurrent()) return;
-    const auto& next = _heroMove->CurrentValue();
+    auto next = _heroMove->CurrentValue();
     if (_isCaptainView && !_isStoryJump && _sourceList.size() > 1) {
         bool wrapped = isRight ? next == _sourceList.front() && _heroModel == _sourceList.back()
                                : next == _sourceList.back() && _heroModel == _sourceList.front();

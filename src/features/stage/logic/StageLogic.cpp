@@ -70,9 +70,11 @@ void StageLogic::AfterBossStart(Response& res) {
 void StageLogic::BossEnd(bool isWin, int skillCount, int criticalCount, int hitCount, bool isTimeOut,
                          bool isFirstHitKill, LinesCallback cb, std::function<void()> failed) {
     _bossEndCb = std::move(cb);
-    ServerOverlay::send(
+    // A refusal takes the transport's common treatment (the cover closes, the popup by status); the battle's own
+    // way back runs with it instead of the result.
+    ServerOverlay::sendThenOnFailure(
         "stage/boss_end", [isWin](Response& res) { AfterBossEnd(res, isWin); },
-        [failed = std::move(failed)](Response&) {
+        [failed = std::move(failed)] {
             _bossEndCb = nullptr;
             if (failed) failed();
         },

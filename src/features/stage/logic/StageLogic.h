@@ -23,7 +23,8 @@ public:
     static constexpr int ELITE_RETRY_LIMIT = 3;
 
     static void BossStart(int stageBossId, std::function<void()> cb);
-    /// `failed` runs when the report does not go through, after the common error handling has shown its popup.
+    /// `failed` runs when the report does not go through, just before the common error handling closes the cover
+    /// and shows its popup.
     static void BossEnd(bool isWin, int skillCount, int criticalCount, int hitCount, bool isTimeOut,
                         bool isFirstHitKill, LinesCallback cb, std::function<void()> failed = nullptr);
     static void EliteProgression(int stage, bool isWin, std::function<void()> cb);

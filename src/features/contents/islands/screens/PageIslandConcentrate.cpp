@@ -177,7 +177,7 @@ void PageIslandConcentrate::BuildHeroSwitchNames() {
 
 void PageIslandConcentrate::AfterChangeHero(bool) {
     if (!_heroMove->hasCurrent()) return;
-    auto& row = _heroMove->CurrentValue();
+    auto row = _heroMove->CurrentValue();
     int id = row ? row->id : 0;
     if (id < 1 || id == _heroId) return;
     _heroId = id;
