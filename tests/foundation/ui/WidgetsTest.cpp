@@ -850,8 +850,9 @@ TEST_F(WidgetsTest, ARevealShowsChildrenOneByOneAndSkipShowsThemAll) {
     EXPECT_EQ(shownCount(), 0) << "hidden before any reveal";
     reveal.play(5);
     EXPECT_TRUE(reveal.isPlaying);
+    EXPECT_EQ(shownCount(), 1) << "the first child shows without a delay, in the play itself";
     frames(1);
-    EXPECT_EQ(shownCount(), 1) << "the first child shows without a delay";
+    EXPECT_EQ(shownCount(), 1);
     frames(26);
     EXPECT_EQ(shownCount(), 3) << "one a fifth of a second";
     EXPECT_EQ(finished, 0);
@@ -864,6 +865,7 @@ TEST_F(WidgetsTest, ARevealShowsChildrenOneByOneAndSkipShowsThemAll) {
     EXPECT_EQ(shownCount(), 2);
     EXPECT_EQ(finished, 2);
     reveal.play(0);
+    EXPECT_EQ(finished, 3) << "nothing to show ends the reveal at once";
     frames(2);
     EXPECT_EQ(shownCount(), 0);
     EXPECT_EQ(finished, 3);
