@@ -921,6 +921,12 @@ TEST_F(WidgetsTest, AViewOfRevealedItemsIsAsTallAsThemFromItsFirstShowing) {
         EXPECT_FLOAT_EQ(viewHeight(), height) << items << " items, all in";
         holder->setActive(false);
     }
+    // A view that shows already gets its first item in the play itself.
+    holder->setActive(true);
+    reveal.play(2);
+    EXPECT_TRUE(content.children()[0]->activeSelf()) << "the first item at once";
+    EXPECT_FALSE(content.children()[1]->activeSelf());
+    frames(120);
 }
 
 TEST_F(WidgetsTest, TheTypewriterTypesCharactersAndWholeTags) {
