@@ -70,7 +70,9 @@ void UISequentialPlay::setChildActive(bool isActive) {
 
 engine::Routine UISequentialPlay::playEnumerator() {
     engine::Handle<engine::GameObject> self = gameObject().handle();
-    co_await engine::until([self] { return self.tryGet() && self.tryGet()->activeInHierarchy(); });
+    // A node that shows already gets its first child at once; a hidden one waits until it shows.
+    if (!gameObject().activeInHierarchy())
+        co_await engine::until([self] { return self.tryGet() && self.tryGet()->activeInHierarchy(); });
     for (int i = 0; i < _activeCount && i < static_cast<int>(_childTransformArr.size()); ++i) {
         playEffect(audioClip);
         if (auto* c = _childTransformArr[static_cast<size_t>(i)].tryGet()) c->setActive(true);
@@ -120,7 +122,9 @@ void UIScrollSequentialPlay::setChildTransform() {
 
 engine::Routine UIScrollSequentialPlay::playEnumerator() {
     engine::Handle<engine::GameObject> self = gameObject().handle();
-    co_await engine::until([self] { return self.tryGet() && self.tryGet()->activeInHierarchy(); });
+    // A node that shows already gets its first child at once; a hidden one waits until it shows.
+    if (!gameObject().activeInHierarchy())
+        co_await engine::until([self] { return self.tryGet() && self.tryGet()->activeInHierarchy(); });
     for (int i = 0; i < _activeCount && i < static_cast<int>(_childTransformArr.size()); ++i) {
         if (auto* c = _childTransformArr[static_cast<size_t>(i)].tryGet()) c->setActive(true);
         holdPlace(static_cast<size_t>(i), false);

@@ -852,8 +852,9 @@ TEST_F(WidgetsTest, ARevealShowsChildrenOneByOneAndSkipShowsThemAll) {
     EXPECT_EQ(shownCount(), 0) << "hidden before any reveal";
     reveal.play(5);
     EXPECT_TRUE(reveal.isPlaying);
+    EXPECT_EQ(shownCount(), 1) << "the first child shows without a delay, in the play itself";
     frames(1);
-    EXPECT_EQ(shownCount(), 1) << "the first child shows without a delay";
+    EXPECT_EQ(shownCount(), 1);
     frames(26);
     EXPECT_EQ(shownCount(), 3) << "one a fifth of a second";
     EXPECT_EQ(finished, 0);
@@ -866,6 +867,7 @@ TEST_F(WidgetsTest, ARevealShowsChildrenOneByOneAndSkipShowsThemAll) {
     EXPECT_EQ(shownCount(), 2);
     EXPECT_EQ(finished, 2);
     reveal.play(0);
+    EXPECT_EQ(finished, 3) << "nothing to show ends the reveal at once";
     frames(2);
     EXPECT_EQ(shownCount(), 0);
     EXPECT_EQ(finished, 3);
@@ -921,6 +923,12 @@ TEST_F(WidgetsTest, AViewOfRevealedItemsIsAsTallAsThemFromItsFirstShowing) {
         EXPECT_FLOAT_EQ(viewHeight(), height) << items << " items, all in";
         holder->setActive(false);
     }
+    // A view that shows already gets its first item in the play itself.
+    holder->setActive(true);
+    reveal.play(2);
+    EXPECT_TRUE(content.children()[0]->activeSelf()) << "the first item at once";
+    EXPECT_FALSE(content.children()[1]->activeSelf());
+    frames(120);
 }
 
 TEST_F(WidgetsTest, TheTypewriterTypesCharactersAndWholeTags) {

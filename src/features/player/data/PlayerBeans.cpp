@@ -102,17 +102,17 @@ void PlayerInfo::CreatePlayerInfo(const Player& player) {
     auto abyss = AbyssDungeonDataSet::GetPlayerAbyss();
     abyss_max_floor = abyss ? abyss->best_floor : 0;
     current_abyss_ranking = -1;
-    // While another player's collection is loaded, the main record is theirs.
-    auto collection = UniversalCollectionDataSet::GetMain();
-    bool own = collection && UniversalCollectionDataSet::IsViewingSelf();
-    collector_level = own ? collection->collector_level : 0;
-    collector_exp = own ? collection->collector_exp : 0;
     abyss_hide_rune = AbyssDungeonDataSet::IsHideAbyssRune() ? 1 : 0;
     abyss_rune_quality_count.clear();
     for (auto& rune : AbyssDungeonDataSet::GetPlayerAbyssRuneList()) {
         auto row = rune ? AbyssDungeonDataSet::GetRuneModel(rune->rune_id) : nullptr;
         if (row && !row->quality.empty()) abyss_rune_quality_count[row->quality] += rune->count;
     }
+    // While another player's collection is loaded, the main record is theirs.
+    auto collection = UniversalCollectionDataSet::GetMain();
+    bool own = collection && UniversalCollectionDataSet::IsViewingSelf();
+    collector_level = own ? collection->collector_level : 0;
+    collector_exp = own ? collection->collector_exp : 0;
 }
 
 void PlayerResource::setdata(const Json& json) {
