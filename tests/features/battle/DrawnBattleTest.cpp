@@ -672,4 +672,59 @@ TEST_F(DrawnBattleTest, TheFamiliarAndThePetStandOnTheirCellsAndFlyHomeWithTheSh
     PetDataSet::clear();
 }
 
+namespace {
+/// The empty-cell calls its cell was sent, "1" for on and "0" for off.
+class CellAlarmRecord : public engine::Component {
+    COMPONENT(CellAlarmRecord)
+public:
+    std::vector<std::string> sent;
+    bool onMessage(std::string_view message, const std::string& argument) override {
+        if (message != "PlayEmptyCellEffect") return false;
+        sent.push_back(argument);
+        return true;
+    }
+};
+}  // namespace
+
+// A familiar of another base skin brings its own figure in place of the old one: the familiar's cell calls out its
+// empty place once for the party's new set-up and falls quiet once the figure stands, and is called out again only
+// when the familiar leaves.
+TEST_F(DrawnBattleTest, ASwappedFamiliarFigureCallsOutTheEmptyCellOnlyAtTheSetUpAndWhenItLeaves) {
+    // Familiar 8 beside familiar 7, with a base skin of its own.
+    std::string tables = kCompanionTables[0];
+    auto put = [&tables](const std::string& after, const std::string& row) {
+        tables.insert(tables.find(after) + after.size(), row);
+    };
+    put("\"atk_cooltime\":3}", R"(,{"id":8,"grade":1,"tier":2,"idx":801,"base_skin":80,"damage_rate":"1",
+                                    "atk_spd":200,"atk_cooltime":3})");
+    put("\"skeleton_key\":\"f7\"}", R"(,{"id":80,"prefab_key":"familiar/F8","skeleton_key":"f8"})");
+    FamiliarDataSet::initModel(engine::Json::parse(tables));
+    auto ship = engine::GameObject::create("ship");
+    auto& deck = ship->addComponent<CombatFieldObject>();
+    auto cell = engine::GameObject::create("familiar_cell", ship.get());
+    auto& alarms = cell->addComponent<CellAlarmRecord>();
+    deck.familiarCell = cell->handle();
+    auto fields = engine::GameObject::create("fields");
+    auto& manager = fields->addComponent<CombatFieldManager>();
+    manager.combatFieldObj = deck.handle<CombatFieldObject>();
+    auto foes = engine::GameObject::create("foe_layer");
+    auto& root = *battle.root;
+    root.m_combatField = manager.handle<CombatFieldManager>();
+    root.m_enemyUnitLayer = foes->handle();
+    root.m_playerGroup.SetFamiliarCell(deck.familiarCell);
+    root.changeFSMState(GameMode::StageBoss);
+    Familiar first(7, 1, 0), other(8, 1, 0);
+    root.UpdateFamiliar(&first);
+    ASSERT_TRUE(root.m_familiar && root.m_familiar->hasFigure());
+    alarms.sent.clear();
+    root.UpdateFamiliar(&other);
+    ASSERT_TRUE(root.m_familiar && root.m_familiar->hasFigure());
+    EXPECT_EQ(alarms.sent, (std::vector<std::string>{"1", "0"})) << "the swap of figures called out the cell again";
+    alarms.sent.clear();
+    root.UpdateFamiliar(nullptr);
+    EXPECT_EQ(alarms.sent, (std::vector<std::string>{"1", "1"}));
+    root.m_combatField = {};
+    FamiliarDataSet::clear();
+}
+
 }  // namespace drawn_battle_test

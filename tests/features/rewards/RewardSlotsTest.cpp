@@ -13,11 +13,13 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/text/Label.h"
 #include "features/contents/abyss/screens/AbyssPopups.h"
 #include "features/contents/farm/screens/FarmShopPayState.h"
 #include "features/contents/towers/screens/TowerInfiniteShop.h"
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/screens/PopupGiftShopTokenShop.h"
+#include "features/events/contents/ContentsInstall.h"
 #include "features/heroes/data/Hero.h"
 #include "features/home/HomeInstall.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -425,6 +427,26 @@ TEST_F(RewardSlotsTest, AnAmountIsColouredByWhetherItIsEnough) {
         slot->BuildInfo(T::Cash, 0, BBNumber(c.have), BBNumber(c.need));
         EXPECT_EQ(slot->_amountText->text(), c.text) << c.have;
     }
+}
+
+// The pull buttons show their prices in the price's own colour, also when the player cannot pay them: a tap then
+// invites to the shop, which the price does not announce.
+TEST_F(RewardSlotsTest, ThePullPricesKeepTheirColourWhenThePlayerCannotPay) {
+    installEventContents();  // the page's small carousel shows event banners
+    GachaDataSet::initModel(engine::Json::parse(
+        R"({"gacha_model_set":{"gacha_const_model":{"one_gacha_price":300,"multi_gacha_price":2700},"gacha_hero_pool_str":""}})"));
+    PlayerDataSet::setPlayerCash(engine::Json::parse(R"({"cash":0,"paid_cash":0})"));
+    auto* page = engine::Layouts::open<PageGacha>("rewards/Page-Gacha", ui.get());
+    ASSERT_TRUE(page);
+    page->BuildInfo();
+    for (auto* button : {&*page->_oneBtn, &*page->_multiBtn}) {
+        auto* cost = button->gameObject().find("Cost");
+        ASSERT_TRUE(cost);
+        EXPECT_EQ(cost->getComponent<engine::Label>()->color, button->costColor) << button->gameObject().name();
+    }
+    EXPECT_FALSE(PageGacha::OnePrice().affordable);
+    PlayerDataSet::reset();
+    GachaDataSet::clear();
 }
 
 // The popup opens without an error; without the start scene's host the choice is handed back at once, with an

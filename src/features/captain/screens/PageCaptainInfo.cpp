@@ -98,7 +98,8 @@ void PanelCaptainInfoLevelup::OnCreate(PageCaptainInfo* page) {
 }
 
 void PanelCaptainInfoLevelup::OnActivate() {
-    UIPanel::OnActivate();
+    // The effects of a level bought last time are put away, and the tab built, before it shows: nothing of the last
+    // opening plays again for a moment.
     _levelUpPercentTextObj->gameObject().setActive(false);
     _levelUpUnityTextObj->setActive(false);
     _levelUp20PanelEffect->setActive(false);
@@ -106,6 +107,7 @@ void PanelCaptainInfoLevelup::OnActivate() {
     BuildSkill();
     BuildEffects();
     BuildMagicite();
+    UIPanel::OnActivate();
     BuildInfo(Level());
     // The button's look follows the level from the start, not only from the first level bought here: a tab opened
     // at the nineteenth level of a step already tells that the next level raises the party.
@@ -197,28 +199,33 @@ void PanelCaptainInfoLevelup::OnClickLevelupBtn() {
     MM::pub(MMKey::CaptainLevelUpEff);
     // The captain's gain names attack and health by their plain status pictures; a hero's tints them with the text.
     std::string gain;
-    if (auto data = _captainInfo->CaptainCombatData())
+    if (auto data = _captainInfo ? _captainInfo->CaptainCombatData() : nullptr)
         gain = "<sprite name=icon_status_1> +" +
                CommonEnumUtil::getStatStr(StatType::Atk,
                                           data->CalcBaseAtk(level + 1, nullptr) - data->CalcBaseAtk(level, nullptr)) +
                "\n<sprite name=icon_status_2> +" +
                CommonEnumUtil::getStatStr(
                    StatType::MaxHp, data->CalcBaseMaxHp(level + 1, nullptr) - data->CalcBaseMaxHp(level, nullptr));
+    PlayGain(level % 20 == 19, gain);
+    CaptainLogic::levelUpCaptain(level, 1, [this] { AfterLevelUp(); }, [this] { AfterLevelUpFailed(); });
+}
+
+void PanelCaptainInfoLevelup::PlayGain(bool step, const std::string& gain) {
     // Hidden, written and shown again, so that what shows plays from its start; the step of twenty adds its mark and
     // its effect, and a level within a step leaves them as they were.
-    bool step = level % 20 == 19;
     if (step) {
         _levelUpUnityTextObj->setActive(false);
+        _levelUpPercentTextObj->gameObject().setActive(false);
         _levelUp20PanelEffect->setActive(false);
+        _levelUpPercentTextObj->setText(gain);
+        _levelUpUnityTextObj->setActive(true);
+        _levelUpPercentTextObj->gameObject().setActive(true);
+        _levelUp20PanelEffect->setActive(true);
+        return;
     }
     _levelUpPercentTextObj->gameObject().setActive(false);
     _levelUpPercentTextObj->setText(gain);
-    if (step) {
-        _levelUpUnityTextObj->setActive(true);
-        _levelUp20PanelEffect->setActive(true);
-    }
     _levelUpPercentTextObj->gameObject().setActive(true);
-    CaptainLogic::levelUpCaptain(level, 1, [this] { AfterLevelUp(); }, [this] { AfterLevelUpFailed(); });
 }
 
 void PanelCaptainInfoLevelup::AfterLevelUp() {
@@ -303,9 +310,10 @@ void PanelCaptainInfoEquip::OnCreate(PageCaptainInfo* page) {
 }
 
 void PanelCaptainInfoEquip::OnActivate() {
-    UIPanel::OnActivate();
     _currentEquipPart = EquipPart::Weapon;
+    // The worn pieces are drawn before the tab shows, so a slot emptied since the last opening never shows its piece.
     BuildCurrentEquip();
+    UIPanel::OnActivate();
     // The weapon list comes at the end of the frame, from the game's root, which outlives the panel.
     engine::Component* host = startup::GameMain::instance;
     host = host ? host : this;

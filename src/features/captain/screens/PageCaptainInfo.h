@@ -77,6 +77,8 @@ public:
     void BuildEffects();
     void BuildMagicite();
     void OnClickLevelupBtn();
+    /// Shows the gain of a level bought by a tap, with the mark and effect of a step of twenty when `step`.
+    void PlayGain(bool step, const std::string& gain);
     /// A level bought by a tap: the page, the level's figures and the button's look follow it.
     void AfterLevelUp();
     void AfterLevelUpFailed();

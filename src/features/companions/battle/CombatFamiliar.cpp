@@ -76,7 +76,8 @@ void CombatFamiliar::CheckUpdate(const Familiar& f) {
 
 void CombatFamiliar::initView(const std::string& key) {
     if (hasFigure() && key == m_resKey) return;
-    ResetView();
+    // The old figure goes back to its pool; the cell's alarm is the set-up's to call, not the swap's.
+    ReturnFigure();
     m_resKey = key;
     auto figure = UnitFigure::forKey(key);
     // Without a figure the familiar stays idle until the next setup tries again.
@@ -127,14 +128,18 @@ void CombatFamiliar::DoAttack() {
     root->ProcFamiliarAttack(*this, *t);
 }
 
-void CombatFamiliar::ResetView() {
-    if (!unitView) return;
+bool CombatFamiliar::ReturnFigure() {
+    if (!unitView) return false;
     // The figure goes back to the pool of its key for a later battle.
     if (auto* view = FigureProvider::ViewOf(unitView.get())) CombatUnitView::ReturnToEntryQueue(*view);
     unitView->Unbind();
     unitView = nullptr;
     m_resKey.clear();
-    CompanionCells::FamiliarAlarm(true);
+    return true;
+}
+
+void CombatFamiliar::ResetView() {
+    if (ReturnFigure()) CompanionCells::FamiliarAlarm(true);
 }
 
 void CombatFamiliar::UpdatePosition(float x, float y, float) {

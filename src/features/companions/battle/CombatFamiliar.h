@@ -44,6 +44,8 @@ public:
 private:
     void PlayFamiliarAttack();
     void initView(const std::string& key);
+    /// Returns the figure to its pool and forgets it; false when there was none.
+    bool ReturnFigure();
     void ApplyCombatEffect_FamiliarAura(const struct FamiliarAuraModel& row, int level);
 };
 

@@ -6,10 +6,10 @@
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
-#include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -74,19 +74,22 @@ void PanelHeroInfoEquip::OnActivate() {
     MM::sub(MMKey::EmblemCraft, this, &PanelHeroInfoEquip::OnEmblemCraft);
     MM::sub(MMKey::EmblemReinforce, this, &PanelHeroInfoEquip::OnEmblemReinforce);
     // The list appears a frame later, always on the weapon at tier 1.
-    if (auto* root = startup::UIMain::instance)
-        root->startRoutine(SelectWeaponLater());
+    // The interface's root runs it, so it comes whatever becomes of the tab in the meantime.
+    if (auto* root = UIBase::uiRootOrNull())
+        root->startRoutine(SelectWeaponLater(handle<PanelHeroInfoEquip>()));
     else
         OnChangePart(EquipPart::Weapon);
 }
 
-engine::Routine PanelHeroInfoEquip::SelectWeaponLater() {
+engine::Routine PanelHeroInfoEquip::SelectWeaponLater(engine::Handle<PanelHeroInfoEquip> self) {
     co_await engine::endOfFrame();
-    if (!gameObject().activeInHierarchy()) co_return;
-    if (_weaponToggle->isOn())
-        OnChangePart(EquipPart::Weapon);
+    // A tab destroyed with its page has no toggle left to switch.
+    auto* tab = self.tryGet();
+    if (!tab) co_return;
+    if (tab->_weaponToggle->isOn())
+        tab->OnChangePart(EquipPart::Weapon);
     else
-        _weaponToggle->setOn(true);
+        tab->_weaponToggle->setOn(true);
 }
 
 void PanelHeroInfoEquip::OnDeactivate() {
@@ -218,6 +221,8 @@ void PanelHeroInfoEquip::OnChangeMount() {
     BuildList();
     BuildHeader();
     BuildCurrent();
+    // The owning bonus is drawn again too: a mount leaves it as it was, and a piece gained while the tab stood open
+    // shows in it from the next refresh instead of the figure of the tab's opening.
     BuildOwnBonus();
 }
 

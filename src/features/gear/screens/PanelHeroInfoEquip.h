@@ -65,7 +65,7 @@ private:
     void OnEmblemCraft();
     void OnEmblemReinforce();
     void MoveTier(int delta);
-    engine::Routine SelectWeaponLater();
+    static engine::Routine SelectWeaponLater(engine::Handle<PanelHeroInfoEquip> self);
     SlotEquipMount& mountOf(EquipPart part);
 
     PageHeroInfo* _pageHeroInfo = nullptr;

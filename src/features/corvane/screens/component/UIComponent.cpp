@@ -580,6 +580,9 @@ void PopupComponentAutoPick::AfterActivate() {
     UIBase::AfterActivate();
     int grade = CSave::GetInt(AUTO_GRADE, 2);
     if (auto* t = gradeToggle(grade); t && !t->isOn()) t->setOn(true);
+    // The settings in memory are set from the stored ones also when the toggles already show them: the toggles keep
+    // their states across a new sign-in, which puts the settings in memory back to their defaults, and the automatic
+    // draw would then stop at another grade than the one the popup shows.
     DS::StopAutoGrade = grade >= 2 && grade <= 7 ? grade : DS::StopAutoGrade;
     bool power = CSave::GetBool(AUTO_BATTLE_POWER, false);
     if (_battlePowerToggle->isOn() != power) _battlePowerToggle->setOn(power);

@@ -429,8 +429,6 @@ void PageGacha::BuildInfo() {
     _multiBtn->setText(Locale::get(_isHundredGacha ? "RECRUIT.GACHA_COUNT_110" : "RECRUIT.GACHA_COUNT_11"));
     _oneBtn->setCost(PriceText(OnePrice()));
     _multiBtn->setCost(PriceText(MultiPrice(_isHundredGacha)));
-    _oneBtn->setLack(!OnePrice().affordable);
-    _multiBtn->setLack(!MultiPrice(_isHundredGacha).affordable);
 }
 
 void PageGacha::BuildMileage() {
