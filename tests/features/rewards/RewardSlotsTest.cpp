@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Features.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
@@ -108,6 +109,8 @@ TEST_F(RewardSlotsTest, TheUseNPopupListensToItsSwitchOnlyWithAKeyAndCountsDownO
     ASSERT_NE(popup, nullptr);
     popup->onCreate();
     int64_t now = 1'800'000'000;
+    // The device's clock stands still, so that no second turns between a text's writing and its check.
+    engine::Clock::install(std::make_shared<engine::ManualClock>(now * 1000, 0));
     foundation::TimeControl::setServerTime(now);
     auto open = [&](bool withKey, int64_t endAt) {
         auto p = PopupMultiPay::MakeParam(T::Cash, T::None, 500, 50, 7, "t", "d", "e", nullptr, endAt, false);
@@ -137,6 +140,8 @@ TEST_F(RewardSlotsTest, TheUseNPopupListensToItsSwitchOnlyWithAKeyAndCountsDownO
     EXPECT_EQ(popup->tusedToggle->onValueChanged.count(), 0u);
     foundation::CSave::DelData("CSave_MULTIPAY_USE_MAX_TEST");
     engine::PreferenceStore::install(nullptr);
+    foundation::TimeControl::reset();
+    engine::Clock::install(nullptr);
 }
 
 // A harvested fruit drawn where a hero was shows its icon at the ordinary size.
