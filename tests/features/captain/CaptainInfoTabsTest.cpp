@@ -13,6 +13,7 @@
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/heroes/HeroesInstall.h"
 #include "features/home/HomeInstall.h"
+#include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
 namespace captain_info_tabs_test {
@@ -33,29 +34,20 @@ protected:
     }
 };
 
-class CaptainInfoTabsTest : public testing_support::EngineTest {
+class CaptainInfoTabsTest : public testing_support::LayoutCanvasTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        installKit();
+    void installScreens() override {
+        ui::install();
         home::install();
         installHeroes();
         installCaptain();
-        engine::Sprites::setResolver(testing_support::anySprite);
-        ui = testing_support::makeUiCanvas();
-    }
-    void TearDown() override {
-        ui.reset();
-        engine::Sprites::setResolver(nullptr);
-        EngineTest::TearDown();
     }
     void probe(engine::GameObject& object) { object.addComponent<EnableProbe>().log = &enabled; }
-    std::shared_ptr<engine::GameObject> ui;
     std::vector<std::string> enabled;
 };
 
 TEST_F(CaptainInfoTabsTest, TheLevelTabPutsAwayTheLastGainBeforeItShowsAndPlaysAStepsThreePiecesInTurn) {
-    auto* panel = engine::Layouts::open<PanelCaptainInfoLevelup>("captain/Panel-CaptainInfoLevelup", ui.get());
+    auto* panel = engine::Layouts::open<PanelCaptainInfoLevelup>("captain/Panel-CaptainInfoLevelup", host.get());
     ASSERT_NE(panel, nullptr);
     panel->OnCreate(nullptr);
     panel->OnActivate();
@@ -88,7 +80,7 @@ TEST_F(CaptainInfoTabsTest, TheLevelTabPutsAwayTheLastGainBeforeItShowsAndPlaysA
 }
 
 TEST_F(CaptainInfoTabsTest, TheEquipmentTabDrawsTheWornPiecesBeforeItShows) {
-    auto* panel = engine::Layouts::open<PanelCaptainInfoEquip>("captain/Panel-CaptainInfoEquip", ui.get());
+    auto* panel = engine::Layouts::open<PanelCaptainInfoEquip>("captain/Panel-CaptainInfoEquip", host.get());
     ASSERT_NE(panel, nullptr);
     panel->OnCreate(nullptr);
     panel->OnActivate();

@@ -13,6 +13,7 @@
 #include "features/home/HomeInstall.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/MM.h"
+#include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
 namespace captain_preset_popup_test {
@@ -32,15 +33,15 @@ void probe(const MM::Args& args) {
     firstPick = args.empty() ? 0 : std::any_cast<int>(args[0]);
 }
 
-class CaptainPresetPopupTest : public testing_support::EngineTest {
+class CaptainPresetPopupTest : public testing_support::LayoutCanvasTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        installKit();
+    void installScreens() override {
+        ui::install();
         home::install();
         installCaptain();
-        engine::Sprites::setResolver(testing_support::anySprite);
-        ui = testing_support::makeUiCanvas();
+    }
+    void SetUp() override {
+        LayoutCanvasTest::SetUp();
         PlayerDataSet::setPlayerCaptain(Json::parse(R"({"level": 30, "awake": 1, "preset_count": 2})"));
         for (int id : {1, 2})
             CaptainDataSet::SetPlayerPreset(
@@ -53,15 +54,12 @@ protected:
         MM::unsub(MMKey::CaptainInfoPresetSelect, &probe);
         CaptainDataSet::resetPlayerState();
         PlayerDataSet::reset();
-        ui.reset();
-        engine::Sprites::setResolver(nullptr);
-        EngineTest::TearDown();
+        LayoutCanvasTest::TearDown();
     }
-    std::shared_ptr<engine::GameObject> ui;
 };
 
 TEST_F(CaptainPresetPopupTest, OpeningDrawsTheRowsBeforeListeningForAPick) {
-    auto* popup = engine::Layouts::open<PopupCaptainInfoPreset>("captain/Popup-Captaininfo_Preset", ui.get());
+    auto* popup = engine::Layouts::open<PopupCaptainInfoPreset>("captain/Popup-Captaininfo_Preset", host.get());
     ASSERT_NE(popup, nullptr);
     popup->onCreate();
     popup->onActivate(PopupCaptainInfoPreset::MakeParam(2));

@@ -21,16 +21,15 @@ using namespace features;
 
 namespace {
 
-class TutorialCaptainCardTest : public testing_support::EngineTest {
+class TutorialCaptainCardTest : public testing_support::LayoutCanvasTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        installKit();
+    void installScreens() override {
         ui::install();
         installRewards();
         installCaptain();
-        engine::Sprites::setResolver(testing_support::anySprite);
-        host = testing_support::makeUiCanvas();
+    }
+    void SetUp() override {
+        LayoutCanvasTest::SetUp();
         card = engine::Layouts::open<PopupTutoCaptain>("captain/Popup-TutoCaptain", host.get());
         ASSERT_NE(card, nullptr);
         card->onCreate();
@@ -38,9 +37,7 @@ protected:
     }
     void TearDown() override {
         foundation::MM::unsub(foundation::MMKey::TutorialFinishCustom, this, &TutorialCaptainCardTest::Finished);
-        host.reset();
-        engine::Sprites::setResolver(nullptr);
-        EngineTest::TearDown();
+        LayoutCanvasTest::TearDown();
     }
     void Finished() { ++finished; }
     /// The stamp's animations, and how many of them are playing.
@@ -51,7 +48,6 @@ protected:
         for (auto& t : player->tweens()) playing += t->isPlaying() ? 1 : 0;
         return {static_cast<int>(player->tweens().size()), playing};
     }
-    std::shared_ptr<engine::GameObject> host;
     PopupTutoCaptain* card = nullptr;
     int finished = 0;
 };

@@ -15,6 +15,7 @@
 #include "features/heroes/screens/PanelHeroInfoPromote.h"
 #include "features/heroes/screens/reveal/HeroReveal.h"
 #include "features/home/HomeInstall.h"
+#include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
 namespace hero_equip_tab_test {
@@ -28,30 +29,28 @@ class RootHost : public engine::Component {
     COMPONENT(RootHost)
 };
 
-class HeroEquipTabTest : public testing_support::EngineTest {
+class HeroEquipTabTest : public testing_support::LayoutCanvasTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        installKit();
+    void installScreens() override {
+        ui::install();
         home::install();
         installHeroes();
         installGear();
-        engine::Sprites::setResolver(testing_support::anySprite);
-        ui = testing_support::makeUiCanvas();
+    }
+    void SetUp() override {
+        LayoutCanvasTest::SetUp();
         // The interface's root: a plain component that stays on.
-        auto* host = &ui->addComponent<RootHost>();
-        UIBase::uiRootHost = [host] { return static_cast<engine::Component*>(host); };
-        pageObject = engine::GameObject::create("hero_page", ui.get());
+        auto* root = &host->addComponent<RootHost>();
+        UIBase::uiRootHost = [root] { return static_cast<engine::Component*>(root); };
+        pageObject = engine::GameObject::create("hero_page", host.get());
         page = &pageObject->addComponent<PageHeroInfo>();
     }
     void TearDown() override {
         UIBase::uiRootHost = nullptr;
         pageObject.reset();
-        ui.reset();
-        engine::Sprites::setResolver(nullptr);
-        EngineTest::TearDown();
+        LayoutCanvasTest::TearDown();
     }
-    std::shared_ptr<engine::GameObject> ui, pageObject;
+    std::shared_ptr<engine::GameObject> pageObject;
     PageHeroInfo* page = nullptr;
 };
 
