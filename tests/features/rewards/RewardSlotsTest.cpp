@@ -21,6 +21,7 @@
 #include "features/events/campaigns/data/GiftShopDataSet.h"
 #include "features/events/campaigns/screens/PopupGiftShopTokenShop.h"
 #include "features/events/contents/ContentsInstall.h"
+#include "features/heroes/HeroesInstall.h"
 #include "features/heroes/data/Hero.h"
 #include "features/home/HomeInstall.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -434,17 +435,21 @@ TEST_F(RewardSlotsTest, AnAmountIsColouredByWhetherItIsEnough) {
     }
 }
 
-// The pull buttons show their prices in the price's own colour, also when the player cannot pay them: a tap then
-// invites to the shop, which the price does not announce.
+// The pull buttons, and the result page's pull-again buttons priced as they are, show their prices in the price's own
+// colour, also when the player cannot pay them: a tap then invites to the shop, which the price does not announce.
 TEST_F(RewardSlotsTest, ThePullPricesKeepTheirColourWhenThePlayerCannotPay) {
     installEventContents();  // the page's small carousel shows event banners
+    installHeroes();         // the result cells' star grids
     GachaDataSet::initModel(engine::Json::parse(
         R"({"gacha_model_set":{"gacha_const_model":{"one_gacha_price":300,"multi_gacha_price":2700},"gacha_hero_pool_str":""}})"));
     PlayerDataSet::setPlayerCash(engine::Json::parse(R"({"cash":0,"paid_cash":0})"));
     auto* page = engine::Layouts::open<PageGacha>("rewards/Page-Gacha", ui.get());
     ASSERT_TRUE(page);
     page->BuildInfo();
-    for (auto* button : {&*page->_oneBtn, &*page->_multiBtn}) {
+    auto* result = engine::Layouts::open<PageGachaResult>("rewards/Page-GachaResult", ui.get());
+    ASSERT_TRUE(result);
+    result->BuildGachaBtn();
+    for (auto* button : {&*page->_oneBtn, &*page->_multiBtn, &*result->_againOneBtn, &*result->_againMultiBtn}) {
         auto* cost = button->gameObject().find("Cost");
         ASSERT_TRUE(cost);
         EXPECT_EQ(cost->getComponent<engine::Label>()->color, button->costColor) << button->gameObject().name();

@@ -486,8 +486,6 @@ void PageGachaResult::BuildGachaBtn() {
     auto one = PageGacha::OnePrice(), multi = PageGacha::MultiPrice(hundred);
     _againOneBtn->setCost(PageGacha::PriceText(one));
     _againMultiBtn->setCost(PageGacha::PriceText(multi));
-    _againOneBtn->setLack(!one.affordable);
-    _againMultiBtn->setLack(!multi.affordable);
     // A 110-hero pull is offered again only once all its pages have arrived.
     bool usable = !_isHundred || GetLoadedPageCount() >= _totalPages;
     _againOneBtn->interactable = usable;
