@@ -38,6 +38,7 @@
 #include "features/social/guild/screens/GVGScreens.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TickGenerator.h"
@@ -433,6 +434,24 @@ TEST_F(RewardSlotsTest, AnAmountIsColouredByWhetherItIsEnough) {
         slot->BuildInfo(T::Cash, 0, BBNumber(c.have), BBNumber(c.need));
         EXPECT_EQ(slot->_amountText->text(), c.text) << c.have;
     }
+}
+
+// The reward info draws its reward with no amount and hides the slot's amount; a captain's equipment shows its own
+// look in place of the slot.
+TEST_F(RewardSlotsTest, TheRewardInfoHidesTheSlotsAmountAndShowsEquipmentByItsOwnLook) {
+    auto* info = engine::Layouts::open<PopupResultRewardInfo>("rewards/Popup-ResultReward_Info", ui.get());
+    ASSERT_TRUE(info);
+    info->onCreate();
+    info->onActivate(PopupResultRewardInfo::MakeParam(RewardTarget::Cash, 0));
+    auto& amount = info->_rewardSlot->_amountText;
+    EXPECT_EQ(amount->text(), "0");
+    EXPECT_FALSE(amount->gameObject().activeSelf());
+    EXPECT_TRUE(info->_rewardSlot->gameObject().activeSelf());
+    EXPECT_FALSE(info->_equipImage->activeSelf());
+    info->onActivate(PopupResultRewardInfo::MakeParam(RewardTarget::CaptainEquipment, 1));
+    EXPECT_FALSE(info->_rewardSlot->gameObject().activeSelf());
+    EXPECT_TRUE(info->_equipImage->activeSelf());
+    EXPECT_EQ(info->_descText->plainText(), foundation::Locale::get("REWARD.DESC_1100"));
 }
 
 // The pull buttons, and the result page's pull-again buttons priced as they are, show their prices in the price's own

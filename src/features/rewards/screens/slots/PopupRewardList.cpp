@@ -270,6 +270,8 @@ ParamRef PopupResultRewardInfo::MakeParam(RewardTarget target, int id) { return 
 void PopupResultRewardInfo::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
+    // The amount area is the reward slot's own amount, unless the layout names another.
+    if (!_countObj) _countObj.set(_rewardSlot->_amountText->gameObject());
 }
 
 void PopupResultRewardInfo::onActivate(const ParamRef& param) {
@@ -291,7 +293,7 @@ void PopupResultRewardInfo::onActivate(const ParamRef& param) {
     }
     _equipImage->setActive(false);
     _rewardSlot->gameObject().setActive(true);
-    _rewardSlot->BuildKind(target, id);
+    _rewardSlot->BuildInfo(target, id, BBNumber::Zero);
     if (_countObj) _countObj->setActive(false);
     if (target == RewardTarget::Tag || target == RewardTarget::TagLimit) {
         // A title reward is named by the title it gives, not by its kind.
