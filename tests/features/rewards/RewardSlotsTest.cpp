@@ -633,6 +633,44 @@ TEST_F(RewardSlotsTest, AChoosePopupReadsOnlyTheParametersOfItsKind) {
     }
 }
 
+// A banner cell wires each portrait it shows to its hero and leaves the others without a tap; a banner with more
+// than six pick-up heroes shows none.
+TEST_F(RewardSlotsTest, ABannerCellWiresOnlyThePortraitsItShows) {
+    expectErrors();  // the heroes' thumbnail atlas is not loaded here
+    auto heroTables = [](const char* heroes) {
+        HeroDataSet::initModel(engine::Json::parse(std::string(R"({"hero_model_set":{
+          "grade_effect_model":[],"hero_reveal_model":[],"hero_model":)") +
+                                                   heroes + R"(,
+          "hero_grade_model":[{"grade":1}],"hero_promote_model":[],"hero_promote_bonus_stat_model":[],
+          "hero_awake_bonus_stat_model":[],"hero_awake_model":[{"awake":0}],"hero_convert_model":[],
+          "hero_convert_awaken_stone_model":[],"hero_skin_model":[],"hero_manage_model":[],"hero_facility_model":[],
+          "hero_reveal_prob":"10","soul_link_const":{"default_count":2}}})"));
+    };
+    heroTables(R"([{"id":1,"role":"Tanker","attribute":"Fire","base_grade":1},
+                   {"id":2,"role":"Tanker","attribute":"Water","base_grade":2}])");
+    GachaDataSet::initModel(engine::Json::parse(R"({"gacha_model_set":{"gacha_const_model":{},
+        "gacha_hero_pool_str":"9,1 9,2 8,2 7,1 7,1 7,1 7,1 7,1 7,1 7,1",
+        "gacha_model":[{"id":5,"pick_pool_id":9},{"id":6,"pick_pool_id":8},{"id":4,"pick_pool_id":7}]}})"));
+    auto* cell = engine::Layouts::open<SlotGachaList>("rewards/Slot-GachaList", ui.get());
+    ASSERT_TRUE(cell);
+    auto listeners = [&] {
+        std::vector<size_t> counts;
+        for (auto& b : cell->_thumbBtnList) counts.push_back(b->onClick.count());
+        return counts;
+    };
+    cell->OnActivate(*SlotGachaList::MakeParam(5, nullptr));
+    EXPECT_EQ(listeners(), (std::vector<size_t>{1, 1, 0, 0, 0, 0}));
+    cell->OnActivate(*SlotGachaList::MakeParam(6, nullptr));
+    EXPECT_EQ(listeners(), (std::vector<size_t>{1, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(cell->_thumbObjList[0].activeSelf());
+    EXPECT_FALSE(cell->_thumbObjList[1].activeSelf());
+    cell->OnActivate(*SlotGachaList::MakeParam(4, nullptr));
+    EXPECT_EQ(listeners(), (std::vector<size_t>{0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(cell->CurrentHeroModelList().empty());
+    GachaDataSet::clear();
+    heroTables("[]");
+}
+
 // The recruit result's reveal type is set by a routine of the screens' own root once the page shows, whether or not
 // the game scene is there; a banner's hero portrait writes its info line with the hero id right after the words.
 TEST_F(RewardSlotsTest, TheRevealTypeWaitsOnTheScreensRootAndTheBannerNamesItsHero) {

@@ -78,12 +78,10 @@ void SlotGachaList::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
     _gachaId = param.getOr<int>("gachaId", 0);
     if (_thumbBtnList.empty()) {
-        // Each portrait opens the hero's collection page for the hero it shows at the time.
-        for (size_t i = 0; i < _thumbObjList.size(); ++i) {
-            auto& thumb = _thumbObjList[static_cast<long long>(i)];
-            auto* btn = thumb.findDeep("_thumbBtn");
-            auto* image = thumb.findDeep("_thumbImage");
-            auto* attribute = thumb.findDeep("_attributeImage");
+        for (auto* thumb : _thumbObjList.all()) {
+            auto* btn = thumb->findDeep("_thumbBtn");
+            auto* image = thumb->findDeep("_thumbImage");
+            auto* attribute = thumb->findDeep("_attributeImage");
             auto* button = btn ? btn->getComponent<engine::Button>() : nullptr;
             _thumbBtnList.push_back(button ? button->handle<engine::Button>() : engine::Handle<engine::Button>());
             auto picture = [](engine::GameObject* o) {
@@ -92,17 +90,15 @@ void SlotGachaList::OnActivate(const UIParam& param) {
             };
             _thumbImageList.push_back(picture(image));
             _attributeImageList.push_back(picture(attribute));
-            if (button)
-                button->onClick.add(*this, [this, i] {
-                    if (i < _thumbHeroIds.size() && _thumbHeroIds[i] > 0) OnClickInfoBtn(_thumbHeroIds[i]);
-                });
         }
-        _thumbHeroIds.assign(_thumbObjList.size(), 0);
     }
     for (auto* thumb : _thumbObjList.all()) thumb->setActive(false);
-    std::fill(_thumbHeroIds.begin(), _thumbHeroIds.end(), 0);
+    // Each showing wires the portraits anew, to the heroes it shows.
+    for (auto& button : _thumbBtnList)
+        if (auto* b = button.tryGet()) b->onClick.removeOwner(static_cast<const engine::Lifetime*>(this));
     _currentHeroModelList.clear();
-    auto banner = GachaDataSet::getGachaModel(_gachaId);
+    _gachaModel = GachaDataSet::getGachaModel(_gachaId);
+    auto& banner = _gachaModel;
     _bannerTitle->setText(Locale::get(
         "RECRUIT.GACHA_TITLE_" + std::string(banner && banner->is_event >= 1 ? "EVENT" : std::to_string(_gachaId))));
     const std::vector<int>* pool = banner ? GachaDataSet::getHeroPoolList(banner->pick_pool_id) : nullptr;
@@ -115,7 +111,6 @@ void SlotGachaList::OnActivate(const UIParam& param) {
             if (!row || place >= static_cast<int>(_thumbObjList.size())) continue;
             auto at = static_cast<size_t>(place);
             auto* thumb = &_thumbObjList[place];
-            _thumbHeroIds[at] = heroId;
             if (auto* picture = _thumbImageList[at].tryGet()) {
                 // The hero in its basic look, as every thumbnail of a hero not yet chosen.
                 auto sprite = ResourceManager::getHeroThumbnail(heroId, true);
@@ -124,6 +119,8 @@ void SlotGachaList::OnActivate(const UIParam& param) {
             }
             if (auto* icon = _attributeImageList[at].tryGet())
                 icon->setSprite(foundation::CommonEnumUtil::getAttributeSprite(row->attribute).name);
+            if (auto* button = _thumbBtnList[at].tryGet())
+                button->onClick.add(*this, [this, heroId] { OnClickInfoBtn(heroId); });
             thumb->setActive(true);
             ++place;
         }

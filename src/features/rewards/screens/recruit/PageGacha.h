@@ -48,8 +48,8 @@ public:
 
 private:
     int _gachaId = 0;
+    Ref<GachaModel> _gachaModel;
     std::vector<Ref<HeroModel>> _currentHeroModelList;
-    std::vector<int> _thumbHeroIds;
 };
 
 /// The banner carousel of the recruitment page: one banner a page, snapping to the nearest page when a drag ends.
