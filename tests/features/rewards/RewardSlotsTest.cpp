@@ -671,6 +671,28 @@ TEST_F(RewardSlotsTest, ABannerCellWiresOnlyThePortraitsItShows) {
     heroTables("[]");
 }
 
+// A tap on a banner of the carousel selects it and glides there; a tap on the banner already selected publishes
+// nothing.
+TEST_F(RewardSlotsTest, ATapOnABannerSelectsItOnce) {
+    installEventContents();  // the page's small carousel shows event banners
+    auto* page = engine::Layouts::open<PageGacha>("rewards/Page-Gacha", ui.get());
+    ASSERT_TRUE(page);
+    auto& scroll = *page->_gachaScroll;
+    scroll.updateData({GachaSlotData(1), GachaSlotData(2), GachaSlotData(3)});
+    struct SelectProbe {
+        std::vector<int> published;
+        void Told(const foundation::MM::Args& args) { published.push_back(std::any_cast<int>(args[0])); }
+    } probe;
+    foundation::MM::sub(foundation::MMKey::GachaSelect, &probe, &SelectProbe::Told);
+    ASSERT_TRUE(scroll.cell(2) && scroll.cell(2)->_cellBtn);
+    const_cast<SlotGachaList*>(scroll.cell(2))->_cellBtn->onClick();
+    EXPECT_EQ(scroll.selectedIndex(), 2);
+    EXPECT_TRUE(scroll._pager->isGliding());
+    const_cast<SlotGachaList*>(scroll.cell(2))->_cellBtn->onClick();
+    EXPECT_EQ(probe.published, std::vector<int>{2});
+    foundation::MM::unsub(foundation::MMKey::GachaSelect, &probe, &SelectProbe::Told);
+}
+
 // The recruit result's reveal type is set by a routine of the screens' own root once the page shows, whether or not
 // the game scene is there; a banner's hero portrait writes its info line with the hero id right after the words.
 TEST_F(RewardSlotsTest, TheRevealTypeWaitsOnTheScreensRootAndTheBannerNamesItsHero) {

@@ -150,6 +150,7 @@ void GachaScroll::Initialize() {
     auto* content = _pager->gameObject().find("Content");
     _pool = std::make_unique<SlotPool<SlotGachaList>>(content ? *content : _pager->gameObject(),
                                                       _gachaSlot->gameObject(), 3);
+    _cellClick = [this](int index) { selectSlot(index); };
     _pager->onPageChanged.add(*this, [this](int page) { updateSelection(page); });
 }
 
@@ -158,8 +159,16 @@ void GachaScroll::updateData(const std::vector<GachaSlotData>& items) {
     for (auto* cell : _cells) _pool->returnObj(*cell);
     _cells.clear();
     _items = items;
-    for (size_t i = 0; i < _items.size(); ++i)
-        if (auto* cell = _pool->getObj()) _cells.push_back(cell);
+    for (size_t i = 0; i < _items.size(); ++i) {
+        auto* cell = _pool->getObj();
+        if (!cell) continue;
+        if (cell->_cellBtn) {
+            auto& click = cell->_cellBtn->onClick;
+            click.removeOwner(static_cast<const engine::Lifetime*>(this));
+            click.add(*this, [this, index = static_cast<int>(_cells.size())] { _cellClick(index); });
+        }
+        _cells.push_back(cell);
+    }
     refreshCells();
     _selectedIndex = 0;
     _pager->setPage(0, false);

@@ -33,6 +33,8 @@ class SlotGachaList : public CustomSlotInterface, public PageHeroInfo::IUIHeroIn
     COMPONENT(SlotGachaList)
 public:
     VIEW(engine::Image, _bannerImage);
+    /// The whole banner: a tap on it selects it in its carousel.
+    VIEW_OPTIONAL(engine::Button, _cellBtn);
     VIEW(engine::Label, _bannerTitle);
     VIEW(engine::GameObject, _thumbRow);
     VIEW_LIST(engine::GameObject, _thumbObjList);
@@ -63,7 +65,7 @@ public:
     VIEW(SlotGachaList, _gachaSlot);
 
     SlotGachaList& CellPrefab() { return *_gachaSlot; }
-    /// Wires a drag's end and the pages to the selection; once is enough.
+    /// Wires a tap on a cell and the pages to the selection; once is enough.
     void Initialize();
     /// One page per entry, in order; the selection goes back to the first page without being published.
     void updateData(const std::vector<GachaSlotData>& items);
@@ -80,6 +82,8 @@ public:
 
 private:
     void refreshCells();
+    /// What a tap on a cell does, with the cell's index.
+    std::function<void(int)> _cellClick;
     std::unique_ptr<SlotPool<SlotGachaList>> _pool;
     std::vector<SlotGachaList*> _cells;
     std::vector<GachaSlotData> _items;
