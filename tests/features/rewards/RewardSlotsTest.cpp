@@ -59,6 +59,17 @@ using testing_support::anySprite;
 
 std::string nameOf(const engine::Image& image) { return image.sprite() ? image.sprite()->name : ""; }
 
+/// Hero tables with the given hero rows and nothing else.
+void heroTables(const char* heroes) {
+    HeroDataSet::initModel(engine::Json::parse(std::string(R"({"hero_model_set":{
+      "grade_effect_model":[],"hero_reveal_model":[],"hero_model":)") +
+                                               heroes + R"(,
+      "hero_grade_model":[{"grade":1}],"hero_promote_model":[],"hero_promote_bonus_stat_model":[],
+      "hero_awake_bonus_stat_model":[],"hero_awake_model":[{"awake":0}],"hero_convert_model":[],
+      "hero_convert_awaken_stone_model":[],"hero_skin_model":[],"hero_manage_model":[],"hero_facility_model":[],
+      "hero_reveal_prob":"10","soul_link_const":{"default_count":2}}})"));
+}
+
 class RewardSlotsTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
@@ -637,15 +648,6 @@ TEST_F(RewardSlotsTest, AChoosePopupReadsOnlyTheParametersOfItsKind) {
 // than six pick-up heroes shows none.
 TEST_F(RewardSlotsTest, ABannerCellWiresOnlyThePortraitsItShows) {
     expectErrors();  // the heroes' thumbnail atlas is not loaded here
-    auto heroTables = [](const char* heroes) {
-        HeroDataSet::initModel(engine::Json::parse(std::string(R"({"hero_model_set":{
-          "grade_effect_model":[],"hero_reveal_model":[],"hero_model":)") +
-                                                   heroes + R"(,
-          "hero_grade_model":[{"grade":1}],"hero_promote_model":[],"hero_promote_bonus_stat_model":[],
-          "hero_awake_bonus_stat_model":[],"hero_awake_model":[{"awake":0}],"hero_convert_model":[],
-          "hero_convert_awaken_stone_model":[],"hero_skin_model":[],"hero_manage_model":[],"hero_facility_model":[],
-          "hero_reveal_prob":"10","soul_link_const":{"default_count":2}}})"));
-    };
     heroTables(R"([{"id":1,"role":"Tanker","attribute":"Fire","base_grade":1},
                    {"id":2,"role":"Tanker","attribute":"Water","base_grade":2}])");
     GachaDataSet::initModel(engine::Json::parse(R"({"gacha_model_set":{"gacha_const_model":{},
@@ -691,6 +693,73 @@ TEST_F(RewardSlotsTest, ATapOnABannerSelectsItOnce) {
     const_cast<SlotGachaList*>(scroll.cell(2))->_cellBtn->onClick();
     EXPECT_EQ(probe.published, std::vector<int>{2});
     foundation::MM::unsub(foundation::MMKey::GachaSelect, &probe, &SelectProbe::Told);
+}
+
+// A recruit result builds what it shows when it opens: under a reveal, the grid of the whole pull (its animations
+// wait until the grid shows) or the single card; a skipped single pull shows its hero too. Each card's element is its
+// icon, the best grades' foothold is the recruitment atlas's own (not loaded here, so nothing of the same name takes
+// its place), and a page button that cannot move is disabled.
+TEST_F(RewardSlotsTest, ARecruitResultBuildsItsResultsWhenItOpens) {
+    expectErrors();  // neither the hero thumbnails' nor the recruitment's atlas is loaded here
+    heroTables(R"([{"id":1,"role":"Tanker","attribute":"Fire","base_grade":1},
+                   {"id":2,"role":"Tanker","attribute":"Water","base_grade":2}])");
+    UIManager::init(ui->addComponent<ScreenRunner>());
+    auto saved = ResourceManager::instantiator();
+    ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
+    auto* result = engine::Layouts::open<PageGachaResult>("rewards/Page-GachaResult", ui.get());
+    ASSERT_TRUE(result);
+    result->onCreate();
+    auto heroes = [](std::initializer_list<int> ids) {
+        auto list = std::make_shared<PageGachaResult::Heroes>();
+        for (int id : ids) {
+            auto hero = engine::makeRef<HeroView>();
+            hero->hero_id = id;
+            hero->grade = 1;
+            list->push_back(hero);
+        }
+        return list;
+    };
+    auto open = [&](std::initializer_list<int> ids, bool skip, bool hundred = false) {
+        result->onActivate(PageGachaResult::MakeParam(heroes(ids), 1, nullptr, false, skip, hundred));
+    };
+
+    open({1, 2}, false);
+    EXPECT_FALSE(result->_gridObj->activeSelf());
+    EXPECT_TRUE(result->_totalSkipBtn->gameObject().activeSelf());
+    EXPECT_TRUE(result->_resultCells[0].gameObject().activeSelf());
+    EXPECT_EQ(result->_resultCells[1].heroId(), 2);
+    EXPECT_TRUE(result->_resultCells[0]._attributeImage->enabled());
+    EXPECT_TRUE(result->_attributeImage->enabled());
+    EXPECT_FALSE(result->_footholdImage->enabled());
+    result->OnClickTotalSkip();
+    EXPECT_TRUE(result->_gridObj->activeSelf());
+    EXPECT_EQ(result->_resultCells[0].heroId(), 1);
+    result->onDeactivate();
+
+    open({1}, false);
+    EXPECT_TRUE(result->_singleResult->gameObject().activeSelf());
+    EXPECT_EQ(result->_singleResult->heroId(), 1);
+    result->onDeactivate();
+
+    result->_nameText->setText("");
+    open({2}, true);
+    result->AfterActivate();
+    EXPECT_FALSE(result->_totalSkipBtn->gameObject().activeSelf());
+    EXPECT_EQ(result->_nameText->text(), HeroDataSet::GetName(2));
+    result->onDeactivate();
+
+    open({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, false, true);
+    result->AfterActivate();
+    EXPECT_FALSE(result->_pageLeftBtn->interactable);
+    EXPECT_FALSE(result->_pageRightBtn->interactable);
+    result->AppendHundredResults(*heroes({2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+    EXPECT_TRUE(result->_pageRightBtn->interactable);
+    result->onDeactivate();
+
+    takeErrors();
+    UIManager::reset();
+    ResourceManager::instantiator() = saved;
+    heroTables("[]");
 }
 
 // The recruit result's reveal type is set by a routine of the screens' own root once the page shows, whether or not

@@ -67,7 +67,7 @@ void SlotGachaResultList::Build(const Ref<HeroView>& hero, bool playAnim) {
     auto attribute = row ? row->attribute : foundation::Attribute::NONE;
     if (row) _attributeType->active(static_cast<int>(attribute));
     _thumbImage->setSprite(ResourceManager::getHeroThumbnail(_heroId, true));
-    _attributeText->setText(SlotHeroCard::AttributeGlyph(attribute));
+    showSprite(*_attributeImage, row ? foundation::CommonEnumUtil::getAttributeSprite(attribute).name : "");
     if (row) showSprite(*_roleImage, foundation::CommonEnumUtil::getRoleSprite(row->role).name);
     BBNumber souls(hero ? hero->stone : 0);
     _rewardSlot->BuildInfo(foundation::ResultItemTarget::HeroSoul, _heroId, souls);
@@ -259,14 +259,18 @@ void PageGachaResult::onActivate(const ParamRef& param) {
     _singleResult->gameObject().setActive(false);
     _isSkip = skip || _isHundred;
     if (!_isSkip) {
+        // The results are built now, under the reveal: their animations wait until the grid shows.
         _revealObj->setActive(true);
         _gridObj->setActive(false);
-        _totalSkipBtn->gameObject().setActive(IsMultiGacha());
         BuildCurrent();
+        _totalSkipBtn->gameObject().setActive(IsMultiGacha());
+        if (IsMultiGacha())
+            BuildMultiResult(true);
+        else if (!_allResultList.empty())
+            _singleResult->Build(_allResultList.front(), true);
     } else {
         _revealObj->setActive(false);
         _gridObj->setActive(true);
-        _totalSkipBtn->gameObject().setActive(false);
     }
     foundation::SoundManager::SetGachaResultState(true);
 }
@@ -274,10 +278,12 @@ void PageGachaResult::onActivate(const ParamRef& param) {
 void PageGachaResult::AfterActivate() {
     UIBase::AfterActivate();
     if (_isSkip) {
+        _totalSkipBtn->gameObject().setActive(false);
         if (IsMultiGacha() || _isHundred) {
             BuildMultiResult(!_isHundred || ShouldPlayFirstPageAnim());
             Trigger("TotalSkip");
         } else if (!_allResultList.empty()) {
+            BuildCurrent();
             _singleResult->Build(_allResultList.front(), true);
             Trigger("OnceTotalSkip");
         }
@@ -297,10 +303,7 @@ void PageGachaResult::Trigger(const std::string& name) {
     // "Touch", "OnceTotalSkip": the one hero's card; "TotalSkip": the whole grid.
     _revealObj->setActive(false);
     _gridObj->setActive(true);
-    bool single = name != "TotalSkip";
-    _singleResult->gameObject().setActive(single);
-    if (single && !_allResultList.empty()) _singleResult->Build(_allResultList.front(), true);
-    if (!single && !_isHundred) BuildMultiResult(true);
+    _singleResult->gameObject().setActive(name != "TotalSkip");
 }
 
 void PageGachaResult::BuildCurrent() {
@@ -310,8 +313,8 @@ void PageGachaResult::BuildCurrent() {
     int baseGrade = row ? row->base_grade : 1;
     _nameText->setText(HeroDataSet::GetName(hero->hero_id));
     _descText->setText(HeroDataSet::GetHeroComment(hero->hero_id));
-    _gradeText->setText(SlotHeroCard::GradeText(baseGrade, 0));
-    _attributeText->setText(SlotHeroCard::AttributeGlyph(row ? row->attribute : foundation::Attribute::NONE));
+    _gradeGrid->BuildGrade(baseGrade, 0);
+    showSprite(*_attributeImage, row ? foundation::CommonEnumUtil::getAttributeSprite(row->attribute).name : "");
     if (row) showSprite(*_roleImage, foundation::CommonEnumUtil::getRoleSprite(row->role).name);
     // The card's portrait is the hero's own, the common one when it has none.
     _heroImage->setSprite(ResourceManager::getHeroThumbnail(hero->hero_id, true));
@@ -323,28 +326,27 @@ void PageGachaResult::BuildCurrent() {
         _fullIllustManager->ShowFullIllust(hero->hero_id, nullptr);
     else
         _fullIllustManager->SetAllIllustActive(false);
-    showSprite(*_footholdImage, "Img_Gacha_Grade" + std::to_string(baseGrade));
+    auto foothold =
+        ResourceManager::getSpriteFromAtlas(AtlasName::GACHA, "Img_Gacha_Grade" + std::to_string(baseGrade));
+    _footholdImage->setSprite(foothold);
+    _footholdImage->setEnabled(foothold != nullptr);
     BuildCurrentGradeEff(baseGrade);
     // The hero's figure, from the package as every hero figure, comes in with its entrance and then stands by; the
     // best grade is standing at once. It shows once loaded.
     _heroFigure->gameObject().setActive(false);
     if (row) {
-        auto clips = baseGrade >= 3 ? HeroManager::Names{"idle"} : HeroManager::Names{"revive", "idle"};
-        engine::Handle<PageGachaResult> self = handle<PageGachaResult>();
-        HeroManager::setHeroModelSkeletonGraphic(*_heroFigure, hero->hero_id, clips, 1.0f, false, [self] {
-            if (auto* page = self.tryGet()) page->ActiveHeroSDAnim();
+        auto clips = baseGrade == 3 ? HeroManager::Names{"idle"} : HeroManager::Names{"revive", "idle"};
+        engine::Handle<engine::SkeletonGraphic> figure = _heroFigure->handle<engine::SkeletonGraphic>();
+        HeroManager::setHeroModelSkeletonGraphic(*_heroFigure, hero->hero_id, clips, 1.0f, false, [figure] {
+            if (auto* f = figure.tryGet()) f->gameObject().setActive(true);
         });
     }
-    PlayQuoteSound();
     ++_revealSerial;
     _animType = 0;
     if (auto t = _entrance.lock()) t->kill(true);
     _skipBtn->gameObject().setActive(false);
-    if (baseGrade >= 1 && baseGrade <= 3) {
+    if (baseGrade >= 1 && baseGrade <= 3)
         UIManager::run(setTypeWhenShown(handle<PageGachaResult>(), _revealSerial, baseGrade));
-    } else {
-        SetAnimType(0);
-    }
 }
 
 void PageGachaResult::SetAnimType(int type) {
@@ -357,9 +359,14 @@ void PageGachaResult::SetAnimType(int type) {
     auto t = pop(*(illustrated ? _illustParent.get() : _heroCard.get()), 0, duration);
     _entrance = t;
     _skipBtn->gameObject().setActive(true);
+    // The entrance's own events: the hero's quote as it comes in, its one swing once it stands.
+    PlayQuoteSound();
     engine::Handle<PageGachaResult> self = handle<PageGachaResult>();
     t->onComplete.add(*this, [self] {
-        if (auto* page = self.tryGet()) page->_skipBtn->gameObject().setActive(false);
+        if (auto* page = self.tryGet()) {
+            page->_skipBtn->gameObject().setActive(false);
+            page->ActiveHeroSDAnim();
+        }
     });
 }
 
@@ -434,8 +441,11 @@ int PageGachaResult::GetLoadedPageCount() const {
 void PageGachaResult::BuildPagination() {
     _paginationObj->setActive(_isHundred);
     _pageText->setText(fmt::format("{}/{}", _resultPageIndex + 1, _totalPages));
-    _pageLeftBtn->setUsableLook(_resultPageIndex > 0);
-    _pageRightBtn->setUsableLook(_resultPageIndex < GetLoadedPageCount() - 1);
+    bool left = _resultPageIndex > 0, right = _resultPageIndex < GetLoadedPageCount() - 1;
+    _pageLeftBtn->interactable = left;
+    _pageRightBtn->interactable = right;
+    _pageLeftBtn->setUsableLook(left);
+    _pageRightBtn->setUsableLook(right);
 }
 
 void PageGachaResult::MovePage(int delta) {

@@ -35,7 +35,7 @@ public:
     VIEW(UITypeSetting, _attributeType);
     VIEW(engine::GameObject, _heroObj);
     VIEW(engine::Image, _thumbImage);
-    VIEW(engine::Label, _attributeText);
+    VIEW(engine::Image, _attributeImage);
     VIEW(engine::Image, _roleImage);
     VIEW(SlotResultReward, _rewardSlot);
     VIEW(ObjHeroGradeGrid, _heroGradeGrid);
@@ -87,9 +87,9 @@ public:
     VIEW(engine::GameObject, _gridObj);
     VIEW(engine::Label, _nameText);
     VIEW(engine::Label, _descText);
-    VIEW(engine::Label, _gradeText);
+    VIEW(ObjHeroGradeGrid, _gradeGrid);
     VIEW(engine::Image, _roleImage);
-    VIEW(engine::Label, _attributeText);
+    VIEW(engine::Image, _attributeImage);
     VIEW(engine::Image, _heroImage);
     VIEW(engine::SkeletonGraphic, _heroFigure);
     /// The stand under the figure, in the colour of the hero's base grade.
