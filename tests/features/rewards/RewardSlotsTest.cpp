@@ -70,6 +70,11 @@ void heroTables(const char* heroes) {
       "hero_reveal_prob":"10","soul_link_const":{"default_count":2}}})"));
 }
 
+/// The screens' root of a test without the game's scenes.
+class ScreenRunner : public engine::Component {
+    COMPONENT(ScreenRunner)
+};
+
 class RewardSlotsTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
@@ -81,11 +86,36 @@ protected:
         ui = testing_support::makeUiCanvas();
     }
     void TearDown() override {
+        if (_screensRun) {
+            UIManager::reset();
+            ResourceManager::instantiator() = _savedInstantiator;
+        }
         ui.reset();
         engine::Sprites::setResolver(nullptr);
         EngineTest::TearDown();
     }
+    /// Screens shown through the screen manager, on this canvas, with none of their assets: each show that needs
+    /// one names it in an error line.
+    void runScreensWithoutAssets() {
+        expectErrors();
+        UIManager::init(ui->addComponent<ScreenRunner>());
+        _savedInstantiator = ResourceManager::instantiator();
+        ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
+        _screensRun = true;
+    }
+    /// The recruit result page, created, with the screens run as above.
+    PageGachaResult* openRecruitResult() {
+        installHeroes();  // the star rows
+        runScreensWithoutAssets();
+        auto* result = engine::Layouts::open<PageGachaResult>("rewards/Page-GachaResult", ui.get());
+        if (result) result->onCreate();
+        return result;
+    }
     std::shared_ptr<engine::GameObject> ui;
+
+private:
+    bool _screensRun = false;
+    ResourceManager::Instantiator _savedInstantiator;
 };
 
 // A seed's quality frame is its row's quality, and the first quality for a seed the tables do not know; the crop
@@ -313,11 +343,6 @@ TEST_F(RewardSlotsTest, ContentShopsAskForAPickOrMergeTheirLinesOnlyWhereTheyDo)
     EXPECT_TRUE(merges(static_cast<PopupMultiPayItemAbyssState*>(nullptr))) << "abyss";
 }
 
-/// The screens' root of a test without the game's scenes.
-class ScreenRunner : public engine::Component {
-    COMPONENT(ScreenRunner)
-};
-
 /// A content shop's buy-several state whose purchase succeeds at once with the lines given.
 template <class State>
 struct BoughtProbe : State {
@@ -334,10 +359,7 @@ void countTold() { ++told; }
 // reward list (the screen that suits the first line), the guild war and the star tower in the reward list; the farm's
 // shop is told once, by the farm's own reply, and not a second time by the popup.
 TEST_F(RewardSlotsTest, ABoughtHeroShowsWhereItsShopShowsItAndTheShopIsToldOnce) {
-    expectErrors();  // the reward screens are not built here: each show names the screen it asked for
-    UIManager::init(ui->addComponent<ScreenRunner>());
-    auto saved = ResourceManager::instantiator();
-    ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
+    runScreensWithoutAssets();  // the reward screens are not built here: each show names the screen it asked for
     auto* popup = engine::Layouts::open<PopupMultiPayItem>("rewards/Popup-MultiPay_Item", ui.get());
     ASSERT_TRUE(popup);
     auto hero = [] { return std::vector{foundation::ResultItemUtil::MakeResultItem(T::Hero, 5, 1)}; };
@@ -365,8 +387,6 @@ TEST_F(RewardSlotsTest, ABoughtHeroShowsWhereItsShopShowsItAndTheShopIsToldOnce)
     EXPECT_EQ(bought(static_cast<TowerInfiniteState*>(nullptr), MMKey::TowerInfiniteShopBuy),
               std::pair(std::string("RewardList"), 1))
         << "star tower";
-    UIManager::reset();
-    ResourceManager::instantiator() = saved;
 }
 
 /// The farm shop's state with the kind of its price set, telling what the player holds to pay it.
@@ -700,15 +720,10 @@ TEST_F(RewardSlotsTest, ATapOnABannerSelectsItOnce) {
 // icon, the best grades' foothold is the recruitment atlas's own (not loaded here, so nothing of the same name takes
 // its place), and a page button that cannot move is disabled.
 TEST_F(RewardSlotsTest, ARecruitResultBuildsItsResultsWhenItOpens) {
-    expectErrors();  // neither the hero thumbnails' nor the recruitment's atlas is loaded here
     heroTables(R"([{"id":1,"role":"Tanker","attribute":"Fire","base_grade":1},
                    {"id":2,"role":"Tanker","attribute":"Water","base_grade":2}])");
-    UIManager::init(ui->addComponent<ScreenRunner>());
-    auto saved = ResourceManager::instantiator();
-    ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
-    auto* result = engine::Layouts::open<PageGachaResult>("rewards/Page-GachaResult", ui.get());
+    auto* result = openRecruitResult();  // neither the hero thumbnails' nor the recruitment's atlas is loaded here
     ASSERT_TRUE(result);
-    result->onCreate();
     auto heroes = [](std::initializer_list<int> ids) {
         auto list = std::make_shared<PageGachaResult::Heroes>();
         for (int id : ids) {
@@ -757,21 +772,14 @@ TEST_F(RewardSlotsTest, ARecruitResultBuildsItsResultsWhenItOpens) {
     result->onDeactivate();
 
     takeErrors();
-    UIManager::reset();
-    ResourceManager::instantiator() = saved;
     heroTables("[]");
 }
 
 // The recruit result's reveal type is set by a routine of the screens' own root once the page shows, whether or not
 // the game scene is there; a banner's hero portrait writes its info line with the hero id right after the words.
 TEST_F(RewardSlotsTest, TheRevealTypeWaitsOnTheScreensRootAndTheBannerNamesItsHero) {
-    expectErrors();  // the hero collection's screen is not built here: its show names the missing asset
-    UIManager::init(ui->addComponent<ScreenRunner>());
-    auto saved = ResourceManager::instantiator();
-    ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
-    auto* result = engine::Layouts::open<PageGachaResult>("rewards/Page-GachaResult", ui.get());
+    auto* result = openRecruitResult();  // the hero collection's screen is not built here: its show names its asset
     ASSERT_TRUE(result);
-    result->onCreate();
     auto hero = engine::makeRef<HeroView>();
     hero->hero_id = 9001;  // no row: the first grade
     hero->grade = 1;
@@ -794,8 +802,6 @@ TEST_F(RewardSlotsTest, TheRevealTypeWaitsOnTheScreensRootAndTheBannerNamesItsHe
     engine::Log::unlisten(listener);
     EXPECT_NE(std::find(infos.begin(), infos.end(), "gacha hero info : 7"), infos.end());
     takeErrors();
-    UIManager::reset();
-    ResourceManager::instantiator() = saved;
 }
 
 // The buy-N popup hands its follow-up over the same way: at once, with an error line naming the popup.
