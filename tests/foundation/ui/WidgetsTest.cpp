@@ -109,6 +109,22 @@ TEST_F(WidgetsTest, ATimedEffectSwellsInFadesOutAndPlaysAgainWhenShown) {
     }
 }
 
+// An amount's flash takes its time and its end as it is created, before any frame: played at once, it lasts its
+// time and gives the amount its own colour back at the end.
+TEST_F(WidgetsTest, AnAmountsFlashIsReadyAsItIsCreated) {
+    auto* o = engine::Layouts::loadText("test/Widgets", R"(<box class="UIResourceDirection" _directionTime="0.5">
+      <label name="_valueText" plain="9"/><box name="_tween" tweenFade="0" tweenTime="2"/></box>)",
+                                        root.get());
+    ASSERT_NE(o, nullptr);
+    auto& flash = *o->getComponent<UIResourceDirection>();
+    ASSERT_FALSE(flash._tween->tweens().empty());
+    EXPECT_FLOAT_EQ(flash._tween->tweens().front()->duration, 0.5f);
+    flash.play();
+    EXPECT_EQ(flash._valueText->color, *flash._directionTextColor);
+    frames(40);
+    EXPECT_EQ(flash._valueText->color, *flash._defaultTextColor);
+}
+
 TEST_F(WidgetsTest, TypeSettingsApplyNumberedLooksAndRefuseWhatTheyLack) {
     auto* o = load(R"(<box class="Holder">
         <label name="a"/><label name="b"/>
