@@ -1,5 +1,7 @@
 #include "features/heroes/screens/PageHeroInfo.h"
 
+#include "engine/effects/ParticleSystem.h"
+
 #include "features/captain/screens/PageCaptainInfo.h"
 
 #include "features/gear/screens/PanelHeroInfoEquip.h"
@@ -26,6 +28,7 @@
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Log.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIWidgets.h"
 
 namespace features {
 
@@ -34,26 +37,51 @@ using foundation::MMKey;
 using foundation::SoundManager;
 using foundation::SoundType;
 
-void ObjHeroLevelUpEffect::Build(FinishCb finish) {
+void ObjHeroLevelUpEffect::OnCreate() {
+    if (isInit) return;
+    isInit = true;
+    // A burst of sparks around the word, which ends by itself; its end is the end of the showing.
+    if (!gameObject().getComponent<engine::ParticleSystem>()) {
+        auto& sparks = gameObject().addComponent<engine::ParticleSystem>();
+        sparks.loop = false;
+        sparks.duration = 0.1f;
+        sparks.rateOverTime = 0;
+        sparks.bursts = {{0, 14}};
+        sparks.startLifetime = {0.5f, DURATION};
+        sparks.startSpeed = {40, 110};
+        sparks.startSize = {5, 9};
+        sparks.coneAngle = 180;
+        sparks.drag = 1.5f;
+        sparks.startColor = engine::Color::hex(0xffd65c);
+        sparks.colorTo = {1, 1, 1, 0};
+        sparks.raycastTarget = false;
+    }
+    auto* notifier = gameObject().getComponent<UIParticleCallback>();
+    if (!notifier) notifier = &gameObject().addComponent<UIParticleCallback>();
+    notifier->addCallback(this, &ObjHeroLevelUpEffect::FinishCb);
+}
+
+void ObjHeroLevelUpEffect::Build(Callback finish) {
+    OnCreate();
     _finish = std::move(finish);
     _time = 0;
     gameObject().setLocalPosition({0, 0, 0});
+    gameObject().setActive(true);
 }
 
 void ObjHeroLevelUpEffect::update() {
     if (_time < 0) return;
     _time += engine::Time::deltaTime;
-    // The flash rises over the figure and is gone when its time is up.
+    // The word rises over the figure while its sparks fly.
     gameObject().setLocalPosition({0, -120 * std::min(1.0f, _time / DURATION), 0});
-    if (_time < DURATION) return;
-    finish();
 }
 
 void ObjHeroLevelUpEffect::onDisable() {
-    if (_time >= 0) finish();
+    if (_time >= 0) FinishCb();
 }
 
-void ObjHeroLevelUpEffect::finish() {
+void ObjHeroLevelUpEffect::FinishCb() {
+    if (_time < 0) return;
     // The callback is dropped before it runs: the hiding it or this causes must not run it again.
     _time = -1;
     if (auto done = std::move(_finish)) done(*this);

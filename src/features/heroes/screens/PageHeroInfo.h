@@ -32,11 +32,16 @@ class PanelHeroInfoEquip;
 class ObjHeroLevelUpEffect : public engine::Component {
     COMPONENT(ObjHeroLevelUpEffect)
 public:
-    using FinishCb = std::function<void(ObjHeroLevelUpEffect&)>;
-    static constexpr float DURATION = 0.8f;
+    using Callback = std::function<void(ObjHeroLevelUpEffect&)>;
+    /// Seconds the sparks live at the most, and the time the word takes to rise.
+    static constexpr float DURATION = 0.7f;
     bool isInit = false;
-    void OnCreate() { isInit = true; }
-    void Build(FinishCb finish);
+    /// Its sparks, and their notifier, whose end of the sparks ends the showing.
+    void OnCreate();
+    /// Shows the copy and keeps what to do when its showing ends.
+    void Build(Callback finish);
+    /// Ends the current showing: the kept callback runs once, with this copy, and the copy hides.
+    void FinishCb();
 
 protected:
     void update() override;
@@ -44,8 +49,7 @@ protected:
     void onDisable() override;
 
 private:
-    void finish();
-    FinishCb _finish;
+    Callback _finish;
     float _time = -1;
 };
 
