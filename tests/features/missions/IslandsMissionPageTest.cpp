@@ -78,6 +78,30 @@ TEST_F(IslandsMissionPageTest, AClaimAllKeepsTheListWhereItWasScrolled) {
     page->onDeactivate();
 }
 
+// Entered with neither of its two tabs chosen, the page turns to the normal tab, which builds its list; the page's
+// entry builds it again, and so does the page's reply.
+TEST_F(IslandsMissionPageTest, EnteredWithNoTabChosenThePageTurnsToTheNormalTabWhichBuildsIt) {
+    expectErrors();
+    reply("islands/mission_page", views(3));
+    IslandsDataSet::ApplyMissionPage(Json::parse(views(3)));
+    auto canvas = testing_support::makeUiCanvas();
+    auto* page = engine::Layouts::open<PageMission>("missions/Page-Mission", canvas.get());
+    ASSERT_NE(page, nullptr);
+    page->onCreate();
+    int fills = 0;
+    auto fill = page->_scroll->onFill;
+    page->_scroll->onFill = [&](engine::GameObject& row, int i) {
+        if (i == 0) ++fills;
+        fill(row, i);
+    };
+    page->onActivate(PageMission::MakeIslandsOpenParam());
+    page->AfterActivate();
+    settle();
+    EXPECT_TRUE(page->tAbyssTab3->isOn());
+    EXPECT_EQ(fills, 3);
+    page->onDeactivate();
+}
+
 // The islands page shows the same two-tab bar as the abyss page, with the islands' labels and the islands' red dots;
 // the achievement tab lists the season's achievements under their title.
 TEST_F(IslandsMissionPageTest, TheIslandsPageUsesTheSharedTwoTabBarWithItsOwnLabelsAndDots) {

@@ -10,6 +10,7 @@
 
 #include "MissionScreens.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/package/PackageRuntime.h"
@@ -32,6 +33,7 @@
 #include "foundation/assets/ResourceManagerYoo.h"
 #include "foundation/assets/WebBannerManager.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/Setting.h"
 #include "foundation/core/TickGenerator.h"
@@ -195,6 +197,35 @@ TEST_F(PanelPeriodMissionTest, OneDayTabIsChosenAtATime) {
     frames(2);
     EXPECT_EQ(chosen(), std::vector<int>{3}) << "shown again, the panel opens on the player's day alone";
     EXPECT_EQ(panel->currentDay(), 3);
+}
+
+// A detail's claim is greyed by its state's look, not by the slot; a day tab chooses its day through its own
+// selection callback; after the activation the day's tab is chosen and then the list built, also when choosing the
+// tab built it already.
+TEST_F(PanelPeriodMissionTest, TheLooksGreyTheClaimAndTheTabsChooseThroughTheirCallback) {
+    int fills = 0;
+    auto fill = panel->_detailScroll->onFill;
+    panel->_detailScroll->onFill = [&](engine::GameObject& row, int i) {
+        ++fills;
+        fill(row, i);
+    };
+    panel->OnActivate(event);
+    frames(2);
+    EXPECT_EQ(fills, 4) << "the day's two rows, chosen by its tab and then built";
+
+    auto button = [&](int row) {
+        auto* slot = panel->_detailScroll->slotOf(row)->getComponent<SlotPeriodMissionDetail>();
+        return slot->_getRewardBtn->gameObject().getComponent<engine::Image>();
+    };
+    ASSERT_EQ(panel->detailRows().size(), 2u);
+    EXPECT_FALSE(button(0)->grey) << "claimable";
+    EXPECT_TRUE(button(1)->grey) << "not yet met";
+
+    int chosen = 0;
+    panel->_slotDayDic[2]._selectedCb = [&](int day) { chosen = day; };
+    panel->_slotDayDic[2]._thisToggle->onPointerClick(engine::PointerData{});
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(panel->currentDay(), 3) << "the panel hears the day through the tab's callback alone";
 }
 
 TEST_F(PanelPeriodMissionTest, ShownAgainItListensOnceAndClosedItListensNoMore) {

@@ -83,8 +83,6 @@ void SlotPeriodMissionDetail::Build() {
     _countText->setText(CountText(type, _playerCount->count, row.objective_value, state));
     _countSlider->setValue(CountFraction(type, _playerCount->count, row.objective_value, state));
     _stateTypeSetting->active(state);
-    // As on the missions page: the claim is greyed until the mission is met.
-    _getRewardBtn->setUsableLook(state == MissionState::CanClear);
 }
 
 void SlotPeriodMissionDetail::OnClickGetReward() {
@@ -199,9 +197,9 @@ void PanelPeriodMission::OnCreate() {
         if (dayTabs) s->_thisToggle->setGroup(dayTabs);
         s->_day = day;
         s->_selectedCb = [this](int d) { SelectDay(d); };
-        int d = day;
-        s->_thisToggle->onValueChanged.add(*this, [this, d](bool on) {
-            if (on) SelectDay(d);
+        engine::Handle<SlotPeriodMissionDay> tab = s->handle<SlotPeriodMissionDay>();
+        s->_thisToggle->onValueChanged.add(*this, [tab](bool on) {
+            if (auto* t = tab.tryGet(); on && t && t->_selectedCb) t->_selectedCb(t->_day);
         });
         s->_dayText->setText(Locale::getValue("PERIOD_MISSION.DAY", ZUtil::commaNotation(day)));
     }
@@ -233,10 +231,8 @@ void PanelPeriodMission::OnActivate(const Ref<GameEvent>& event) {
 
 void PanelPeriodMission::AfterActivate() {
     try {
-        if (auto* tab = _slotDayDic.find(_currentDay); tab && !tab->_thisToggle->isOn())
-            tab->_thisToggle->setOn(true);
-        else
-            BuildDetail();
+        if (auto* tab = _slotDayDic.find(_currentDay); tab && !tab->_thisToggle->isOn()) tab->_thisToggle->setOn(true);
+        BuildDetail();
     } catch (const std::exception& e) {
         Log::w(fmt::format("PanelPeriodMission.AfterActivate BuildDetail exception: {}", e.what()));
     }

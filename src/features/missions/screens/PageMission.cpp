@@ -291,11 +291,8 @@ void PageMission::RefreshPageFrame() {
     tBtn_Convert->gameObject().setActive(!islands && IsAbyssPageAvailable());
     tMainTab->setActive(main);
     tAbyssTab->setActive(!main);
-    if (!main && !tAbyssTab3->isOn() && !tAbyssTab4->isOn()) {
-        _building = true;
-        tAbyssTab3->setOnSilently(true);
-        _building = false;
-    }
+    // A two-tab page with neither tab chosen turns to its normal tab, which builds it.
+    if (!main && !tAbyssTab3->isOn() && !tAbyssTab4->isOn()) tAbyssTab3->setOn(true);
     // The page's title and its two tabs' labels: the islands page names its own, the other pages the abyss ones.
     if (islands) {
         tText_BigTitle->setText(Locale::get("MISSION.BIG_TITLE_ISLANDS", "dado任务"));
