@@ -9,6 +9,7 @@
 
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
+#include "engine/widgets/Image.h"
 #include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/field/CombatGroup.h"
 #include "features/battle/screens/UIBattleInfo.h"
@@ -82,14 +83,15 @@ TEST(EventContentsJourney, TheSevenDayMissionsOpenTheEventPageAcrossARestart) {
         // Each listed mission shows: its slot finds the player's state and count that the page's reply brought.
         EXPECT_FALSE(panel->gameObject().getComponentsInChildren<SlotPeriodMissionDetail>().empty())
             << "the day's missions show";
-        // A mission's claim looks usable only once it is met (the veteran's third day: the log-in is, the stage
-        // boss is not), as on the missions page.
+        // A mission's claim is greyed by its state's look until it is met (the veteran's third day: the log-in is,
+        // the stage boss is not).
         int usable = 0, greyed = 0;
         for (auto* slot : panel->gameObject().getComponentsInChildren<SlotPeriodMissionDetail>()) {
             if (!slot->gameObject().activeInHierarchy()) continue;
             bool met = slot->_stateTypeSetting->currentId == static_cast<int>(MissionState::CanClear);
-            EXPECT_EQ(slot->_getRewardBtn->usableLook(), met) << slot->_descText->plainText();
-            ++(slot->_getRewardBtn->usableLook() ? usable : greyed);
+            bool grey = slot->_getRewardBtn->gameObject().getComponent<engine::Image>()->grey;
+            EXPECT_EQ(grey, !met) << slot->_descText->plainText();
+            ++(grey ? greyed : usable);
         }
         if (run == 0) EXPECT_TRUE(usable > 0 && greyed > 0) << usable << " usable, " << greyed << " greyed";
         shot(driver, "seven-day-missions");

@@ -101,8 +101,9 @@ engine::Animator* SimpleSpineMecanim::animator() const {
 }
 
 void SimpleSpineMecanim::SetFlip(int dir) {
-    auto s = gameObject().localScale();
-    gameObject().setLocalScale({dir < 0 ? -std::abs(s.x) : std::abs(s.x), s.y, s.z});
+    // The object's horizontal axis points along the direction: facing the other way is a half turn about the
+    // upright axis, not a mirror of its scale.
+    gameObject().setLocalEulerAngles({0, dir < 0 ? 180.f : 0.f, 0});
 }
 
 void SimpleSpineMecanim::PlayAnim(const std::string& animKey, bool flag, float) {

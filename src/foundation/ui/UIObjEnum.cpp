@@ -83,7 +83,8 @@ void UIObjEnum::OnClickThisBtn() {
     UIManager::show(UI::Type::RewardInfo, rewardInfoParam(_enumType, _enumId));
 }
 
-void UIResourceDirection::start() {
+// Made ready as it is created, so that a flash asked for at once already lasts its time.
+void UIResourceDirection::awake() {
     if (!_tween) return;
     for (auto& t : _tween->tweens()) {
         t->duration = _directionTime;

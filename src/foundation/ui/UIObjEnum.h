@@ -72,5 +72,5 @@ public:
     void finishTweenCb();
 
 protected:
-    void start() override;
+    void awake() override;
 };

@@ -713,6 +713,12 @@ TEST_F(RewardSlotsTest, ATapOnABannerSelectsItOnce) {
     const_cast<SlotGachaList*>(scroll.cell(2))->_cellBtn->onClick();
     EXPECT_EQ(probe.published, std::vector<int>{2});
     foundation::MM::unsub(foundation::MMKey::GachaSelect, &probe, &SelectProbe::Told);
+    // The tap goes through the cells' shared context, which holds the selection too.
+    int told = -1;
+    scroll._context.OnCellClicked = [&](int index) { told = index; };
+    const_cast<SlotGachaList*>(scroll.cell(1))->_cellBtn->onClick();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(scroll._context.SelectedIndex, 2);
 }
 
 // A recruit result builds what it shows when it opens: under a reveal, the grid of the whole pull (its animations

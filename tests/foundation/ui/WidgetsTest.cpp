@@ -109,6 +109,36 @@ TEST_F(WidgetsTest, ATimedEffectSwellsInFadesOutAndPlaysAgainWhenShown) {
     }
 }
 
+// A figure driven by its animator faces the other way by a half turn about its upright axis, its scale untouched.
+TEST_F(WidgetsTest, AnAnimatedFigureTurnsToFaceTheOtherWay) {
+    auto* o = load(R"(<box class="SimpleSpineMecanim" width="10" height="10"/>)");
+    ASSERT_NE(o, nullptr);
+    auto& figure = *o->getComponent<SimpleSpineMecanim>();
+    o->setLocalScale({2, 2, 1});
+    figure.SetFlip(-1);
+    EXPECT_EQ(o->localEulerAngles(), (engine::Vec3{0, 180, 0}));
+    EXPECT_EQ(o->localScale(), (engine::Vec3{2, 2, 1}));
+    EXPECT_LT(o->worldMatrix().m[0], 0) << "its horizontal axis points the other way";
+    figure.SetFlip(1);
+    EXPECT_EQ(o->localEulerAngles(), (engine::Vec3{0, 0, 0}));
+}
+
+// An amount's flash takes its time and its end as it is created, before any frame: played at once, it lasts its
+// time and gives the amount its own colour back at the end.
+TEST_F(WidgetsTest, AnAmountsFlashIsReadyAsItIsCreated) {
+    auto* o = engine::Layouts::loadText("test/Widgets", R"(<box class="UIResourceDirection" _directionTime="0.5">
+      <label name="_valueText" plain="9"/><box name="_tween" tweenFade="0" tweenTime="2"/></box>)",
+                                        root.get());
+    ASSERT_NE(o, nullptr);
+    auto& flash = *o->getComponent<UIResourceDirection>();
+    ASSERT_FALSE(flash._tween->tweens().empty());
+    EXPECT_FLOAT_EQ(flash._tween->tweens().front()->duration, 0.5f);
+    flash.play();
+    EXPECT_EQ(flash._valueText->color, *flash._directionTextColor);
+    frames(40);
+    EXPECT_EQ(flash._valueText->color, *flash._defaultTextColor);
+}
+
 TEST_F(WidgetsTest, TypeSettingsApplyNumberedLooksAndRefuseWhatTheyLack) {
     auto* o = load(R"(<box class="Holder">
         <label name="a"/><label name="b"/>

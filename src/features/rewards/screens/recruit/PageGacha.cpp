@@ -150,7 +150,7 @@ void GachaScroll::Initialize() {
     auto* content = _pager->gameObject().find("Content");
     _pool = std::make_unique<SlotPool<SlotGachaList>>(content ? *content : _pager->gameObject(),
                                                       _gachaSlot->gameObject(), 3);
-    _cellClick = [this](int index) { selectSlot(index); };
+    _context.OnCellClicked = [this](int index) { selectSlot(index); };
     _pager->onPageChanged.add(*this, [this](int page) { updateSelection(page); });
 }
 
@@ -165,12 +165,12 @@ void GachaScroll::updateData(const std::vector<GachaSlotData>& items) {
         if (cell->_cellBtn) {
             auto& click = cell->_cellBtn->onClick;
             click.removeOwner(static_cast<const engine::Lifetime*>(this));
-            click.add(*this, [this, index = static_cast<int>(_cells.size())] { _cellClick(index); });
+            click.add(*this, [this, index = static_cast<int>(_cells.size())] { _context.OnCellClicked(index); });
         }
         _cells.push_back(cell);
     }
     refreshCells();
-    _selectedIndex = 0;
+    _context.SelectedIndex = 0;
     _pager->setPage(0, false);
 }
 
@@ -183,8 +183,8 @@ void GachaScroll::refreshCells() {
 }
 
 void GachaScroll::updateSelection(int index) {
-    if (index == _selectedIndex || index < 0 || index >= count()) return;
-    _selectedIndex = index;
+    if (index == _context.SelectedIndex || index < 0 || index >= count()) return;
+    _context.SelectedIndex = index;
     refreshCells();
     MM::pub(MMKey::GachaSelect, {std::any(index)});
 }
@@ -198,7 +198,7 @@ void GachaScroll::selectSlot(int index) {
 
 void GachaScroll::showSlot(int index) {
     if (index < 0 || index >= count()) return;
-    _selectedIndex = index;
+    _context.SelectedIndex = index;
     _pager->setPage(index, false);
 }
 

@@ -19,6 +19,7 @@
 #include "features/rewards/data/GachaDataSet.h"
 #include "features/rewards/logic/GachaLogic.h"
 #include "foundation/core/TickGenerator.h"
+#include "foundation/ui/BGScroll.h"
 #include "foundation/ui/SlotPool.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -76,18 +77,17 @@ public:
     void selectSlot(int index);
     /// Shows the page without publishing anything: the page already follows it.
     void showSlot(int index);
-    int selectedIndex() const { return _selectedIndex; }
+    int selectedIndex() const { return _context.SelectedIndex; }
+    /// What the cells share: the selected index, and what a tap on a cell does with its index.
+    FancyContext _context;
     int count() const { return static_cast<int>(_items.size()); }
     const SlotGachaList* cell(int index) const;
 
 private:
     void refreshCells();
-    /// What a tap on a cell does, with the cell's index.
-    std::function<void(int)> _cellClick;
     std::unique_ptr<SlotPool<SlotGachaList>> _pool;
     std::vector<SlotGachaList*> _cells;
     std::vector<GachaSlotData> _items;
-    int _selectedIndex = 0;
     bool _initialized = false;
 };
 
