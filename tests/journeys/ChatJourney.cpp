@@ -55,6 +55,14 @@ void toRexsTurn(Driver& driver) {
         }
 }
 
+/// Where the notice's content stands (its pivot) from the centre of its window, in the window's units.
+float fromWindowCentre(features::PageChat& chat) {
+    engine::Vec3 at = chat.contentRect->position();
+    return chat.maskRect->getComponent<engine::RectTransform>()->toLocal({at.x, at.y}).x;
+}
+
+float windowWidth(features::PageChat& chat) { return chat.maskRect->getComponent<engine::RectTransform>()->size().x; }
+
 }  // namespace
 
 TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
@@ -141,7 +149,7 @@ TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
         EXPECT_EQ(ChatDataSet::curChatChannel, 12);
         EXPECT_EQ(textOf(driver, "_channelNumText"), "Channel 12");
 
-        // The etiquette notice of each opening goes with the chat, not over the screen after it.
+        // The etiquette notice of each opening plays its time out, over the screen after the chat too.
         const std::string notice = foundation::Locale::get("CHAT.WARNING_TOAST");
         driver.back();
         driver.wait(0.5);
@@ -152,7 +160,7 @@ TEST(ChatJourney, ALineAsTypedTheCooldownABlockAndARestart) {
         driver.back();
         driver.frames(2);
         EXPECT_FALSE(UIManager::isActive(UI::Type::Chat));
-        EXPECT_EQ(driver.tree().find(notice), std::string::npos) << "the notice went with the chat";
+        EXPECT_NE(driver.tree().find(notice), std::string::npos) << "the notice is not taken back with the chat";
         for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
     }
     {
@@ -261,7 +269,7 @@ TEST(ChatJourney, TheStampPanelOpensInsideTheWindowOverAFullList) {
 }
 
 // In the Chinese column the servers' notice over the chat is their Chinese text, which the client takes before the
-// English one.
+// English one. It runs in from past its window's right edge, and starts there again when the chat is opened again.
 TEST(ChatJourney, TheNoticeIsWrittenInChineseInTheChineseColumn) {
     Driver driver(veteranInChinese());
     std::string why;
@@ -271,9 +279,16 @@ TEST(ChatJourney, TheNoticeIsWrittenInChineseInTheChineseColumn) {
     auto* chat = UIManager::get<features::PageChat>(UI::Type::Chat);
     ASSERT_NE(chat, nullptr);
     // The notice comes with the chat's next poll.
-    for (int i = 0; i < 30 && chat->_noticeText->plainText().empty(); ++i) driver.wait(0.5);
+    for (int i = 0; i < 1800 && chat->_noticeText->plainText().empty(); ++i) driver.frames(1);
     EXPECT_TRUE(chat->_noticeObj->activeSelf()) << "the notice runs now";
     EXPECT_EQ(chat->_noticeText->plainText(), "船长庆典本周末开幕，详情请关注官方主页。");
+    // It starts 100 past the right edge of its window, and comes in.
+    driver.frames(1);
+    EXPECT_NEAR(fromWindowCentre(*chat), windowWidth(*chat) / 2 + 100, 3) << "the run starts outside the window";
+    auto* content = chat->contentRect->getComponent<engine::RectTransform>();
+    float start = content->anchoredPosition().x;
+    driver.wait(2);
+    EXPECT_LT(fromWindowCentre(*chat), windowWidth(*chat) / 2) << "and comes into it";
     // The notice runs past its link button, so its end is read too; the button stays inside the banner.
     auto rectOf = [](engine::GameObject& o) { return o.getComponent<engine::RectTransform>()->worldRect(); };
     float at = rectOf(*chat->contentRect).x;
@@ -282,14 +297,14 @@ TEST(ChatJourney, TheNoticeIsWrittenInChineseInTheChineseColumn) {
     auto banner = rectOf(*chat->_noticeObj), link = rectOf(chat->_communityBtn->gameObject());
     EXPECT_GE(link.y, banner.y);
     EXPECT_LE(link.y + link.h, banner.y + banner.h) << "the link button fits in the banner";
-    // Opened again, the notice starts from its start (past the window's right edge), not from where it stood.
+    // Opened again, the page puts the run back at its start as it shows, not where it stood: with no notice
+    // to start afresh, that is where the content stays.
     ASSERT_TRUE(driver.back().ok);
     driver.wait(0.5);
+    ChatDataSet::setChatNoticeMessage(engine::Json::parse(R"({"chat_notice_msg":{}})"));
     UIManager::show(UI::Type::Chat);
-    driver.frames(1);
-    auto* content = chat->contentRect->getComponent<engine::RectTransform>();
-    float window = chat->maskRect->getComponent<engine::RectTransform>()->size().x;
-    EXPECT_NEAR(content->anchoredPosition().x, window / 2 + 100, 1);
+    for (int i = 0; i < 60 && !UIManager::isActive(UI::Type::Chat); ++i) driver.frames(1);
+    EXPECT_NEAR(content->anchoredPosition().x, start, 3) << "rewound as the page shows";
     ASSERT_TRUE(driver.until("Chat").ok);
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }

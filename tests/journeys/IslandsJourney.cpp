@@ -16,6 +16,7 @@
 #include "features/contents/islands/screens/UIBattleIsland.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
+#include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
 #include "support/IslandsSteps.h"
@@ -72,9 +73,14 @@ TEST(IslandsJourney, AnIslandIsTakenInDuelsAtTheFastestSpeedAndStaysTakenAfterAR
         ASSERT_NE(result, nullptr);
         EXPECT_FALSE(result->_isWin);
         EXPECT_TRUE(result->_continueButton->gameObject().activeInHierarchy()) << "on to the next island after a loss";
+        EXPECT_FALSE(UIManager::isActive(UI::Type::PageWorldmapIsland));
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_confirm"));
-        ASSERT_TRUE(driver.until("PageWorldmapIsland").ok);
+        // The cover stays until the map, once shown, lifts it: it still stands on the frame the map comes.
+        for (int i = 0; i < 300 && !UIManager::isActive(UI::Type::PageWorldmapIsland); ++i) driver.frames(1);
+        ASSERT_TRUE(UIManager::isActive(UI::Type::PageWorldmapIsland));
+        EXPECT_TRUE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Common));
         driver.wait(1);
+        EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Common)) << "the map lifted it";
         EXPECT_EQ(D::GetIsland(104)->status, IslandsStatus::SelfOccupied);
         EXPECT_EQ(D::GetStationPartySlot(104), 2) << "the slot's marker stands on the island";
         EXPECT_TRUE(driver.unexpectedErrors().empty()) << driver.unexpectedErrors().front();

@@ -187,6 +187,17 @@ TEST(LevelTowerJourney, IdleIncomeLaboratoryAndShop) {
         ASSERT_TRUE(driver.until("PopupLevelTowerLaboratory").ok);
         driver.wait(0.5);
         shot(driver, "level-tower-laboratory");
+        {
+            // A research that cannot start keeps the look of a live button: its tap just leads nowhere.
+            auto* lab = UIManager::get<PopupLevelTowerLaboratory>(UI::Type::PopupLevelTowerLaboratory);
+            ASSERT_NE(lab, nullptr);
+            int running = 0;
+            for (auto* row : lab->gameObject().getComponentsInChildren<SlotLevelTowerLaboratory>()) {
+                if (row->state() == SlotLevelTowerLaboratory::ResearchState::Researching) ++running;
+                EXPECT_TRUE(row->_researchBtn->usableLook()) << static_cast<int>(row->state());
+            }
+            EXPECT_EQ(running, 1);
+        }
         // The second research runs and opens nothing; the first is ready for its next level.
         ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_researchBtn", 1));
         driver.wait(0.5);

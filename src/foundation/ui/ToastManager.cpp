@@ -116,15 +116,6 @@ void ToastManager::play(const std::string& text, ToastType type) {
 void ToastManager::PlayToast(const std::string& text) { play(text, ToastType::Base); }
 void ToastManager::PlayGuildBossToast(const std::string& text) { play(text, ToastType::GuildBoss); }
 
-void ToastManager::WithdrawToast(const std::string& text) {
-    std::vector<engine::Handle<SlotToastMessage>> shown;
-    for (auto& child : _slotParent->children())
-        if (auto* slot = child->getComponent<SlotToastMessage>(); slot && slot->showing() && slot->text() == text)
-            shown.push_back(slot->handle<SlotToastMessage>());
-    for (auto& h : shown)
-        if (auto* slot = h.tryGet()) slot->Withdraw();
-}
-
 void UrgentMessage::init() {
     if (auto* frame = gameObject().find("Frame/Grid"))
         if (auto* rt = frame->getComponent<engine::RectTransform>()) scrollRectTr = rt->handle<engine::RectTransform>();

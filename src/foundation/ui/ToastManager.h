@@ -59,8 +59,6 @@ public:
     void BuildPools();
     void PlayToast(const std::string& text);
     void PlayGuildBossToast(const std::string& text);
-    /// Takes back every toast still showing this text: a screen's own notice goes when the screen does.
-    void WithdrawToast(const std::string& text);
     // The mission and achievement toasts have a host of their own over this one, made by the missions.
 
     SlotToastMessage* GetSlot();

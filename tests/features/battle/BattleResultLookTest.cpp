@@ -13,6 +13,7 @@
 #include "engine/widgets/Image.h"
 #include "features/battle/screens/UIBattleResultBase.h"
 #include "features/battle/view/BattleViewFeature.h"
+#include "features/social/raid/screens/RaidBattleViews.h"
 #include "features/startup/StartupInstall.h"
 #include "support/EngineFixture.h"
 
@@ -95,6 +96,17 @@ TEST_F(BattleResultLookTest, EveryResultLayoutHasWhatTheAnimationMoves) {
         for (const char* path : {"Panel", "Panel/Inner", "Panel/Inner/Header/Title"})
             EXPECT_NE(popup->gameObject().find(path), nullptr) << layout << ": " << path;
     }
+}
+
+// The raid's result hands its confirm button to the shared result hook when it is made: the base wires the one press
+// that leaves the popup.
+TEST_F(BattleResultLookTest, TheRaidResultHandsItsConfirmToTheSharedHook) {
+    auto* root = engine::Layouts::load("raid/Popup-BattleResult_Raid", host.get());
+    auto* popup = root ? root->getComponent<PopupBattleResultRaid>() : nullptr;
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    EXPECT_EQ(popup->_confirmBtn.tryGet(), &*popup->_confirm);
+    EXPECT_EQ(popup->_confirm->onClick.count(), 1u);
 }
 
 }  // namespace battle_result_look_test

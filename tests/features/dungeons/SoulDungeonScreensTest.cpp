@@ -88,5 +88,15 @@ TEST_F(SoulDungeonScreensTest, TheCountsArePlainNumbers) {
     EXPECT_EQ(root->find("_ticketText")->getComponent<engine::Label>()->text(), "1200 / 5000");
 }
 
+// The result makes its orb and skin places ready when it is made, before any reward comes to them.
+TEST_F(SoulDungeonScreensTest, TheResultMakesItsOrbAndSkinPlacesReadyWithItself) {
+    auto* popup = engine::Layouts::open<PopupBattleResultSoul>("dungeons/Popup-BattleResult_SoulDungeon", ui.get());
+    ASSERT_TRUE(popup);
+    popup->onCreate();
+    EXPECT_TRUE(popup->_equipmentOrbSlot->isInit);
+    EXPECT_TRUE(popup->_skinSlot->isInit);
+}
+
 }  // namespace
+
 }  // namespace soul_dungeon_screens_test

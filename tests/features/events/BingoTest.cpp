@@ -12,6 +12,7 @@
 #include "features/missions/data/MissionDataSet.h"
 #include "features/rewards/RewardsInstall.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
@@ -164,6 +165,38 @@ TEST_F(BingoScreensTest, TheBarAndTheMissionCountWriteTheirFiguresAsTheyStand) {
     popup->_missionPanel->Build();
     EXPECT_EQ(popup->_missionPanel->_clearCountText->text(), "done 1001");
     MissionDataSet::InitModel(Json::parse("{}"));
+    D::clear();
+    foundation::Locale::clear();
+}
+
+// Closing the popup leaves the board it showed listening, and a next board closes a cell without cutting the burst
+// of its opening short.
+TEST_F(BingoScreensTest, TheBoardListensOnWhileThePopupIsClosedAndACellsBurstPlaysOut) {
+    expectErrors();  // the test draws no art
+    installKit();
+    ui::install();
+    installRewards();
+    installDaily();
+    foundation::Locale::localeDataSet("EVENT.BINGO_BINGOCOUNT||openings {0}");
+    D::InitModel(Json::parse(R"({"bingo_reward_model":[],"bingo_achieve_reward_model":[]})"));
+    D::SetPlayerBingo(Json::parse(R"({"difficulty":1,"bingo_count":2})"));
+    auto canvas = testing_support::makeUiCanvas();
+    auto* popup = engine::Layouts::open<PopupBingo>("Common/Popup-Bingo", canvas.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(nullptr);
+    popup->AfterActivate();
+    auto& board = *popup->_gamePanel;
+    EXPECT_EQ(board._bingoCountText->text(), "openings 2");
+    auto* cell = board._cells.all().front();
+    cell->_openEffect->setActive(true);
+    foundation::MM::pub(foundation::MMKey::BingoNextStage);
+    EXPECT_TRUE(cell->_openEffect->activeSelf()) << "the burst plays to its end";
+    popup->onDeactivate();
+    D::SetPlayerBingo(Json::parse(R"({"difficulty":1,"bingo_count":5})"));
+    foundation::MM::pub(foundation::MMKey::BingoChange);
+    EXPECT_EQ(board._bingoCountText->text(), "openings 5") << "the closed popup's board built again";
+    board.OnDeactivate();
     D::clear();
     foundation::Locale::clear();
 }

@@ -18,6 +18,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "features/events/contents/ContentsInstall.h"
+#include "features/events/contents/screens/EventShopPanels.h"
 #include "features/events/contents/screens/minigame/MiniGamePanels.h"
 #include "features/events/contents/screens/minigame/MiniGameStarMachineOven.h"
 #include "features/events/contents/screens/minigame/MiniGameWheels.h"
@@ -367,6 +368,25 @@ TEST_F(MiniGameScreensTest, AStackThatGainsNothingStillOpensTheRewardList) {
     EXPECT_EQ(takeErrors(), std::vector<std::string>{"[UI show error] not exist Instantiate asset  RewardList"})
         << "the reward list opens";
     EXPECT_FALSE(oven->getIsPlaying());
+    UIManager::reset();
+    ResourceManager::instantiator() = saved;
+}
+
+// A trade made on the short event's floor ends in the reward list, also when its reply gave no line, and its slot
+// turns to the traded look.
+TEST_F(MiniGameScreensTest, ATradeMadeEndsInTheRewardListAndShowsItselfTraded) {
+    auto* trade =
+        engine::Layouts::open<SlotShortEventShopTokenTrading>("Event/Slot-ShortEventShopTokenTrading", ui.get());
+    ASSERT_NE(trade, nullptr);
+    trade->OnCreate();
+    UIManager::init(ui->addComponent<Runner>());
+    auto saved = ResourceManager::instantiator();
+    ResourceManager::instantiator() = [](const std::string&) { return std::shared_ptr<engine::GameObject>(); };
+    trade->AfterTrade({});
+    settle();
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"[UI show error] not exist Instantiate asset  RewardList"})
+        << "the reward list opens";
+    EXPECT_EQ(trade->status(), 2);
     UIManager::reset();
     ResourceManager::instantiator() = saved;
 }

@@ -415,6 +415,22 @@ TEST_F(RookieKingScreensTest, RushPackTimeCountsDaysAndHoursToThePacksWindowInTh
     EXPECT_EQ(page->_timeText->text(), "Soon gone");
 }
 
+TEST_F(RookieKingScreensTest, RushPackTimeIsWrittenAgainEveryHourFromTheActivation) {
+    auto* page = open<PageRookieKingRushPack>("RookieKing/Page-RookieKingRushPack");
+    ASSERT_TRUE(page);
+    entry(window(3, kNow - 100, kNow + 2 * 86400 + 5 * 3600 + 30));
+    page->onActivate(nullptr);
+    EXPECT_EQ(page->_timeText->text(), "2天5小时后礼包消失");
+    // An hour of real time after the activation, before the page has gone through its showing's later steps.
+    clock->advance(3600);
+    frames(18001, 0.2);
+    EXPECT_EQ(page->_timeText->text(), "2天4小时后礼包消失");
+    page->onDeactivate();
+    clock->advance(3600);
+    frames(18001, 0.2);
+    EXPECT_EQ(page->_timeText->text(), "2天4小时后礼包消失") << "a closed page is not written";
+}
+
 TEST_F(RookieKingScreensTest, PacksClaimFreeAtOnceRefuseShortDiamondsAndBuyStorePacks) {
     // The free pack's word is the path's own, not the gift shop's text.
     foundation::Locale::localeDataSet("GIFTSHOP.FREE||Free");

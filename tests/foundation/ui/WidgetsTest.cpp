@@ -405,25 +405,6 @@ TEST_F(WidgetsTest, ToastsShowAtOnceAndFinishedSlotsAreReusedInTheOrderTheyFinis
     UIManager::hooks().isHandlingLateResponse = nullptr;
 }
 
-TEST_F(WidgetsTest, AWithdrawnToastGoesAtOnceAndLeavesTheOthersAndTheSlotsReuse) {
-    auto* toasts = ToastManager::instance();
-    ASSERT_NE(toasts, nullptr);
-    UIManager::playToast("Be kind");
-    UIManager::playToast("other");
-    frames(2);
-    toasts->WithdrawToast("Be kind");
-    std::vector<std::string> shown;
-    for (auto& c : toasts->_slotParent->children())
-        if (auto* s = c->getComponent<SlotToastMessage>(); s && c->activeSelf()) shown.push_back(s->_text->text());
-    EXPECT_EQ(shown, std::vector<std::string>{"other"}) << "only the withdrawn text goes";
-    EXPECT_EQ(toasts->waitingSlots(), 1u) << "its slot waits for reuse";
-    toasts->WithdrawToast("Be kind");
-    EXPECT_EQ(toasts->waitingSlots(), 1u) << "a toast that has gone is not finished twice";
-    UIManager::playToast("again");
-    frames(150);
-    EXPECT_EQ(toasts->waitingSlots(), 2u) << "the reused slot plays to its end as before";
-}
-
 TEST_F(WidgetsTest, AToastWiderThanItsLayerWrapsInsideItsBacking) {
     auto* toasts = ToastManager::instance();
     ASSERT_NE(toasts, nullptr);

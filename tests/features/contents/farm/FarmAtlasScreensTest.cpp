@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "features/contents/farm/FarmInstall.h"
 #include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/screens/FarmLandViews.h"
 #include "features/contents/farm/screens/PageRelationshipFarmSeed.h"
 #include "features/contents/farm/screens/PopupFarmCrop.h"
 #include "foundation/assets/ResourceManager.h"
@@ -168,6 +169,27 @@ TEST_F(FarmAtlasScreensTest, CropPicturesComeFromTheFarmsOwnAtlasAlone) {
     card->Build(FarmDataSet::GetSeedModel(20203), 3);
     EXPECT_EQ(card->ticon_crop->sprite(), farm("icon_resultitem_2810_3_2"));
     EXPECT_EQ(card->tbg_quality->sprite(), farm("icon_crop_qualit_2"));
+}
+
+// The crop bubble, its sow slots and a land take their pictures from the farm's own atlas as well.
+TEST_F(FarmAtlasScreensTest, TheBubbleAndTheLandsTakeTheirPicturesFromTheFarmsOwnAtlas) {
+    expectErrors();  // without the farm atlas each picture asked of it is logged as missing
+    installKit();
+    installFarm();
+    engine::Sprites::setResolver(testing_support::anySprite);
+    auto farm = [](const std::string& name) {
+        return ResourceManager::getSpriteFromAtlas(AtlasName::UIAtlas_Farm_System, name);
+    };
+    auto canvas = testing_support::makeUiCanvas();
+    auto* bubble = engine::Layouts::open<FarmCropBubble>("farm/Panel-FarmCropBubble", canvas.get());
+    ASSERT_NE(bubble, nullptr);
+    bubble->BindCropRuntime(nullptr, "icon_resultitem_2810_2_2", 2, true);
+    EXPECT_EQ(bubble->icon_crop->sprite(), farm("icon_resultitem_2810_2_2"));
+    ASSERT_GT(bubble->farmSowCrops.size(), 0u);
+    auto& sow = bubble->farmSowCrops[0];
+    sow.Bind(20201, 3, "icon_resultitem_2810_0_2", [](int) {});
+    EXPECT_EQ(sow.ticon_Crop->sprite(), farm("icon_resultitem_2810_0_2"));
+    if (sow.tbg_quality) EXPECT_EQ(sow.tbg_quality->sprite(), farm("icon_crop_qualit_2"));
 }
 
 // The list's rows come from a pool that has three of them ready before the page first shows.

@@ -237,6 +237,7 @@ protected:
 };
 
 TEST_F(FarmPageViewsTest, ALandCallsBackByItsLockAndRipeness) {
+    expectErrors();  // no farm atlas here: each picture asked of it is logged as missing
     auto* view = engine::Layouts::open<FarmFarmland>("farm/Slot-FarmFarmland", ui.get());
     ASSERT_TRUE(view);
     std::vector<std::string> calls;
@@ -263,6 +264,7 @@ TEST_F(FarmPageViewsTest, ALandCallsBackByItsLockAndRipeness) {
 }
 
 TEST_F(FarmPageViewsTest, ACropFlashesOnlyWhenItsStageChanges) {
+    expectErrors();  // no farm atlas here: each picture asked of it is logged as missing
     auto* view = engine::Layouts::open<FarmFarmland>("farm/Slot-FarmFarmland", ui.get());
     ASSERT_TRUE(view);
     auto& crop = *view->tFarm_Crops;
@@ -291,6 +293,7 @@ TEST_F(FarmPageViewsTest, ACropFlashesOnlyWhenItsStageChanges) {
 // Each growing stage plays its own idle from its start; an empty land stands still, and a land shown again picks up
 // its stage's idle.
 TEST_F(FarmPageViewsTest, ACropIdlesByItsStageAndAnEmptyLandStandsStill) {
+    expectErrors();  // no farm atlas here: each picture asked of it is logged as missing
     auto* view = engine::Layouts::open<FarmFarmland>("farm/Slot-FarmFarmland", ui.get());
     ASSERT_TRUE(view);
     auto& crop = *view->tFarm_Crops;
@@ -350,6 +353,7 @@ TEST_F(FarmPageViewsTest, TheBubbleCountsTheWholeGrowthFirstAndKeepsTheStageCoun
 }
 
 TEST_F(FarmPageViewsTest, SowSlotsShowOnlyRealSeedsAndIgnoreSlotsPastTheEnd) {
+    expectErrors();  // no farm atlas here: each picture asked of it is logged as missing
     auto* bubble = engine::Layouts::open<FarmCropBubble>("farm/Panel-FarmCropBubble", ui.get());
     ASSERT_TRUE(bubble);
     bubble->Init(nullptr, nullptr, nullptr, nullptr);

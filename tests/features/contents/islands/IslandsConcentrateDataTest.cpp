@@ -221,7 +221,7 @@ TEST_F(IslandsConcentrateDataTest, HeroesSwapWhenEachMayTakeTheOthersStages) {
 
 TEST_F(IslandsConcentrateDataTest, CardsShowForHeroesWithAStageAndTheirIslandsBonusesMultiply) {
     IslandsDataSet::ApplyConcentrateCollectPage(Json::parse(R"({"collect_list":[
-        {"hero_id":5,"level":2,"available_level":2},{"hero_id":8,"level":3,"can_collect":true},
+        {"hero_id":5,"level":2,"available_level":2,"next_atk_value":0.5},{"hero_id":8,"level":3,"can_collect":true},
         {"hero_id":77,"level":2,"available_level":3,"can_collect":true}],
       "player_islands_concentrate_collect_atk":{"total_mult":"1.5","total_atk_bonus":"0.25"}})"));
     EXPECT_TRUE(IslandsDataSet::IsConcentrateCollectPageLoaded());
@@ -231,6 +231,7 @@ TEST_F(IslandsConcentrateDataTest, CardsShowForHeroesWithAStageAndTheirIslandsBo
     EXPECT_TRUE(IslandsDataSet::HasConcentrateCollectReward()) << "the dot reads the whole list";
     EXPECT_DOUBLE_EQ(IslandsDataSet::GetConcentrateCollectAtkBonus().toDouble(), 0.25);
     auto card = IslandsDataSet::GetConcentrateCollectCard(5);
+    EXPECT_EQ(card->next_atk_value, 0.f) << "a card takes its next level's fraction only from a swap's patch";
     EXPECT_NEAR(IslandsDataSet::GetConcentrateCollectHeroIslandBonus(card.tryGet(), StatType::Atk).toDouble(), 0.32,
                 1e-6);
     EXPECT_NEAR(IslandsDataSet::GetConcentrateCollectIslandBonus(StatType::Atk).toDouble(), 0.7424, 1e-5);

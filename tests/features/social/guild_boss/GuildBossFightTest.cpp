@@ -219,6 +219,24 @@ TEST_F(GuildBossBandTest, AFreeMemberSlotKeepsItsToggleDisabledInPlace) {
     root->destroy();
 }
 
+// Outside the guild boss fight (here the cash boss's, or any other) the bar hides its guild parts and shows its level,
+// and the word before the purification count has its graphic switched off while its object stays.
+TEST_F(GuildBossBandTest, TheBossBarSwitchesTheBattleWordsGraphicOutsideTheGuildFight) {
+    auto* root = engine::Layouts::load("guild_boss/UI-BossMain_GuildBoss", host.get());
+    ASSERT_NE(root, nullptr);
+    auto* bar = root->getComponent<UIBossMain_GuildBoss>();
+    ASSERT_NE(bar, nullptr);
+    bar->onCreate();
+    bar->onActivate(nullptr);
+    EXPECT_FALSE(bar->tRanking->activeSelf());
+    EXPECT_FALSE(bar->tQuotaInfo->activeSelf());
+    EXPECT_TRUE(bar->tLevel->activeSelf());
+    EXPECT_FALSE(bar->Text_Battle->enabled());
+    EXPECT_TRUE(bar->Text_Battle->gameObject().activeSelf());
+    bar->onDeactivate();
+    root->destroy();
+}
+
 TEST(GuildBossLiveRanking, ThePlayersOwnCountRunsAheadWithTheLevelsNotYetCounted) {
     auto infos = [](std::vector<std::pair<int, int>> rows) {
         std::string text = "[";

@@ -363,6 +363,8 @@ ParamRef PopupBattleResultSoul::MakeParam(bool isWin, bool isSweep) {
 void PopupBattleResultSoul::onCreate() {
     UIBattleResultBase::onCreate();
     _confirm->onClick.add(*this, [this] { OnClickConfirmBtn(); });
+    for (auto* slot : {&*_equipmentOrbSlot, &*_skinSlot})
+        if (!slot->isInit) slot->OnCreate();
 }
 
 void PopupBattleResultSoul::onActivate(const ParamRef& param) {

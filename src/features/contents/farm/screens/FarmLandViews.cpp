@@ -26,9 +26,9 @@ namespace {
 
 int64_t serverNow() { return TimeControl::getCurrentServerTime(); }
 
-/// A picture of the farm's atlas by name (the package holds its sprites by name); none for an empty name.
+/// A picture of the farm's own atlas by name, whatever other atlases hold; none for an empty name.
 void setFarmSprite(engine::Image& image, const std::string& name) {
-    image.setSprite(name.empty() ? engine::SpriteRef{} : engine::Sprites::tryFind(name));
+    image.setSprite(name.empty() ? engine::SpriteRef{} : FarmScreenUtil::SystemSprite(name));
 }
 
 void show(engine::Component* c, bool on) {

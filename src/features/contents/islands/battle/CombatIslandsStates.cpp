@@ -54,16 +54,6 @@ void endLoading(LoadingType type) {
     if (LoadingManager::GetNowLoading(type)) LoadingManager::endLoading(type);
 }
 
-/// Back to the islands map under the common cover: the lobby goes, the stage comes back, the map opens.
-void returnToMap() {
-    LoadingManager::startLoading(LoadingType::Common, [] {
-        if (CombatLobbyMain::isLobbyState()) CombatLobbyMain::LeaveLobby();
-        if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::Stage);
-        UIManager::show(UI::Type::PageWorldmapIsland);
-        endLoading(LoadingType::Common);
-    });
-}
-
 int64_t clampLong(const BBNumber& v) { return std::max<int64_t>(0, static_cast<int64_t>(v)); }
 
 }  // namespace
@@ -457,7 +447,7 @@ void CombatIslandsState::AfterBattleEnd(bool won, const Lines& lines) {
 
 void CombatIslandsState::OnBattleEndFail() {
     UIManager::hide(UI::Type::UIBattleIsland);
-    returnToMap();
+    PageWorldmapIsland::ReturnFromBattle();
 }
 
 void CombatIslandsState::RequestFlee() {
@@ -470,7 +460,7 @@ void CombatIslandsState::BattleFlee() {
     PageWorldmapIsland::MarkRepositionToLatestOnNextActivate();
     UIManager::playToast("逃跑成功");  // the game's own words, not a text the servers lay over
     UIManager::hide(UI::Type::UIBattleIsland);
-    returnToMap();
+    PageWorldmapIsland::ReturnFromBattle();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -39,8 +39,6 @@ void IslandsConcentrateCollectCard::setdata(const engine::Json& json) {
     available_level = Bean::GetJsonInt(json, "available_level", 0);
     auto bonus = Bean::GetJsonText(json, "hero_atk_bonus");
     hero_atk_bonus = bonus && !bonus->empty() ? BBNumber(*bonus) : BBNumber::Zero;
-    auto next = json.isObject() ? json["next_atk_value"] : engine::Json();
-    next_atk_value = next.isNumber() ? next.asFloat() : 0.f;
 }
 
 void IslandsConcentrateCollectClaimResult::setdata(const engine::Json& json) {

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "features/battle/battle/engine/CombatMain.h"
+#include "features/battle/view/CombatLobbyMain.h"
 #include "features/contents/islands/IslandsUtil.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/data/IslandsRules.h"
@@ -257,6 +258,14 @@ void PageWorldmapIsland::onActivate(const ParamRef& param) {
     BuildSeasonTime();
     BuildDifficultyText();
     BuildAdditionText();
+}
+
+void PageWorldmapIsland::ReturnFromBattle() {
+    LoadingManager::startLoading(LoadingType::Common, [] {
+        if (CombatLobbyMain::isLobbyState()) CombatLobbyMain::LeaveLobby();
+        if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::Stage);
+        UIManager::show(UI::Type::PageWorldmapIsland);
+    });
 }
 
 void PageWorldmapIsland::AfterActivate() {

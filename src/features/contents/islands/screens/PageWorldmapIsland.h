@@ -101,6 +101,9 @@ public:
 
     /// The next activation scrolls to the newest island the player may attack (after a flight from battle).
     static void MarkRepositionToLatestOnNextActivate() { _repositionToLatestOnNextActivate = true; }
+    /// Back from a battle under the common cover: once it covers the screen the lobby goes, the stage comes back
+    /// and the map opens; the map lifts the cover when it has been shown.
+    static void ReturnFromBattle();
     void RefreshStageDifficulty();
     void RefreshIslandList();
 

@@ -5,6 +5,7 @@
 #include "features/battle/view/CombatLobbyMain.h"
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/logic/IslandsLogic.h"
+#include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 
@@ -97,12 +98,7 @@ void PopupBattleResultIsland::OnClickConfirmBtn() {
     if (_leaving) return;
     _leaving = true;
     UIManager::hide(*this);
-    LoadingManager::startLoading(LoadingType::Common, [] {
-        if (CombatLobbyMain::isLobbyState()) CombatLobbyMain::LeaveLobby();
-        if (auto* main = CombatMain::instance()) main->changeFSMState(GameMode::Stage);
-        UIManager::show(UI::Type::PageWorldmapIsland);
-        if (LoadingManager::GetNowLoading(LoadingType::Common)) LoadingManager::endLoading(LoadingType::Common);
-    });
+    PageWorldmapIsland::ReturnFromBattle();
 }
 
 int PopupBattleResultIsland::GetNextIslandId() {

@@ -169,8 +169,6 @@ void SlotLevelTowerLaboratory::Build() {
 }
 
 void SlotLevelTowerLaboratory::SetWorkingLook() {
-    // Only a research that can start leads anywhere; the others' button looks greyed.
-    _researchBtn->setUsableLook(_researchState == State::Wait);
     bool working = _researchState == State::Researching;
     _bgImage->color = working ? BG_COLOR_RESEARCHING : BG_COLOR_WAIT;
     _bgImage->gameObject().setActive(working);

@@ -207,6 +207,8 @@ void SlotGiftShopAchieveRewardPoint::Build(int contentId, int slotId) {
     _slotId = slotId;
     _model = GiftShopDataSet::GetPageAchieveRewardModel(contentId, slotId);
     if (!_model) _model = GiftShopDataSet::GetAchieveRewardModel(contentId, slotId);
+    // A threshold with its row shows again: the final one, which the bar does not show itself, would otherwise stay
+    // hidden once a content without it had been chosen, for every content after.
     gameObject().setActive(_model != nullptr);
     if (!_model) return;
     BuildInfo();

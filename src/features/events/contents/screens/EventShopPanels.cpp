@@ -514,11 +514,11 @@ void SlotShortEventShopTokenTrading::OnClickTradeBtn() {
 }
 
 void SlotShortEventShopTokenTrading::AfterTrade(const Lines& lines) {
-    Lines shown = ResultItemUtil::MergeResultItemList(lines);
+    // The gained lines as the trade's reply gave them; a trade ends in the list even when it gave none.
+    Lines shown = lines;
     std::erase(shown, nullptr);
-    if (!shown.empty())
-        UIManager::show(UI::Type::RewardList,
-                        PopupRewardList::MakeParam(shown, std::nullopt, nullptr, false, false, false));
+    UIManager::show(UI::Type::RewardList,
+                    PopupRewardList::MakeParam(shown, std::nullopt, nullptr, false, false, false));
     if (_status < 2) _status += 2;
     _statusType->active(_status);
     MM::pub(MMKey::EventShortMiniGame, {std::any(true)});

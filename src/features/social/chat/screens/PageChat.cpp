@@ -15,7 +15,6 @@
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/core/ZUtil.h"
-#include "foundation/ui/ToastManager.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -505,7 +504,7 @@ void PageChat::onActivate(const ParamRef& param) {
     // with no tab open.
     if (!param || _chatType == ChatType::NONE)
         _chatType = ChatDataSet::isLanguage ? ChatType::Language : ChatType::World;
-    // The notice of an earlier opening does not go on from where it stood: it starts again once it is built.
+    // The notice of an earlier opening does not go on from where it stood.
     RewindMarquee();
     BuildChannel();
     BuildTab();
@@ -598,22 +597,24 @@ void PageChat::BuildNotice() {
     if (auto* main = startup::UIMain::instance) _marquee = main->startRoutine(WaitNotice());
 }
 
-bool PageChat::RewindMarquee() {
-    if (auto* player = contentRect->getComponent<engine::TweenPlayer>()) player->killAll();
-    auto* mask = maskRect->getComponent<engine::RectTransform>();
-    auto* content = contentRect->getComponent<engine::RectTransform>();
-    if (!mask || !content) return false;
-    // The notice starts past the right edge of its window.
-    content->setAnchoredPosition({mask->size().x / 2 + 100, content->anchoredPosition().y});
-    return true;
+void PageChat::RewindMarquee() {
+    // The run of an earlier showing goes back to where it started and waits there; a first showing has none.
+    if (auto* player = contentRect->getComponent<engine::TweenPlayer>()) player->rewindAll();
 }
 
 engine::Routine PageChat::WaitNotice() {
     co_await engine::endOfFrame();
-    if (!RewindMarquee()) co_return;
-    float w = maskRect->getComponent<engine::RectTransform>()->size().x;
-    float c = contentRect->getComponent<engine::RectTransform>()->size().x;
-    float from = w / 2 + 100, to = -w / 4 - c;
+    auto* mask = maskRect->getComponent<engine::RectTransform>();
+    auto* content = contentRect->getComponent<engine::RectTransform>();
+    if (!mask || !content) co_return;
+    if (auto* player = contentRect->getComponent<engine::TweenPlayer>()) player->killAll();
+    float w = mask->size().x, c = content->size().x;
+    // The start is taken from the window's centre, whatever node the content hangs under: 100 past the window's
+    // right edge, so the notice comes in from outside it.
+    engine::Vec3 pivot = contentRect->position();
+    float fromCentre = mask->toLocal({pivot.x, pivot.y}).x;
+    float from = content->anchoredPosition().x + (w / 2 + 100 - fromCentre), to = -w / 4 - c;
+    content->setAnchoredPosition({from, content->anchoredPosition().y});
     auto handle = contentRect->handle();
     auto tween = engine::tween::value(*contentRect, from, to, (w > c ? w * 15 : c * 20) / 1000.f, [handle](float x) {
         if (auto* o = handle.tryGet())
@@ -639,8 +640,6 @@ void PageChat::onClickCommunity() {
 
 void PageChat::onDeactivate() {
     UIBase::onDeactivate();
-    // The etiquette notice belongs to this screen: it does not stay over the next one.
-    if (auto* toasts = ToastManager::instance()) toasts->WithdrawToast(Locale::get("CHAT.WARNING_TOAST"));
     if (_languageToggle->isOn()) _languageObj->OnDeactivate();
     if (_worldToggle->isOn()) _worldObj->OnDeactivate();
     if (_guildToggle->isOn()) _guildObj->OnDeactivate();
@@ -649,8 +648,8 @@ void PageChat::onDeactivate() {
     MM::unsub(MMKey::ChatChangeChannel, this, &PageChat::BuildChannel);
     MM::unsub(MMKey::ChatNoticeUpdate, this, &PageChat::BuildNotice);
     clearNotice();
+    // A run that has not started yet is called off; one that runs waits, hidden, for the next showing's rewind.
     if (_marquee.valid()) _marquee.stop();
-    if (auto* player = contentRect->getComponent<engine::TweenPlayer>()) player->killAll();
 }
 
 }  // namespace features

@@ -213,8 +213,8 @@ public:
 private:
     void ToggleChannelTab(PageChatWorld& tab, bool isLanguage, bool on);
     engine::Routine WaitNotice();
-    /// Stops the notice's run and puts it back at its start; false when the page has no notice window.
-    bool RewindMarquee();
+    /// Puts the notice's run back at its start, stopped.
+    void RewindMarquee();
     ChatType _chatType = ChatType::World;
     bool _isGuildBoss = false;
     foundation::RemainTimer startTimer, endTimer;

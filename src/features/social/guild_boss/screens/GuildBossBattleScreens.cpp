@@ -221,7 +221,7 @@ void UIBossMain_GuildBoss::onActivate(const ParamRef& param) {
     tRanking->setActive(_guild);
     tQuotaInfo->setActive(_guild);
     tIcon_BossAttribute->setActive(_guild);
-    Text_Battle->setActive(_guild);
+    Text_Battle->setEnabled(_guild);
     tLevel->setActive(!_guild);
     if (!_guild) {
         UIBossMain_Wasteland::onActivate(param);

@@ -87,7 +87,7 @@ public:
     VIEW(engine::GameObject, tRanking);
     VIEW(engine::GameObject, tQuotaInfo);
     VIEW(engine::GameObject, tIcon_BossAttribute);
-    VIEW(engine::GameObject, Text_Battle);
+    VIEW(engine::Label, Text_Battle);
     VIEW(engine::GameObject, tLevel);
 
     static constexpr int POOL_SIZE = 5;

@@ -193,8 +193,8 @@ ParamRef PopupBattleResultRaid::MakeParam(bool isSweepUpdate, bool isWin) {
 }
 
 void PopupBattleResultRaid::onCreate() {
+    _confirmBtn = _confirm->handle<engine::Button>();
     UIBattleResultBase::onCreate();
-    _confirm->onClick.add(*this, [this] { OnClickConfirmBtn(); });
     for (auto* slot : {&*_raidPointSlot, &*_friendPointSlot, &*_summonStoneSlot}) slot->OnCreate();
 }
 

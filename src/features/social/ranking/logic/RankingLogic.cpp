@@ -113,7 +113,7 @@ void RankingLogic::afterRankingTower(Response& res) {
     const auto& r = res.json;
     RankingDataSet::setMyRankingTower(r["rank_tower_player"]);
     RankingDataSet::setRankingTowerList(r["rank_tower_all"]);
-    if (present(r, "tower_season")) TowerDataSet::setTowerSeason(r["tower_season"]);
+    TowerDataSet::setTowerSeason(r["tower_season"]);
     finish(_towerCb);
 }
 

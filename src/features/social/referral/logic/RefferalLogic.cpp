@@ -25,8 +25,10 @@ void RefferalLogic::afterPage(Response& res) {
 }
 
 void RefferalLogic::search(const std::string& name, SearchCallback cb) {
+    // The overlay goes up before the callback is kept, the other way round from the other requests.
+    ServerOverlay::show();
     searchCb = std::move(cb);
-    ServerOverlay::send("refferal/search", afterSearch, {{"name", name}});
+    foundation::Comm::request(foundation::CommType::main, "refferal/search", afterSearch, {{"name", name}});
 }
 
 void RefferalLogic::afterSearch(Response& res) {

@@ -6,6 +6,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "features/shop/logic/InAppLogic.h"
+#include "features/startup/UIMain.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
@@ -238,15 +239,15 @@ void PageRookieKingRushPack::onActivate(const ParamRef& param) {
     MM::sub(MMKey::ShopInAppRefresh, this, &PageRookieKingRushPack::OnShopInAppRefresh);
     Build(false);
     UpdateExpireTime();
+    // The hourly refresh starts with the activation, on real time. The page is still hidden while it activates, so
+    // the routine runs on the UI's root (on the page itself where there is none).
+    _timeRefreshRoutine.stop();
+    engine::Component* host = startup::UIMain::instance;
+    if (!host) host = this;
+    _timeRefreshRoutine = host->startRoutine(HourlyRefresh(handle<PageRookieKingRushPack>()));
 }
 
-void PageRookieKingRushPack::AfterActivate() {
-    UIBase::AfterActivate();
-    // The hourly refresh starts once the screen shows (a routine cannot run on the page while it is still hidden,
-    // as it is during its activation), and runs on real time.
-    _timeRefreshRoutine.stop();
-    _timeRefreshRoutine = startRoutine(HourlyRefresh());
-}
+void PageRookieKingRushPack::AfterActivate() { UIBase::AfterActivate(); }
 
 void PageRookieKingRushPack::onDeactivate() {
     UIBase::onDeactivate();
@@ -256,10 +257,12 @@ void PageRookieKingRushPack::onDeactivate() {
     _timeRefreshRoutine = {};
 }
 
-engine::Routine PageRookieKingRushPack::HourlyRefresh() {
+engine::Routine PageRookieKingRushPack::HourlyRefresh(engine::Handle<PageRookieKingRushPack> page) {
     for (;;) {
         co_await engine::realSeconds(3600.f);
-        UpdateExpireTime();
+        auto* self = page.tryGet();
+        if (!self) co_return;
+        self->UpdateExpireTime();
     }
 }
 

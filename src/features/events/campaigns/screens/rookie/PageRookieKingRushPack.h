@@ -92,7 +92,7 @@ public:
     const std::vector<ParamRef>& places() const { return _params; }
 
 private:
-    engine::Routine HourlyRefresh();
+    static engine::Routine HourlyRefresh(engine::Handle<PageRookieKingRushPack> page);
     std::vector<Ref<RookieKingPackItem>> _packList;
     engine::RoutineHandle _timeRefreshRoutine;
 };

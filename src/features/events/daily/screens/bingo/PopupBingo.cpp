@@ -37,7 +37,8 @@ int difficultyNow() {
     return player ? player->difficulty : 0;
 }
 
-/// An opened cell's or a claimed step's rewards, in the reward list whatever their kind.
+/// An opened cell's or a claimed step's rewards, in the reward list whatever their kind; a reply that granted nothing
+/// opens no empty list.
 void showRewards(const std::vector<foundation::ResultItemRef>& lines) {
     if (!lines.empty())
         UIManager::show(UI::Type::RewardList,
@@ -74,7 +75,6 @@ void ObjBingoGame::OnDeactivate() {
 void ObjBingoGame::SetOpened(bool opened) {
     _isOpened = opened;
     _openObj->setActive(opened);
-    if (!opened) _openEffect->setActive(false);
 }
 
 void ObjBingoGame::OnClickThisBtn() {
@@ -127,8 +127,8 @@ void SlotBingoAchieveReward::OnCreate() {
 }
 
 void SlotBingoAchieveReward::OnActivate() {
+    // The board has built the bar just before; from now on a claim builds it again.
     subscribeOnce(_subscribed, true, MMKey::BingoAchieveRewardUpdate, this, &SlotBingoAchieveReward::Build);
-    Build();
 }
 
 void SlotBingoAchieveReward::OnDeactivate() {
@@ -323,6 +323,7 @@ void PanelBingoMission::OnClickAllClear() {
         MM::pub(MMKey::BingoMissionClear);
         // The claims brought openings: the board's dot and the home screen's follow them, as after a single claim.
         MM::pub(MMKey::BingoChange);
+        if (auto* panel = self.tryGet()) panel->Build();
     });
 }
 
@@ -361,9 +362,8 @@ void PopupBingo::onDeactivate() {
     subscribeOnce(_subscribed, false, MMKey::BingoNextStage, this, &PopupBingo::Build);
     MM::unsub(MMKey::BingoMissionClear, this, &PopupBingo::BuildMissionReddot);
     MM::unsub(MMKey::BingoChange, this, &PopupBingo::BuildGameReddot);
-    // A closed popup's panels stop listening too; the next opening activates the board again.
-    _gamePanel->OnDeactivate();
-    _missionPanel->OnDeactivate();
+    // The panel shown stays active, and listening, while the popup is closed; the next opening activates the board
+    // again (a toggle turned off deactivates its panel).
     UIBase::onDeactivate();
 }
 
@@ -400,6 +400,7 @@ void PopupBingo::OnChangeToggle(bool isOn, PanelType type) {
     if (type == PanelType::Mission) {
         auto self = handle<PopupBingo>();
         MissionLogic::BingoPage([self] {
+            // A reply that comes after the player went back to the board shows no second panel over it.
             if (auto* popup = self.tryGet(); popup && popup->_missionToggle->isOn()) popup->_missionPanel->OnActivate();
         });
         return;
