@@ -230,14 +230,26 @@ protected:
         ui->addComponent<engine::Canvas>();
     }
     void TearDown() override {
+        // Where the farm atlas is missing, its missing pictures are the only error lines allowed.
+        if (_onlyMissingFarmPictures)
+            for (auto& line : takeErrors())
+                EXPECT_NE(line.find("UIAtlas_Farm_System.atlas] is NOT EXIST"), std::string::npos) << line;
         ui.reset();
         FarmPageTest::TearDown();
     }
+    /// No farm atlas is loaded here: each picture asked of it is logged as missing, and nothing else may be.
+    void expectMissingFarmPictures() {
+        expectErrors();
+        _onlyMissingFarmPictures = true;
+    }
     std::shared_ptr<engine::GameObject> ui;
+
+private:
+    bool _onlyMissingFarmPictures = false;
 };
 
 TEST_F(FarmPageViewsTest, ALandCallsBackByItsLockAndRipeness) {
-    expectErrors();  // no farm atlas here: each picture asked of it is logged as missing
+    expectMissingFarmPictures();
     auto* view = engine::Layouts::open<FarmFarmland>("farm/Slot-FarmFarmland", ui.get());
     ASSERT_TRUE(view);
     std::vector<std::string> calls;
@@ -264,7 +276,7 @@ TEST_F(FarmPageViewsTest, ALandCallsBackByItsLockAndRipeness) {
 }
 
 TEST_F(FarmPageViewsTest, ACropFlashesOnlyWhenItsStageChanges) {
-    expectErrors();  // no farm atlas here: each picture asked of it is logged as missing
+    expectMissingFarmPictures();
     auto* view = engine::Layouts::open<FarmFarmland>("farm/Slot-FarmFarmland", ui.get());
     ASSERT_TRUE(view);
     auto& crop = *view->tFarm_Crops;
@@ -293,7 +305,7 @@ TEST_F(FarmPageViewsTest, ACropFlashesOnlyWhenItsStageChanges) {
 // Each growing stage plays its own idle from its start; an empty land stands still, and a land shown again picks up
 // its stage's idle.
 TEST_F(FarmPageViewsTest, ACropIdlesByItsStageAndAnEmptyLandStandsStill) {
-    expectErrors();  // no farm atlas here: each picture asked of it is logged as missing
+    expectMissingFarmPictures();
     auto* view = engine::Layouts::open<FarmFarmland>("farm/Slot-FarmFarmland", ui.get());
     ASSERT_TRUE(view);
     auto& crop = *view->tFarm_Crops;
@@ -353,7 +365,7 @@ TEST_F(FarmPageViewsTest, TheBubbleCountsTheWholeGrowthFirstAndKeepsTheStageCoun
 }
 
 TEST_F(FarmPageViewsTest, SowSlotsShowOnlyRealSeedsAndIgnoreSlotsPastTheEnd) {
-    expectErrors();  // no farm atlas here: each picture asked of it is logged as missing
+    expectMissingFarmPictures();
     auto* bubble = engine::Layouts::open<FarmCropBubble>("farm/Panel-FarmCropBubble", ui.get());
     ASSERT_TRUE(bubble);
     bubble->Init(nullptr, nullptr, nullptr, nullptr);
