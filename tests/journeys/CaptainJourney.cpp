@@ -769,9 +769,18 @@ TEST(CaptainJourney, TheCaptainCardOpensItsPageWhoseButtonsExplainIt) {
     EXPECT_EQ(titles->curSelect(), 0) << "with no title worn none is chosen yet";
     // The list opens on its first row, marked, though confirm would still send no title until a row is tapped.
     EXPECT_EQ(titles->_scroll->selected(), 0);
+    // A tap marks its row through the row's own mark; the rows in view are not filled again.
+    int fills = 0;
+    auto fill = titles->_scroll->onFill;
+    titles->_scroll->onFill = [&](engine::GameObject& row, int i) {
+        ++fills;
+        fill(row, i);
+    };
     ASSERT_TRUE(driver.tap("Popup-UserInfo_Tag/_thisBtn").ok);
     driver.wait(0.3);
     EXPECT_EQ(titles->curSelect(), 1);
+    EXPECT_EQ(fills, 0);
+    titles->_scroll->onFill = fill;
     ASSERT_TRUE(driver.tap("Popup-UserInfo_Tag/_confirmBtn").ok);
     driver.wait(1);
     EXPECT_FALSE(UIManager::isActive(UI::Type::UserInfoTag));

@@ -74,3 +74,12 @@ public:
         if (auto* list = this->_list.tryGet(); list && list->onFill) list->onFill(slot, index);
     }
 };
+
+/// Marks the row `selected` of the list as chosen and every other row in view as not, through each row's own mark;
+/// the rows are not filled again.
+template <class T>
+void MarkSelectedRows(engine::RecyclingList& list, int selected) {
+    for (auto& [index, handle] : list.visibleSlots())
+        if (auto* o = handle.tryGet())
+            if (auto* row = o->template getComponent<T>()) row->BuildIsSelect(index == selected);
+}

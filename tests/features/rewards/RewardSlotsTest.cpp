@@ -723,8 +723,8 @@ TEST_F(RewardSlotsTest, ATapOnABannerSelectsItOnce) {
 
 // A recruit result builds what it shows when it opens: under a reveal, the grid of the whole pull (its animations
 // wait until the grid shows) or the single card; a skipped single pull shows its hero too. Each card's element is its
-// icon, the best grades' foothold is the recruitment atlas's own (not loaded here, so nothing of the same name takes
-// its place), and a page button that cannot move is disabled.
+// icon, the foothold is the recruitment atlas's own (nothing of the same name from elsewhere takes its place), and a
+// page button that cannot move is disabled.
 TEST_F(RewardSlotsTest, ARecruitResultBuildsItsResultsWhenItOpens) {
     heroTables(R"([{"id":1,"role":"Tanker","attribute":"Fire","base_grade":1},
                    {"id":2,"role":"Tanker","attribute":"Water","base_grade":2}])");
@@ -751,7 +751,9 @@ TEST_F(RewardSlotsTest, ARecruitResultBuildsItsResultsWhenItOpens) {
     EXPECT_EQ(result->_resultCells[1].heroId(), 2);
     EXPECT_TRUE(result->_resultCells[0]._attributeImage->enabled());
     EXPECT_TRUE(result->_attributeImage->enabled());
-    EXPECT_FALSE(result->_footholdImage->enabled());
+    EXPECT_EQ(result->_footholdImage->sprite(),
+              ResourceManager::getSpriteFromAtlas(AtlasName::GACHA, "Img_Gacha_Grade1"))
+        << "the recruitment atlas's own picture, or none while that atlas is not loaded";
     result->OnClickTotalSkip();
     EXPECT_TRUE(result->_gridObj->activeSelf());
     EXPECT_EQ(result->_resultCells[0].heroId(), 1);

@@ -572,14 +572,15 @@ void PopupUserInfoTag::BuildList() {
     // sends the title worn now, unchanged.
     _scroll->build(static_cast<int>(_params.size()), start);
     _scroll->select(start);
-    _scroll->refresh();
+    MarkSelectedRows<SlotUserInfoTagList>(*_scroll, start);
 }
 
 void PopupUserInfoTag::OnSelect(int index, int tagId) {
     _curSelect = tagId;
-    BuildCurrent();
+    // The tapped row is marked through its own mark; the rows in view keep what they show.
     _scroll->select(index);
-    _scroll->refresh();
+    MarkSelectedRows<SlotUserInfoTagList>(*_scroll, index);
+    BuildCurrent();
 }
 
 }  // namespace features
