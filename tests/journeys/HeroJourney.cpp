@@ -423,6 +423,12 @@ TEST(HeroJourney, ALevelledPromotedAwakenedHeroKeepsItAll) {
         ASSERT_TRUE(driver.tap("_promoteToggle").ok);
         driver.wait(0.5);
         shot(driver, "hero-promote");
+        {
+            // Enough souls: the need is written in the light colour, whose channels past full draw white.
+            auto* need = driver.find("_haveSoulText");
+            ASSERT_NE(need, nullptr);
+            EXPECT_EQ(need->getComponent<engine::Label>()->color, engine::Color(255, 233, 209, 255));
+        }
         int souls = HeroDataSet::getHero(1)->soul;
         ASSERT_TRUE(driver.tap("_promoteBtn").ok);
         ASSERT_TRUE(driver.until("HeroInfoPromoteResult").ok);

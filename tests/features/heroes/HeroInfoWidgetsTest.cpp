@@ -118,7 +118,8 @@ TEST_F(HeroInfoWidgetsTest, TheStatListSwitchesBetweenItsTwoBattlesAndFallsBackT
 }
 
 // A card of an owned hero shows its level, stars and favourite mark; a card of a hero not owned its table grade
-// and no level; a recycled card activated without a callback keeps the one it had.
+// and no level; a recycled card activated without a callback keeps the one it had. The captain's card shows the
+// figure as its loading shows it: one that does not load never shows.
 TEST_F(HeroInfoWidgetsTest, AHeroCardShowsWhatIsOwnedAndKeepsItsCallbackWhenGivenNone) {
     auto* o = engine::Layouts::loadText("test/Card", R"(<column class="SlotHeroCard">
         <image name="_heroImage"/><image name="_roleImage"/><label name="_heroNameText"/><label name="_levelText"/>
@@ -126,7 +127,8 @@ TEST_F(HeroInfoWidgetsTest, AHeroCardShowsWhatIsOwnedAndKeepsItsCallbackWhenGive
         <row name="_heroGradeObj" class="ObjHeroGradeGrid"><row name="_normalGradeObj"><row name="_normalGradeObjList">
         <label/><label/><label/><label/><label/></row></row><row name="_awakenGradeObj"><row name="_awakenGradeObjList">
         <label/><label/><label/><label/><label/></row></row></row>
-        <looks name="_attributeType" class="UITypeSetting"><look/><look/><look/><look/><look/></looks></column>)",
+        <looks name="_attributeType" class="UITypeSetting"><look/><look/><look/><look/><look/></looks>
+        <box name="_captainSD" class="SkeletonGraphic" active="0"/></column>)",
                                         nullptr);
     auto& card = *o->getComponent<SlotHeroCard>();
     expectErrors();  // the thumbnails' atlas is not packed for these tests
@@ -144,6 +146,11 @@ TEST_F(HeroInfoWidgetsTest, AHeroCardShowsWhatIsOwnedAndKeepsItsCallbackWhenGive
     EXPECT_FALSE(card._objFavorite->activeSelf());
     card._thisBtn->onClick();
     EXPECT_EQ(tapped, 8) << "the callback of the earlier activation stays";
+
+    card.OnActivate(*SlotHeroCard::MakeParam(SlotHeroCard::CAPTAIN_ID, nullptr));
+    frames(3);
+    EXPECT_FALSE(card._heroImage->gameObject().activeSelf()) << "no hero thumbnail under the captain";
+    EXPECT_FALSE(card._captainSD->gameObject().activeSelf()) << "the figure did not load";
 }
 
 // An empty socket shows the icon of the attribute its hero needs (the plain attribute when it names no hero); a

@@ -43,8 +43,8 @@ void PageHeroList::onActivate(const ParamRef& param) {
     _filter.Init();
     _uiFilter->initData(*this, nullptr);
     BuildScroll(true);
-    BuildFilterRedDots();
     BuildCaptainRedDot();
+    BuildFilterRedDots();
     for (auto key : {MMKey::HeroChange, MMKey::HeroSkinChange, MMKey::CaptainChange, MMKey::CaptainChangeSkin})
         MM::sub(key, this, &PageHeroList::RefreshAll);
 }

@@ -236,7 +236,6 @@ void PanelHeroInfoLevelup::BuildAwaken() {
     auto row = CarryingEffectDataSet::GetModel(model->awaken_effect_1);
     bool awakened = h && h->awake > 0;
     _objAwakenEffect->OnActivateHeroAwaken(row, awakened ? h->awake : 1, awakened);
-    _objReveal->onActivate(model->id, false);
 }
 
 void PanelHeroInfoLevelup::BuildMagicite() { _magiciteEnum->BuildValue(ownedMagicite()); }

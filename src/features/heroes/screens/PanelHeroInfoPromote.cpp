@@ -93,9 +93,9 @@ void PanelHeroInfoPromote::BuildPromote() {
     _promoteBtn->SetLackResourceColor(false);
     bool active = HeroDataSet::IsActiveHero(model->id);
     if (active && !_isMaxGrade) {
-        // Short souls show red; enough show white.
+        // Short souls show red; enough show the light colour, whose channels past full draw white.
         _haveSoulText->setText(ZUtil::commaNotation(_needSoul));
-        _haveSoulText->color = owned < _needSoul ? engine::Color(1, 0, 0, 1) : engine::Color(1, 1, 1, 1);
+        _haveSoulText->color = owned < _needSoul ? engine::Color(1, 0, 0, 1) : engine::Color(255, 233, 209, 255);
         if (auto* cost = _promoteCostText.tryGet()) cost->setText(Locale::get("TARRANT.TAB_PROMOTE"));
         _promoteBtn->EnableSettingActive(true);
     } else if (active) {
@@ -159,9 +159,9 @@ void PanelHeroInfoPromote::AfterPromote() {
 }
 
 void PanelHeroInfoPromote::AfterPromoteResult() {
-    MM::unsub(MMKey::HeroPromoteResult, this, &PanelHeroInfoPromote::AfterPromoteResult);
     _pageHeroInfo->AfterChangeHeroInfo();
     Build();
+    MM::unsub(MMKey::HeroPromoteResult, this, &PanelHeroInfoPromote::AfterPromoteResult);
 }
 
 void PanelHeroInfoPromote::AfterSoulConvert() {

@@ -129,16 +129,11 @@ void SlotHeroCard::BuildCaptain() {
     // The role of the captain's first preset: a card reused from a hero's would otherwise keep that hero's role.
     if (preset) showSprite(*_roleImage, foundation::CommonEnumUtil::getRoleSprite(preset->role).name);
     if (_captainSD) {
-        // The figure wears the looks the player chose; it shows once loaded.
+        // The figure wears the looks the player chose; the loading shows it once it is in. A card that showed a
+        // hero's thumbnail before hides it.
         _heroImage->gameObject().setActive(false);
-        _captainSD->gameObject().setActive(false);
-        auto self = handle<SlotHeroCard>();
         SDManager::loadCaptainAssetUI(&*_captainSD, captain ? captain->captainView : nullptr, SDManager::ANIM_IDLE,
-                                      [self] {
-                                          auto* card = self.tryGet();
-                                          if (card && card->_heroId == CAPTAIN_ID && card->_captainSD)
-                                              card->_captainSD->gameObject().setActive(true);
-                                      });
+                                      nullptr);
     } else {
         std::string key = captain ? captain->GetSkeletonKey() : std::string();
         _heroImage->gameObject().setActive(true);
