@@ -117,6 +117,18 @@ TEST(StoryJourney, ThePrologueIsReportedAndLeadsToTheCaptain) {
     Driver driver(options);
     std::string why;
     ASSERT_TRUE(signIn(driver, &why)) << why;
+    // The captain's creation opens as the prologue's follow-up, while the prologue still counts as playing.
+    int creationShown = 0;
+    bool playingAtCreation = false;
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) {
+        if (line.find("[UI show begin] TutorialCapatinCustom") == std::string_view::npos) return;
+        ++creationShown;
+        playingAtCreation = ContentsDataSet::isCutscenePlaying();
+    });
+    struct Unlisten {
+        int id;
+        ~Unlisten() { engine::Log::unlisten(id); }
+    } unlisten{listener};
     CutsceneLogic::PlayPrologue();
     for (int i = 0; i < 100 && !driver.find("_coverBtn"); ++i) driver.wait(0.1);
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/prologue.png");
@@ -129,6 +141,9 @@ TEST(StoryJourney, ThePrologueIsReportedAndLeadsToTheCaptain) {
     if (creationBuilt) {
         EXPECT_TRUE(UIManager::isActive(UI::Type::TutorialCapatinCustom));
         EXPECT_EQ(ContentsDataSet::PlayerContents()->cutscene_id, 0);
+        EXPECT_EQ(creationShown, 1);
+        EXPECT_TRUE(playingAtCreation) << "the prologue ends once its follow-up has run";
+        EXPECT_FALSE(ContentsDataSet::isCutscenePlaying());
     } else {
         for (int i = 0; i < 100 && !ContentsDataSet::isCutscenePlaying(); ++i) driver.wait(0.1);
         readThrough(driver);

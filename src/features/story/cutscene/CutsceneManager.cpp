@@ -331,12 +331,13 @@ void CutsceneSkeletonObject::PlayAttack() {
     anim_state->addAnimation(0, "idle", true, 0);
 }
 
+// A turn sets the skeleton's own horizontal scale to one side; the figure's size is its graphic's scale.
 void CutsceneSkeletonObject::SetLeftDir() {
-    if (auto* s = skel_anim.tryGet()) s->skeletonScale.x = -std::abs(s->skeletonScale.x);
+    if (auto* s = skel_anim.tryGet()) s->skeletonScale.x = -1;
 }
 
 void CutsceneSkeletonObject::SetRightDir() {
-    if (auto* s = skel_anim.tryGet()) s->skeletonScale.x = std::abs(s->skeletonScale.x);
+    if (auto* s = skel_anim.tryGet()) s->skeletonScale.x = 1;
 }
 
 void CutsceneCamObject::start() {
