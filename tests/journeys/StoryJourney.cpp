@@ -134,6 +134,11 @@ TEST(StoryJourney, ThePrologueIsReportedAndLeadsToTheCaptain) {
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/prologue.png");
     ASSERT_NE(CutsceneManager::instance(), nullptr);
     EXPECT_EQ(CutsceneManager::instance()->_voiceDic.count(5), 1u) << "every line of a voiced chapter, the choice too";
+    // Each voice is stored as its own load completes, not at the moment they are asked for.
+    CutsceneManager::instance()->LoadDialogueVoice();
+    EXPECT_TRUE(CutsceneManager::instance()->_voiceDic.empty());
+    driver.wait(0.2);
+    EXPECT_EQ(CutsceneManager::instance()->_voiceDic.count(5), 1u);
     readThrough(driver);
     driver.wait(1);
     EXPECT_TRUE(ContentsDataSet::IsHaveSeenCutscene(0));
