@@ -30,8 +30,15 @@ TEST(HeroChoicePopup, AFilterChangeDropsTheChoiceAndAChoiceCloses) {
     ASSERT_GE(all, 2u);
     for (size_t i = 1; i < all; ++i)
         EXPECT_GE(popup->shown()[i - 1]->base_grade, popup->shown()[i]->base_grade) << "best grades first";
+    // A tap marks its row through the row's own mark; the rows in view are not filled again.
+    auto rows = popup->gameObject().getComponentsInChildren<features::SlotResultItemHeroSelect>();
+    for (auto* row : rows) row->_nameText->setText("probe");
     ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItem_HeroSelect")).ok);
     EXPECT_NE(popup->currentHeroId(), 0);
+    for (auto* row : rows) {
+        EXPECT_EQ(row->_nameText->plainText(), "probe") << row->idx;
+        EXPECT_EQ(row->_selectedObj->activeSelf(), row->idx == 0) << row->idx;
+    }
     ASSERT_TRUE(driver.tap("_fireToggle").ok);
     driver.wait(0.3);
     EXPECT_EQ(popup->currentHeroId(), 0) << "the filter dropped the choice";

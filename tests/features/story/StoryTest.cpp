@@ -262,6 +262,20 @@ TEST_F(StoryTest, TheAnimatorControlSetsEveryParameterItNames) {
     EXPECT_EQ(animator.getInteger("step"), 3);
 }
 
+// A figure turned by the timeline faces left at the skeleton's scale -1 and right at 1, whatever scale it had.
+TEST_F(StoryTest, AFigureTurnsToASideAtTheSkeletonsScaleOfOne) {
+    auto obj = engine::GameObject::create("cs_figure");
+    auto& skel = obj->addComponent<engine::SkeletonAnimation>();
+    skel.skeletonScale = {2, 2};
+    auto& figure = obj->addComponent<CutsceneSkeletonObject>();
+    frames(1);
+    figure.SetLeftDir();
+    EXPECT_FLOAT_EQ(skel.skeletonScale.x, -1);
+    figure.SetRightDir();
+    EXPECT_FLOAT_EQ(skel.skeletonScale.x, 1);
+    EXPECT_FLOAT_EQ(skel.skeletonScale.y, 2) << "only the horizontal scale turns";
+}
+
 // A fade layer goes back to the alpha it had before the track changed it, in the gaps between clips.
 TEST_F(StoryTest, CanvasGroupsReturnToTheirEarlierAlpha) {
     auto obj = engine::GameObject::create("fade");
