@@ -193,10 +193,9 @@ TEST(CompanionsJourney, AFamiliarGrowsJoinsThePartyFightsAndSurvivesARestart) {
         driver.wait(0.5);
         EXPECT_FALSE(UIManager::isActive(UI::Type::FamiliarInfo)) << "the equip button closes the page";
 
-        // The familiar in use wears the bunny; the looks screen, which no screen opens, is shown by its type and
-        // puts it back in its first look.
+        // The familiar in use wears the bunny; the looks screen puts it back in its first look.
         ASSERT_EQ(FamiliarDataSet::getCurrentSkin()->skin_id, 11);
-        ASSERT_TRUE(driver.open("Familiar").ok);
+        ASSERT_TRUE(tapUnder(driver, "_skinBtn", "Popup-Familiar_List", 0, 0.4).ok);
         ASSERT_TRUE(driver.until("Familiar").ok);
         driver.wait(0.5);
         // The back key over the looks asks whether to leave the game, as over the battle start; "no" leaves the

@@ -10,7 +10,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
-#include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "features/companions/CompanionsInstall.h"
 #include "features/companions/data/FamiliarDataSet.h"
@@ -102,18 +101,6 @@ TEST_F(FamiliarScreensTest, AListRowShowsTheSoulPictureOfItsFamiliar) {
         row->OnActivate(id, PartyType::Basic);
         EXPECT_EQ(row->_soulIconSetting->currentId, id - 1) << "familiar " << id;
     }
-}
-
-// The list's own buttons are its summary, its dim and its exchange: the looks screen is reached by its type alone.
-TEST_F(FamiliarScreensTest, TheListOffersOnlyItsInfoDimAndExchangeButtons) {
-    auto* list = load<PopupFamiliarList>("Popup-Familiar_List");
-    ASSERT_NE(list, nullptr);
-    std::vector<std::string> names;
-    for (auto* button : list->gameObject().getComponentsInChildren<engine::Button>(true))
-        if (!button->gameObject().isChildOf(list->_tempSlot->gameObject()))
-            names.push_back(button->gameObject().name());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"_dimBtn", "_exchangeBtn", "_infoBtn"}));
 }
 
 // The grade mark shows one field by tier; the fifth names a transcendence, and only a transcendence.

@@ -84,6 +84,9 @@ void PopupFamiliarList::onCreate() {
     UIBase::onCreate();
     _dimBtn->onClick.add(*this, [this] { onBack(); });
     _exchangeBtn->onClick.add(*this, [] { UIManager::show(UI::Type::PopupFamiliarExchange); });
+    _skinBtn->onClick.add(*this, [] {
+        if (FamiliarDataSet::useFamiliar()) UIManager::show(UI::Type::Familiar);
+    });
     _infoBtn->onClick.add(*this, [this] {
         UIManager::show(UI::Type::FamiliarCarryingEffect,
                         PopupToastInfoFamiliarCarryingEffect::MakeParam(0, atkValue, hpValue, 0));
@@ -107,6 +110,7 @@ void PopupFamiliarList::onDeactivate() {
 }
 
 void PopupFamiliarList::BuildScroll() {
+    _skinBtn->gameObject().setActive(FamiliarDataSet::useFamiliar() != nullptr);
     _params.clear();
     for (auto& row : FamiliarDataSet::getModelList())
         if (row->grade == 1) _params.push_back(SlotFamiliarList::makeParam(row->id, partyType));

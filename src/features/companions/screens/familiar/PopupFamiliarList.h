@@ -57,6 +57,8 @@ public:
     VIEW(SlotFamiliarList, _tempSlot);
     VIEW(engine::Button, _dimBtn);
     VIEW(engine::Button, _exchangeBtn);
+    /// Opens the look screen of the familiar in use; shown only while one is in use.
+    VIEW(engine::Button, _skinBtn);
 
     static ParamRef MakeParam(PartyType partyType);
     void onCreate() override;
