@@ -8,6 +8,7 @@
 #include "features/missions/passes/PagePass.h"
 #include "features/missions/passes/PassSlots.h"
 #include "features/player/data/ContentsDataSet.h"
+#include "features/rewards/logic/ResultItemPopup.h"
 #include "features/rewards/screens/purchase/MultiPayShopStates.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/data/InAppDataSet.h"
@@ -190,7 +191,8 @@ void PageGVGPass::BuildScroll(bool refresh) {
     std::vector<ParamRef> params;
     for (auto& row : GVGDataSet::GetPassGVGLevelModelList()) params.push_back(SlotPassGVG::MakeParam(row->level));
     if (refresh) return _scrollInterface.Refresh(std::move(params));
-    _scrollInterface.Build(std::move(params), std::max(0, ReachedLevel() - 1));
+    // The row before the level reached; without a claim record that is -1, which the list holds at the top.
+    _scrollInterface.Build(std::move(params), ReachedLevel() - 1);
 }
 
 void PageGVGPass::BuildRemainTimer() {
@@ -275,6 +277,12 @@ BBNumber SlotGVGShop::owned() const {
 
 void SlotGVGShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
     GVGLogic::BuyShop(_good.shopId, pickId, count, std::move(done), std::move(failed));
+}
+
+void SlotGVGShop::AfterPick(const Lines& lines) {
+    // The first line as the servers sent it, not the lines merged.
+    if (!lines.empty() && lines.front()) ResultItemPopup::ShowGetResultItemPopup({lines.front()});
+    MM::pub(MMKey::GVGShopBuy);
 }
 
 void SlotGVGShop::OpenSeveral() {
