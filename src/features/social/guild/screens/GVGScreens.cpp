@@ -55,10 +55,7 @@ ParamRef SlotPassGVG::MakeParam(int level) {
     return p;
 }
 
-bool SlotPassGVG::Reached(int level) {
-    int score = levelScore();
-    return score > 0 && tokensEarned() / score >= level;
-}
+bool SlotPassGVG::Reached(int level) { return GVGDataSet::PassLevelReached(level); }
 
 void SlotPassGVG::OnCreate() {
     CustomSlotInterface::OnCreate();
@@ -130,11 +127,10 @@ void SlotPassGVG::AfterGoldReward(const Lines& lines) {
 // ---- the pass page ----
 
 int PageGVGPass::ReachedLevel() {
-    int score = levelScore(), reached = 0;
-    if (!GVGDataSet::PlayerGVGPass() || score <= 0) return 0;
+    int reached = 0;
+    if (!GVGDataSet::PlayerGVGPass()) return 0;
     for (auto& row : GVGDataSet::GetPassGVGLevelModelList())
-        if (row->level > reached && static_cast<int64_t>(tokensEarned()) >= static_cast<int64_t>(row->level) * score)
-            reached = row->level;
+        if (row->level > reached && GVGDataSet::PassLevelReached(row->level)) reached = row->level;
     return reached;
 }
 
@@ -180,7 +176,7 @@ void PageGVGPass::onDeactivate() {
 void PageGVGPass::BuildScore() {
     int earned = tokensEarned(), score = levelScore();
     // A pass row without tokens per level shows level 0 with an empty bar.
-    int level = score > 0 ? earned / score : 0, progress = score > 0 ? earned % score : 0;
+    int level = GVGDataSet::PassLevel(), progress = score > 0 ? earned % score : 0;
     _levelText->setText(Locale::getValue("PASS.RANK", ZUtil::commaNotation(level)));
     _Slider->setProgress(static_cast<float>(progress), static_cast<float>(std::max(1, score)));
     _tokenText->setText(ZUtil::commaNotation(progress) + " / " + ZUtil::commaNotation(score));
