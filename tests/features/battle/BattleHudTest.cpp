@@ -24,6 +24,7 @@
 #include "features/battle/screens/UIBattleInfoEnemy.h"
 #include "features/battle/screens/UIBossMain.h"
 #include "features/battle/screens/UIBossMain_Wasteland.h"
+#include "features/battle/view/BattleViewClock.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/PlayerCaptain.h"
@@ -591,6 +592,19 @@ TEST_F(BattleHudTest, ThePlainBossBarShowsTheBossesBuffsAndOnTheGroundTheCrewsSu
 
 // A raid boss comes into its fight with the health its earlier fights left: the bar's opening count still runs to
 // its full health, and the first live frame drops to the health left.
+// The bars read the ship's travel speed of the battle root: on a main stage with the return-to-base speed buff the
+// opening fills and the boss bar's count run that much faster.
+TEST_F(BattleHudTest, TheBarsTakeTheShipsSpeedOfTheBattleRoot) {
+    auto mode = battle.root->m_gameMode;
+    battle.root->m_gameMode = GameMode::Stage;
+    CombatMain::returnBaseBuffMode = true;
+    CombatMain::corvaneSpdBuffValue = 1;
+    EXPECT_FLOAT_EQ(BattleViewClock::corvaneSpeed(), 2.f);
+    CombatMain::returnBaseBuffMode = false;
+    CombatMain::corvaneSpdBuffValue = 0;
+    battle.root->m_gameMode = mode;
+}
+
 // The opening count of a boss bar takes the crew's maximum health as it stands in each frame, and ends on it; a
 // bar closed during the count lets it run to its end, the leveling boss's bar as the plain one.
 TEST_F(BattleHudTest, TheOpeningCountTakesTheCrewsMaximumHealthOfEachFrame) {
