@@ -49,33 +49,6 @@ using namespace testing_support;
 
 namespace {
 
-/// While it lives: the tracking events and the start lines of the states, in the order they came.
-struct StartOrder {
-    struct Tracker : TrackedNames {
-        std::shared_ptr<std::vector<std::string>> seen;
-        void LogEvent(const std::string& name) override { seen->push_back("track " + name); }
-        void LogEvent(const std::string& name, const platform::TrackingParam&) override { LogEvent(name); }
-    };
-    std::shared_ptr<std::vector<std::string>> seen = std::make_shared<std::vector<std::string>>();
-    std::shared_ptr<Tracker> tracker = std::make_shared<Tracker>();
-    foundation::Log::Level level = foundation::Log::level();
-    int listener = 0;
-    StartOrder() {
-        tracker->seen = seen;
-        platform::TrackingManager::_trackingManagerList().push_back(tracker);
-        foundation::Log::setLevel(foundation::Log::Level::TRACE);
-        listener = engine::Log::listen([seen = seen](engine::LogLevel, std::string_view marked) {
-            auto line = foundation::Log::plain(marked);
-            if (line.find(":: OnBegin()") != std::string_view::npos) seen->push_back("log " + std::string(line));
-        });
-    }
-    ~StartOrder() {
-        engine::Log::unlisten(listener);
-        foundation::Log::setLevel(level);
-        TrackedNames::stop(tracker);
-    }
-};
-
 /// Signs in and opens the main party's editor from the stage's party button, closing the login's popups first.
 bool openPartyEditor(Driver& driver, std::string* why) {
     if (!testing_support::signInForHeroes(driver, why, 6)) return false;
@@ -449,12 +422,9 @@ TEST(CompanionsJourney, ThePetDungeonPaysCrystalsAndThePetAscends) {
         StartOrder order;
         ASSERT_TRUE(driver.tap("_challengeBtn").ok);
         ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 20));
-        auto at = [&](const std::string& entry) {
-            return std::find(order.seen->begin(), order.seen->end(), entry) - order.seen->begin();
-        };
-        auto tracked = at("track log_game_mode_wasteland_combat");
-        auto logged = at("log CombatPetDungeonState :: OnBegin() param is null");
-        ASSERT_LT(logged, static_cast<std::ptrdiff_t>(order.seen->size())) << "the fight's start is logged";
+        auto tracked = order.at("track log_game_mode_wasteland_combat");
+        auto logged = order.at("log CombatPetDungeonState :: OnBegin() param is null");
+        ASSERT_LT(logged, order.count()) << "the fight's start is logged";
         EXPECT_LT(tracked, logged);
     }
     // The fight's heads-up is its own: the player's name over the party's cards, the captain's first.

@@ -899,10 +899,16 @@ TEST(DungeonsJourney, TheWastelandPaysCoresThatUpgradeAShipPart) {
         driver.wait(0.5);
 
         int64_t coresBefore = cores();
-        ASSERT_TRUE(driver.tap("_challengeBtn").ok);
         {
-            // The golem's fight: the clouds drift slowly behind the ship, as in every boss's fight.
+            // The golem's fight: its start line follows its tracking event, and the clouds drift slowly behind the
+            // ship, as in every boss's fight.
+            StartOrder order;
+            ASSERT_TRUE(driver.tap("_challengeBtn").ok);
             ASSERT_TRUE(waitUntil(driver, [] { return CombatMain::isPlaying(); }, 60));
+            auto tracked = order.at("track log_game_mode_wasteland_combat");
+            auto logged = order.at("log CombatWastelandState :: OnBegin() param is null");
+            ASSERT_LT(logged, order.count()) << "the fight's start is logged";
+            EXPECT_LT(tracked, logged);
             auto* main = CombatMain::instance();
             auto* bg = main ? main->m_combatBg.tryGet() : nullptr;
             ASSERT_TRUE(bg && bg->bgObject);

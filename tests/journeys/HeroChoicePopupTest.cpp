@@ -5,6 +5,7 @@
 #include "features/heroes/data/HeroTables.h"
 #include "features/rewards/screens/boxes/PopupResultItemHeroSelect.h"
 #include "features/rewards/screens/boxes/SlotResultItemSelect.h"
+#include "features/rewards/screens/recruit/PopupGachaMileageHeroSelect.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -30,8 +31,15 @@ TEST(HeroChoicePopup, AFilterChangeDropsTheChoiceAndAChoiceCloses) {
     ASSERT_GE(all, 2u);
     for (size_t i = 1; i < all; ++i)
         EXPECT_GE(popup->shown()[i - 1]->base_grade, popup->shown()[i]->base_grade) << "best grades first";
+    // A tap marks its row through the row's own mark; the rows in view are not filled again.
+    auto rows = popup->gameObject().getComponentsInChildren<features::SlotResultItemHeroSelect>();
+    for (auto* row : rows) row->_nameText->setText("probe");
     ASSERT_TRUE(driver.tap("_thisBtn", nthUnder(driver, "_thisBtn", "Popup-ResultItem_HeroSelect")).ok);
     EXPECT_NE(popup->currentHeroId(), 0);
+    for (auto* row : rows) {
+        EXPECT_EQ(row->_nameText->plainText(), "probe") << row->idx;
+        EXPECT_EQ(row->_selectedObj->activeSelf(), row->idx == 0) << row->idx;
+    }
     ASSERT_TRUE(driver.tap("_fireToggle").ok);
     driver.wait(0.3);
     EXPECT_EQ(popup->currentHeroId(), 0) << "the filter dropped the choice";
@@ -72,6 +80,41 @@ TEST(HeroChoicePopup, AFilterChangeDropsTheChoiceAndAChoiceCloses) {
         EXPECT_EQ(slots.front()->_attributeType->currentId, static_cast<int>(attribute)) << engine::enumName(attribute);
     }
     slots.front()->OnActivate(*features::SlotResultItemHeroSelect::MakeParam(known, nullptr));
+}
+
+// The mileage choice marks the tapped hero and unmarks the one before, and leaves the other entries as they are:
+// a tap is no reason to fill the rows in view again.
+TEST(HeroChoicePopup, TheMileageChoiceMarksTheTappedHeroWithoutFillingTheRowsAgain) {
+    Driver driver(veteranAtTitle());
+    std::string why;
+    ASSERT_TRUE(testing_support::signInForHeroes(driver, &why, 2)) << why;
+    UIManager::HideAllPopup();
+    int chosen = 0;
+    UIManager::show(UI::Type::GachaMileageHeroSelect,
+                    features::PopupGachaMileageHeroSelect::MakeParam(3, [&chosen](int id) { chosen = id; }));
+    ASSERT_TRUE(driver.until("GachaMileageHeroSelect").ok);
+    driver.wait(0.5);
+    auto* popup = UIManager::get<features::PopupGachaMileageHeroSelect>(UI::Type::GachaMileageHeroSelect);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_GE(popup->shownHeroes().size(), 2u);
+    auto slots = popup->gameObject().getComponentsInChildren<features::SlotResultItemHeroSelect>(false);
+    std::erase_if(slots, [](auto* s) { return !s->heroModel(); });
+    std::sort(slots.begin(), slots.end(), [](auto* a, auto* b) { return a->idx < b->idx; });
+    ASSERT_GE(slots.size(), 2u);
+    auto* first = slots[0];
+    auto* second = slots[1];
+    second->OnClickThisBtn();
+    EXPECT_EQ(popup->currentHeroId(), second->heroModel()->id);
+    EXPECT_TRUE(second->_selectedObj->activeSelf());
+    first->_nameText->setText("left as it was");
+    first->OnClickThisBtn();
+    EXPECT_EQ(popup->currentHeroId(), first->heroModel()->id);
+    EXPECT_TRUE(first->_selectedObj->activeSelf());
+    EXPECT_FALSE(second->_selectedObj->activeSelf()) << "the hero before is unmarked";
+    EXPECT_EQ(first->_nameText->text(), "left as it was") << "the entries are not filled again";
+    UIManager::HideAllPopup();
+    EXPECT_EQ(chosen, 0) << "closed without confirming";
+    for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace

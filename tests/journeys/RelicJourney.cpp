@@ -2,6 +2,7 @@
 // its restoration with the animation and the result, the effect list, and the restoration kept over a restart.
 #include <gtest/gtest.h>
 
+#include "engine/animation/AnimationClip.h"
 #include "features/contents/starry_coast/data/RelicDataSet.h"
 #include "features/contents/starry_coast/screens/RelicScreens.h"
 #include "foundation/core/Locale.h"
@@ -106,6 +107,13 @@ TEST(RelicJourney, TheReadyRelicIsRestoredItsEffectListedAndItStaysRestored) {
         shot(driver, "relic-restored");
         EXPECT_TRUE(D::IsHaveRelic(kReady));
         EXPECT_FALSE(popup->animationPlaying);
+        {
+            // The clip that ended the restoration is rewound to its start and switched off.
+            auto* clip = popup->_relicLarge->gameObject().getComponent<engine::ClipAnimation>();
+            ASSERT_NE(clip, nullptr);
+            EXPECT_FLOAT_EQ(clip->time(), 0.0f);
+            EXPECT_FALSE(clip->enabled());
+        }
         ASSERT_TRUE(tapOnScreen(driver, "RelicRestoreResult", "_dimBtn").ok);
         driver.wait(0.5);
         ASSERT_TRUE(tapOnScreen(driver, "RelicRestore", "_closeBtn").ok);

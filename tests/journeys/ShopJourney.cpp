@@ -52,6 +52,7 @@
 #include "features/social/collections/universal/screens/PopupCollectInfo.h"
 #include "features/social/guild/data/GVGDataSet.h"
 #include "features/social/guild/screens/GVGScreens.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
@@ -661,7 +662,26 @@ TEST(ShopJourney, EveryOfferCardAndSlotFindsItsPicture) {
         auto* popup = UIManager::get<PopupShopInAppPurchaseDia>(UI::Type::ShopInAppPurchaseDia);
         ASSERT_NE(popup, nullptr);
         EXPECT_TRUE(shows(popup->_iconImage.get())) << "the purchase popup of pack " << entry->id << " has no icon";
+        EXPECT_EQ(popup->_iconImage->sprite(),
+                  ResourceManager::getSpriteFromAtlas(AtlasName::INAPP, product->new_banner_key));
         UIManager::hide(UI::Type::ShopInAppPurchaseDia);
+    }
+    // The purchase popup looks its icon up in the in-app atlas alone: a picture of another atlas by that name is not
+    // taken, and the icon stays empty.
+    for (auto& entry : InAppDataSet::GetInAppModelList(ShopInAppType::Cash)) {
+        auto product = entry->shopInAppProductModel();
+        if (!product || product->productType != InAppProductType::Cash) continue;
+        std::string own = product->new_banner_key;
+        product->new_banner_key = "icon_familiar_transcend_effect_1";
+        driver.expectErrorLine();  // the in-app atlas has no picture of that name
+        UIManager::show(UI::Type::ShopInAppPurchaseDia, PopupShopInAppPurchaseDia::MakeParam(entry->id, nullptr));
+        driver.wait(0.3);
+        auto* popup = UIManager::get<PopupShopInAppPurchaseDia>(UI::Type::ShopInAppPurchaseDia);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(shows(popup->_iconImage.get())) << "pack " << entry->id << " took a picture of another atlas";
+        UIManager::hide(UI::Type::ShopInAppPurchaseDia);
+        product->new_banner_key = own;
+        break;
     }
     for (auto& err : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << err;
 }

@@ -117,11 +117,28 @@ TEST(StoryJourney, ThePrologueIsReportedAndLeadsToTheCaptain) {
     Driver driver(options);
     std::string why;
     ASSERT_TRUE(signIn(driver, &why)) << why;
+    // The captain's creation opens as the prologue's follow-up, while the prologue still counts as playing.
+    int creationShown = 0;
+    bool playingAtCreation = false;
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view line) {
+        if (line.find("[UI show begin] TutorialCapatinCustom") == std::string_view::npos) return;
+        ++creationShown;
+        playingAtCreation = ContentsDataSet::isCutscenePlaying();
+    });
+    struct Unlisten {
+        int id;
+        ~Unlisten() { engine::Log::unlisten(id); }
+    } unlisten{listener};
     CutsceneLogic::PlayPrologue();
     for (int i = 0; i < 100 && !driver.find("_coverBtn"); ++i) driver.wait(0.1);
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/prologue.png");
     ASSERT_NE(CutsceneManager::instance(), nullptr);
     EXPECT_EQ(CutsceneManager::instance()->_voiceDic.count(5), 1u) << "every line of a voiced chapter, the choice too";
+    // Each voice is stored as its own load completes, not at the moment they are asked for.
+    CutsceneManager::instance()->LoadDialogueVoice();
+    EXPECT_TRUE(CutsceneManager::instance()->_voiceDic.empty());
+    driver.wait(0.2);
+    EXPECT_EQ(CutsceneManager::instance()->_voiceDic.count(5), 1u);
     readThrough(driver);
     driver.wait(1);
     EXPECT_TRUE(ContentsDataSet::IsHaveSeenCutscene(0));
@@ -129,6 +146,9 @@ TEST(StoryJourney, ThePrologueIsReportedAndLeadsToTheCaptain) {
     if (creationBuilt) {
         EXPECT_TRUE(UIManager::isActive(UI::Type::TutorialCapatinCustom));
         EXPECT_EQ(ContentsDataSet::PlayerContents()->cutscene_id, 0);
+        EXPECT_EQ(creationShown, 1);
+        EXPECT_TRUE(playingAtCreation) << "the prologue ends once its follow-up has run";
+        EXPECT_FALSE(ContentsDataSet::isCutscenePlaying());
     } else {
         for (int i = 0; i < 100 && !ContentsDataSet::isCutscenePlaying(); ++i) driver.wait(0.1);
         readThrough(driver);

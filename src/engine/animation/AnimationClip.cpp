@@ -233,6 +233,11 @@ bool ClipAnimation::play(std::string_view name) {
 
 void ClipAnimation::stop() { _playing = false; }
 
+void ClipAnimation::rewind() {
+    _time = 0;
+    if (_clip) _clip->sample(gameObject(), 0);
+}
+
 void ClipAnimation::onEnable() {
     if (!playOnEnable.empty()) play(playOnEnable);
 }

@@ -70,6 +70,8 @@ public:
     /// Starts the clip from its beginning; false for an unknown name.
     bool play(std::string_view name);
     void stop();
+    /// Back to the current clip's start, its first pose drawn; playing or not, it stays so.
+    void rewind();
     bool isPlaying() const { return _clip && _playing; }
     const AnimationClip* clip(std::string_view name) const;
     const AnimationClip* current() const { return _clip; }

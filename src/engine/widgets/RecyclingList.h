@@ -69,6 +69,8 @@ public:
     void refresh();
     void refresh(int count);
     int count() const { return _count; }
+    /// The row the last build asked to start at, as asked (the view keeps it within the rows).
+    int startRow() const { return _startRow; }
     /// Scrolls so that the row of item `index` is at the start of the view (as far as the ends allow).
     void scrollToItem(int index);
     /// Scrolls to the end of the list; a list not laid out yet goes there once it has a size.

@@ -145,10 +145,35 @@ void PopupBanUser::onClickQuit() { foundation::Comm::quitApplication(); }
 
 // Terms of the other builds.
 
-void PopupTOS::start() {
+namespace {
+/// The openings of the terms and of the privacy policy, written out in Japanese, in Korean and, for every other
+/// language, in English.
+struct TosExcerpts {
+    const char* service;
+    const char* privacy;
+};
+TosExcerpts tosExcerpts(foundation::Language language) {
+    switch (language) {
+        case foundation::Language::Japanese:
+            return {"本規約は、当社とゲームの利用者との間の権利、義務および責任を定めるものです。",
+                    "当社はゲームの運営に必要な情報のみを収集し、適切に管理します。"};
+        case foundation::Language::Korean:
+            return {"본 약관은 회사와 게임 이용자 간의 권리, 의무 및 책임 사항을 규정합니다.",
+                    "회사는 게임 운영에 필요한 정보만 수집하며 안전하게 보관합니다."};
+        default:
+            return {
+                "These terms set out the rights, duties and responsibilities between the maker and the game's "
+                "players.",
+                "We collect only what the game needs to run, and keep it safe."};
+    }
+}
+}  // namespace
+
+void PopupTOS::awake() {
     _language = Locale::getCurLocaleLang();
-    _serviceText->setText(Locale::get("TITLE.TOS_SERVICE_EXCERPT"));
-    _privacyText->setText(Locale::get("TITLE.TOS_PRIVACY_EXCERPT"));
+    auto excerpts = tosExcerpts(_language);
+    _serviceText->setText(excerpts.service);
+    _privacyText->setText(excerpts.privacy);
 }
 // The maker's full pages; Korean players get the Korean ones.
 void PopupTOS::OnClickServiceAllBtn() {
@@ -175,7 +200,7 @@ std::string agreementPage(const char* page) {
 }
 }  // namespace
 
-void PopupTOSChina::start() { _agreeToggle->setOnSilently(foundation::CSave::GetBool("PLAYER_TERMS_AGREE", false)); }
+void PopupTOSChina::awake() { _agreeToggle->setOnSilently(foundation::CSave::GetBool("PLAYER_TERMS_AGREE", false)); }
 void PopupTOSChina::OnClickUserAgreementBtn() { openAddress(agreementPage("user_agreement.html")); }
 void PopupTOSChina::OnClickPrivacyPolicyBtn() { openAddress(agreementPage("privacy_policy.html")); }
 void PopupTOSChina::OnClickConfirmBtn() {
@@ -209,7 +234,6 @@ void PopupAmbriskAgree::initSound() {
 }
 
 void PopupAmbriskAgree::start() {
-    RefreshVersionText();
     if (TitleMainAmbrisk::Instance) TitleMainAmbrisk::Instance->_isLogoutFromAccountSwitch = true;
 }
 
@@ -257,6 +281,7 @@ void PopupAmbriskAgree::SetLoadingState(bool isLoading) {
 void PopupAmbriskAgree::ShowWaitStartText() {
     if (_waitStartCoroutine.valid()) _waitStartCoroutine.stop();
     if (tWait_Start) tWait_Start->setActive(true);
+    if (tText_Wait_Start) tText_Wait_Start->gameObject().setActive(true);
     _waitStartCoroutine = startRoutine(waitText());
 }
 
@@ -264,6 +289,7 @@ void PopupAmbriskAgree::HideWaitStartText() {
     if (_waitStartCoroutine.valid()) _waitStartCoroutine.stop();
     _waitStartCoroutine = {};
     if (tWait_Start) tWait_Start->setActive(false);
+    if (tText_Wait_Start) tText_Wait_Start->gameObject().setActive(false);
 }
 
 engine::Routine PopupAmbriskAgree::waitText() {
@@ -305,6 +331,8 @@ void PopupAmbriskAgree::OnClickCadpaBtn() {
 }
 void PopupAmbriskAgree::OnUpdateAnnoun() {
     platform::SdkInterface::showUpdateNotice();
+    // Where the publisher's notice cannot be shown, the player is told so rather than left with a button that does
+    // nothing.
     if (!platform::SdkInterface::showsPage("init")) platform::OpenUrlManager::TellCannotOpen();
 }
 void PopupAmbriskAgree::OnClickUserAgreementBtn() { openAddress(agreementPage("user_agreement.html")); }

@@ -107,7 +107,7 @@ public:
     VIEW_EVENT(OnClickAgreeBtn);
 
 protected:
-    void start() override;
+    void awake() override;
 };
 
 /// The publisher's terms popup for the base title: an agreement box and a confirm button.
@@ -122,7 +122,7 @@ public:
     VIEW_EVENT(OnClickConfirmBtn);
 
 protected:
-    void start() override;
+    void awake() override;
 };
 
 /// The publisher build's title screen: the agreement box and its two policies, the start button, a waiting text,

@@ -103,6 +103,10 @@ void installStory() {
         overlays.push_back("story/UITutorial");
 
     auto& hooks = UIManager::hooks();
+    hooks.tutorialInTableOf = [](UI::Type type) {
+        auto* meta = TutorialManager::dictionary().find(type);
+        return meta ? meta->tutorialId : 0;
+    };
     hooks.tutorialIdOf = &TutorialManager::GetTutorialMeta;
     hooks.checkTutorialId = &ContentsLogic::CheckTutorialId;
     hooks.viewTutorial = [](int id, std::function<void()> done) { TutorialLogic::ViewTutorial(id, std::move(done)); };

@@ -38,7 +38,6 @@ void TMPUtil::Init() {
         }
     for (auto& [language, font] : fonts)
         if (language != Language::English && language != current && !font.empty()) _fallbacks.push_back(font);
-    for (auto& [path, font] : _fontWithPathDic) _fallbacks.push_back(font);
     apply();
 }
 

@@ -11,8 +11,8 @@
 namespace foundation {
 
 /// Chooses the fonts that every text falls back to, on the start scene before the first text shows: the English
-/// font first, then the current language's, then the other languages' fonts; fonts read from device font files at
-/// run time join the end of the chain.
+/// font first, then the current language's, then the other languages' fonts; fonts read from device font files
+/// afterwards join the end of the chain, until the chain is built again.
 class TMPUtil : public engine::Component {
     COMPONENT(TMPUtil)
 public:

@@ -277,7 +277,7 @@ bool Comm::overtaken(const Request& request, bool late) {
 
 void Comm::call(std::shared_ptr<Request> request) {
     request->serverLoadingContext =
-        ServerLoadingLateResponsePolicy::Shared().CaptureRequestContext(engine::Time::frameCount);
+        ServerLoadingLateResponsePolicy::Shared().CaptureRequestContext(static_cast<int>(engine::Time::frameCount));
     if (!request->askAgain) request->askAgain = commState().askAgain;
     request->dropWhenOvertaken = request->dropWhenOvertaken || commState().dropWhenOvertaken;
     request->askingAgain = request->askingAgain || commState().askingAgain;

@@ -4,6 +4,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/LoadingOverlays.h"
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
 #include "foundation/session/UIGuildBossLoading.h"
@@ -53,11 +54,12 @@ void LoadingManager::startLoading(Type type, Callback callback, float time, bool
     if (!GetCanLoading(type)) return;
     auto* o = m->overlay(type);
     if (!o) {
-        engine::Log::w("Fail startLoading!! Loading type is {}", engine::enumName(type));
+        // Only a missing manager is a warning; a type without an overlay is an ordinary line.
+        engine::Log::i("Fail startLoading!! Loading type is {}", engine::enumName(type));
         return;
     }
     auto cb = ServerLoadingLateResponsePolicy::Shared().WrapCurrentResponse(std::move(callback));
-    engine::Log::i("[LoadingManager] startLoading() - loadingType : {}", engine::enumName(type));
+    Log::i("[LoadingManager] startLoading() - loadingType : " + engine::enumName(type));
     if (auto* c = o->canvas()) c->setEnabled(true);
     o->startLoading(time == -1 ? defaultFadeTime(type) : time, std::move(cb));
 }
@@ -70,11 +72,11 @@ void LoadingManager::endLoading(Type type, Callback callback) {
     }
     auto* o = m->overlay(type);
     if (!o) {
-        engine::Log::w("Fail endLoading!! Loading type is {}", engine::enumName(type));
+        engine::Log::i("Fail endLoading!! Loading type is {}", engine::enumName(type));
         return;
     }
     auto cb = ServerLoadingLateResponsePolicy::Shared().WrapCurrentResponse(std::move(callback));
-    engine::Log::i("[LoadingManager] endLoading() - loadingType : {}", engine::enumName(type));
+    Log::i("[LoadingManager] endLoading() - loadingType : " + engine::enumName(type));
     o->endLoading(std::move(cb));
 }
 

@@ -95,7 +95,7 @@ void UICommonLoading::FinishFadeOutCb() {
 engine::Canvas* UIServerLoading::canvas() { return gameObject().getComponent<engine::Canvas>(); }
 
 void UIServerLoading::startLoading(float time, Callback) {
-    ServerLoadingLateResponsePolicy::Shared().BeginLoading(Time::frameCount);
+    ServerLoadingLateResponsePolicy::Shared().BeginLoading(static_cast<int>(Time::frameCount));
     if (_nowLoading && countdownRunning()) return;
     _nowLoading = true;
     if (_tweenObj) _tweenObj->setActive(false);

@@ -11,7 +11,7 @@ ServerLoadingLateResponsePolicy& ServerLoadingLateResponsePolicy::Shared() {
     return shared;
 }
 
-int ServerLoadingLateResponsePolicy::BeginLoading(long long frame) {
+int ServerLoadingLateResponsePolicy::BeginLoading(int frame) {
     int session = ++_nextLoadingSessionId;
     _activeLoadingSessions.insert(session);
     _latestActiveLoadingSessionId = session;
@@ -25,7 +25,7 @@ int ServerLoadingLateResponsePolicy::BeginLoading(long long frame) {
     return session;
 }
 
-RequestContextRef ServerLoadingLateResponsePolicy::CaptureRequestContext(long long dispatchFrame) {
+RequestContextRef ServerLoadingLateResponsePolicy::CaptureRequestContext(int dispatchFrame) {
     int session = _latestActiveLoadingSessionId;
     // The overlay opened in this frame and not yet paired was raised for this request: it is this request's to
     // close, whatever the reply it is sent from.

@@ -16,7 +16,7 @@ namespace foundation {
 struct ServerLoadingRequestContext {
     int LoadingSessionId = 0;
     bool InheritsLateResponse = false;
-    long long DispatchFrame = 0;
+    int DispatchFrame = 0;
     bool OwnsSession = false;
 };
 using RequestContextRef = std::shared_ptr<ServerLoadingRequestContext>;
@@ -58,8 +58,8 @@ public:
     static ServerLoadingLateResponsePolicy& Shared();
 
     /// Opens a session for a server overlay that starts in `frame`, and binds the unbound requests of that frame.
-    int BeginLoading(long long frame);
-    RequestContextRef CaptureRequestContext(long long dispatchFrame);
+    int BeginLoading(int frame);
+    RequestContextRef CaptureRequestContext(int dispatchFrame);
     ResponseScope EnterResponse(const RequestContextRef& context);
     /// A callback that, run later, keeps the late or timely standing of the reply being handled now.
     std::function<void()> WrapCurrentResponse(std::function<void()> callback);
@@ -88,7 +88,7 @@ private:
     int _latestActiveLoadingSessionId = 0;
     /// The session opened last, while no request of its frame is bound to it yet.
     int _unpairedSessionId = 0;
-    long long _unpairedFrame = 0;
+    int _unpairedFrame = 0;
 };
 
 /// The countdown of a shown server overlay: 15 seconds of real time, shown in whole seconds.

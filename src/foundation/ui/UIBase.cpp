@@ -37,7 +37,7 @@ void UIBase::AfterActivate() {
 
 void UIBase::showTutorial() {
     auto& h = UIManager::hooks();
-    int id = h.tutorialIdOf ? h.tutorialIdOf(type) : 0;
+    int id = h.tutorialInTableOf ? h.tutorialInTableOf(type) : 0;
     if (id != 0 && h.checkTutorialId) h.checkTutorialId(id);
 }
 

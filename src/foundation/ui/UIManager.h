@@ -76,7 +76,9 @@ public:
         std::function<void(int, std::function<void()>)> viewTutorial;
         std::function<void(int)> playTutorial;
         std::function<void()> startTransparentLoading;
-        /// The tutorial bound to a screen type, 0 for none; plays the tutorial unless the player has seen it.
+        /// The tutorial bound to a screen type, 0 for none: read from the table as a screen shows, and through the
+        /// lookup that also logs the type when a tutorial ends; plays the tutorial unless the player has seen it.
+        std::function<int(UI::Type)> tutorialInTableOf;
         std::function<int(UI::Type)> tutorialIdOf;
         std::function<void(int tutorialId)> checkTutorialId;
         /// The guide arrow: a screen with anchors for it was created; a screen was shown or hidden.

@@ -244,4 +244,18 @@ TEST_F(AbyssPageTest, TheInlayPopupCountsItsLayersOnceAndTheBagMakesTenEntriesAh
     EXPECT_GE(made(), 10u) << "ten entries wait before the bag shows";
 }
 
+TEST_F(AbyssPageTest, APickBoxRuneNeedsItsCountAndShowsIt) {
+    D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{"rune":[{"id":1,"quality":"Rare","name":"Ember"}]}})"));
+    expectErrors();  // the rune icons are not packed here
+    auto* slot = engine::Layouts::open<SlotResultItemRune>("Abyss/Slot-ResultItemRune", ui.get());
+    ASSERT_NE(slot, nullptr);
+    auto param = SlotResultItemRune::MakeParam(D::GetRuneModel(1), 3, nullptr);
+    slot->OnActivate(*param);
+    EXPECT_EQ(slot->tText_Count->text(), "3");
+    // A box that forgot the count is a fault of its caller, not a rune offered none.
+    auto without = makeParam();
+    without->set("runeModel", D::GetRuneModel(1));
+    EXPECT_THROW(slot->OnActivate(*without), std::exception);
+}
+
 }  // namespace abyss_page_test

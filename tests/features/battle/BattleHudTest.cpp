@@ -24,6 +24,7 @@
 #include "features/battle/screens/UIBattleInfoEnemy.h"
 #include "features/battle/screens/UIBossMain.h"
 #include "features/battle/screens/UIBossMain_Wasteland.h"
+#include "features/battle/view/BattleViewClock.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/captain/data/CaptainCombatData.h"
 #include "features/captain/data/PlayerCaptain.h"
@@ -463,6 +464,9 @@ TEST_F(BattleHudTest, ALevelingBossWearsTheColoursOfItsLevelAndTheNextBehind) {
     bar->onActivate(UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(boss), "Golem", 0.2f, 0, false));
     bar->AfterActivate();
     EXPECT_FALSE(bar->m_playerHpSlider.object().activeSelf()) << "the content hides the crew's health";
+    // Its number goes with the bar that holds it, and the row's ship mark with them.
+    EXPECT_TRUE(bar->m_playerHpTxt->gameObject().activeSelf());
+    EXPECT_FALSE(bar->m_playerHpTxt->gameObject().activeInHierarchy());
     frames(20);
     ASSERT_TRUE(bar->isActivated);
     EXPECT_TRUE(bar->bossHpBg->activeSelf());
@@ -588,6 +592,61 @@ TEST_F(BattleHudTest, ThePlainBossBarShowsTheBossesBuffsAndOnTheGroundTheCrewsSu
 
 // A raid boss comes into its fight with the health its earlier fights left: the bar's opening count still runs to
 // its full health, and the first live frame drops to the health left.
+// The bars read the ship's travel speed of the battle root: on a main stage with the return-to-base speed buff the
+// opening fills and the boss bar's count run that much faster.
+TEST_F(BattleHudTest, TheBarsTakeTheShipsSpeedOfTheBattleRoot) {
+    auto mode = battle.root->m_gameMode;
+    battle.root->m_gameMode = GameMode::Stage;
+    CombatMain::returnBaseBuffMode = true;
+    CombatMain::corvaneSpdBuffValue = 1;
+    EXPECT_FLOAT_EQ(BattleViewClock::corvaneSpeed(), 2.f);
+    CombatMain::returnBaseBuffMode = false;
+    CombatMain::corvaneSpdBuffValue = 0;
+    battle.root->m_gameMode = mode;
+}
+
+// The opening count of a boss bar takes the crew's maximum health as it stands in each frame, and ends on it; a
+// bar closed during the count lets it run to its end, the leveling boss's bar as the plain one.
+TEST_F(BattleHudTest, TheOpeningCountTakesTheCrewsMaximumHealthOfEachFrame) {
+    fight(1);
+    auto& group = battle.root->m_playerGroup;
+    const BBNumber raised = group.GetGroupMaxHp() + BBNumber(5000);
+    auto* plain = engine::Layouts::open<UIBossMain>("Battle/UI-BossMain", canvas.get());
+    ASSERT_NE(plain, nullptr);
+    plain->onCreate();
+    plain->onActivate(UIBossMain::MakeParam(battle.root->m_enemyGroup.m_unitList.at(0), "Slime", 0.3f, 0));
+    plain->AfterActivate();
+    auto boss = std::make_shared<LevelingBossUnit>();
+    boss->SetUnitInfo(&battle.root->m_enemyGroup, battle.record("golem", CombatUnitType::wasteland_boss, 0, 1, 1e6));
+    boss->nextLevelDmg = 1000;
+    boss->ChangeState(CombatUnitState::idle);
+    auto* levels = engine::Layouts::open<UIBossMain_Wasteland>("Battle/UI-BossMain_Wasteland", canvas.get());
+    ASSERT_NE(levels, nullptr);
+    levels->onCreate();
+    levels->onActivate(UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(boss), "Golem", 0.3f, 0, true));
+    levels->AfterActivate();
+    frames(4);
+    const BBNumber before = group.m_groupMaxHp;
+    group.m_groupMaxHp = raised;
+    levels->onDeactivate();
+    for (int i = 0; i < 60 && !plain->isActivated; ++i) frames(1);
+    ASSERT_TRUE(plain->isActivated);
+    EXPECT_EQ(plain->m_playerHpTxt->text(), raised.toDmgString(0, 2));
+    EXPECT_TRUE(levels->isActivated) << "the closed bar's count ran to its end";
+    EXPECT_EQ(levels->m_playerHpTxt->text(), raised.toDmgString(0, 2));
+    group.m_groupMaxHp = before;
+
+    // The mine's boss takes no buffs: its bar leaves the icons as they are.
+    MagiciteMineStageModel stage;
+    auto mine = std::make_shared<MagiciteMineBossUnit>(stage);
+    levels->onActivate(UIBossMain_Wasteland::MakeParam(engine::Ref<LevelingBossUnit>(mine), "Mine", 0, 0, false));
+    auto icons = levels->m_buffList.all();
+    ASSERT_FALSE(icons.empty());
+    icons[0]->UpdateView(201);
+    levels->UpdateBossBuff();
+    EXPECT_EQ(icons[0]->shownId(), 201);
+}
+
 TEST_F(BattleHudTest, TheRaidBarCountsUpToTheBossesFullHealthThenShowsWhatIsLeft) {
     engine::ComponentRegistry::add<SlotRaidBossHeart>();
     engine::ComponentRegistry::add<UIBossMain_Raid>();

@@ -127,6 +127,29 @@ TEST_F(DamageFormulaTest, InvincibleTakesNothingButAnExecutionKills) {
     EXPECT_FALSE(enemy(0).IsAlive());
 }
 
+// Damage outside the formula keeps the first verdict of the hit as the action's result: a burn or a released pool
+// that would kill an undying unit reports the kill, though the unit stays at 1 health.
+TEST_F(DamageFormulaTest, DirectDamageReportsTheHitsOwnVerdictOnAnUndyingUnit) {
+    auto a = record("a", CombatUnitType::enemy_hero, 1, 1000, 1e9);
+    auto t = record("t", CombatUnitType::enemy_hero, 1, 1, 5000);
+    startBattle({a}, {t});
+    CombatBuffModel undying;
+    undying.SetCustomBuffData(9, 303, "undying", BuffCategory::Buff, BuffType::Undying, CheckTurnType::None,
+                              StatType::None, 0, 1, 1, true);
+    enemy(0).ProcBuff(&enemy(0), undying);
+
+    CombatBurnDmgInfo burn(enemy(0), BBNumber(1e6));
+    burn.ExecAction();
+    EXPECT_TRUE(burn.targetDeadResult);
+    EXPECT_TRUE(enemy(0).IsAlive());
+    EXPECT_NEAR(enemy(0).GetCurHp().toDouble(), 1, 1e-6);
+
+    CombatDeferredDmgReleaseInfo release(player(0), enemy(0), BBNumber(1e6));
+    release.ExecAction();
+    EXPECT_TRUE(release.targetDeadResult);
+    EXPECT_TRUE(enemy(0).IsAlive());
+}
+
 }  // namespace
 }  // namespace damage_formula_test
 }  // namespace battle_test

@@ -27,6 +27,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 #include "foundation/ui/SlotPool.h"
+#include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
@@ -255,6 +256,24 @@ TEST_F(PopupColorfulGamutTest, TheChoiceAndTheRangeKeepThreeRowsReady) {
     EXPECT_EQ(entriesAfterAFewFrames<SlotColorfulGamut>(*popup->_scroll).first, PopupColorfulGamut::PooledEntries)
         << "a second opening makes no more";
     CaptainDataSet::reset();
+}
+
+// A skin row of the choice puts its button in the enabled look, so the button carries that setting; without it each
+// row warns and keeps no look.
+TEST_F(PopupColorfulGamutTest, AChoiceRowSetsItsButtonsEnabledLook) {
+    auto* slot = engine::Layouts::open<SlotColorfulChoiceSkin>("captain/Slot-ColorfulChoiceSkin", host.get());
+    ASSERT_NE(slot, nullptr);
+    slot->OnCreate();
+    std::vector<std::string> warned;
+    int heard = engine::Log::listen([&warned](engine::LogLevel, std::string_view marked) {
+        auto line = foundation::Log::plain(marked);
+        if (line.find("[UIButtonUtil]") != std::string_view::npos) warned.emplace_back(line);
+    });
+    slot->OnActivate(SlotColorfulChoiceSkin::MakeParam(nullptr, nullptr, true, nullptr));
+    engine::Log::unlisten(heard);
+    EXPECT_TRUE(*slot->_thisBtn->isActiveEnableSetting);
+    EXPECT_TRUE(warned.empty()) << warned.front();
+    EXPECT_FALSE(slot->_tBg_1->activeSelf()) << "an owned skin is not dimmed";
 }
 
 }  // namespace popup_colorful_gamut_test

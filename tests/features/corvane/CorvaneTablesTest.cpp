@@ -176,6 +176,25 @@ TEST_F(CorvaneTablesTest, ARoomListedTwiceKeepsItsFirstRowAndItsCostIsReducedThe
     EXPECT_EQ(FacilityDataSet::GetFacilityLevelUpCost(FacilityType::Kitchen, 1).toDouble(), 89);
 }
 
+// The Kitchen's immunity count is the level value in the big numbers' own int form: truncated toward zero, and
+// saturated by the bound test at eight decimals, so 2,147,483,646 already gives the largest int.
+TEST_F(CorvaneTablesTest, TheKitchensImmunityTakesTheBigNumbersIntForm) {
+    struct Case {
+        const char* value;
+        int immune;
+    };
+    const Case cases[] = {
+        {"2.7", 2}, {"-1.5", -1}, {"2147483646", 2147483647}, {"1e12", 2147483647}, {"-2147483647", -2147483647 - 1}};
+    for (auto& c : cases) {
+        FacilityDataSet::InitModel(Json::parse(fmt::format(R"({{"facility_model_set":{{"facility_model":[
+            {{"facility_type":"Kitchen","stat_type_1":"IncStageMaxHp","stat_type_2":"IncStageImmune"}}],
+            "facility_level_model":[{{"facility_type":"Kitchen","level":1,"stat_value_1":"1","stat_value_2":"{}"}}]}}}})",
+                                                           c.value)));
+        FacilityDataSet::SetPlayerFacility(Json::parse(R"({"facility_type":"Kitchen","level":1})"));
+        EXPECT_EQ(FacilityDataSet::GetKitchenStageImmune(), c.immune) << c.value;
+    }
+}
+
 /// The warnings that an enumeration name could not be read.
 struct NameWarnings {
     std::vector<std::string> lines;

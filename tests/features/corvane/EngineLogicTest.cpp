@@ -19,6 +19,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/BuildConfig.h"
 #include "foundation/core/FeatureTypeManager.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/LoadingManager.h"
@@ -113,6 +114,11 @@ TEST_F(EngineLogicTest, AConfirmedStepCostsItsPriceAndAnUnexpectedOneGivesItBack
     const Case cases[] = {{0, R"({"grade":1,"reinforce":1})", true},
                           {0, R"({"grade":1,"reinforce":0})", false},
                           {3, R"({"grade":1,"reinforce":3})", false}};
+    // The handler settles the metal and says nothing of it in the log.
+    std::vector<std::string> warnings;
+    int listener = engine::Log::listen([&](engine::LogLevel written, std::string_view marked) {
+        if (foundation::Log::severity(written, marked) != engine::LogLevel::Info) warnings.emplace_back(marked);
+    });
     for (auto& c : cases) {
         EngineDataSet::SetPlayerEngine(Json::parse(R"({"grade":1,"reinforce":)" + std::to_string(c.reinforce) + "}"));
         BBNumber price = EngineDataSet::GetUpPrice(*EngineDataSet::playerEngine());
@@ -128,6 +134,8 @@ TEST_F(EngineLogicTest, AConfirmedStepCostsItsPriceAndAnUnexpectedOneGivesItBack
         EXPECT_NEAR(resource->Metal().toDouble(), 100000 - (c.spent ? price.toDouble() : 0), 0.01) << c.confirmed;
         EXPECT_EQ(gains, c.spent ? 0 : 1) << "the metal given back shows as a gain: " << c.confirmed;
     }
+    engine::Log::unlisten(listener);
+    EXPECT_TRUE(warnings.empty()) << (warnings.empty() ? "" : warnings.front());
 }
 
 TEST_F(EngineLogicTest, TheTrackingReportsAPriceBeyondTheIntRangeAtItsBound) {
@@ -173,6 +181,20 @@ TEST_F(EngineLogicTest, TheEnginePaysOneProductionAFrameAndTheStageBuffRaisesOnl
     EXPECT_EQ(works, 5);
     CombatMain::stageManaMetalBuffMode = false;
     CombatMain::stageManaBuffValue = 0;
+}
+
+// The production routine counts the frame it starts in: its first step adds that frame's time before it waits.
+TEST_F(EngineLogicTest, TheProductionRoutineCountsTheFrameItStartsIn) {
+    EngineDataSet::SetPlayerEngine(Json::parse(R"({"grade":1,"reinforce":0})"));
+    auto resource = PlayerDataSet::playerResource();
+    resource->setMana(BBNumber::Zero);
+    frames(1, 0.25);
+    auto routine = runner->startRoutine(EngineLogic::AddMana());
+    EXPECT_FLOAT_EQ(EngineLogic::AddManaTime, 0.25f) << "the starting frame's time, at once";
+    frames(11, 0.25);
+    EXPECT_EQ(resource->mana().toDouble(), 100) << "twelve quarter seconds make the first production of a 3 s period";
+    EXPECT_FLOAT_EQ(EngineLogic::AddManaTime, 0);
+    routine.stop();
 }
 
 TEST_F(EngineLogicTest, TheUpButtonLooksUsableWheneverTheMetalCoversThePriceAlsoAtTheTopGrade) {

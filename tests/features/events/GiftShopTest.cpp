@@ -20,6 +20,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/shop/ShopInstall.h"
+#include "features/shop/data/InAppDataSet.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
@@ -157,6 +158,10 @@ TEST_F(GiftShopTest, APageWithoutListsFallsBackToTheTablesAndItsStatesFollowACla
     EXPECT_EQ(page[0]->idx, 1);
     EXPECT_EQ(page[0]->id, 1) << "page rows belong to the requested content";
     ASSERT_TRUE(page[0]->inapp_user);
+    auto counters = InAppDataSet::GetInappUser(601);
+    ASSERT_TRUE(counters) << "the store's counters follow the page";
+    EXPECT_EQ(counters->buy_count, 1);
+    InAppDataSet::clear();
     EXPECT_FALSE(GiftShopDataSet::IsAchieveCycle(1)) << "the page's content row wins over the table's";
     auto ui = GiftShopDataSet::GetAchieveRewardListForUI(1);
     ASSERT_EQ(ui.size(), 1u);

@@ -130,6 +130,24 @@ TEST_F(PublisherSdkTest, TheLoginWaitsForTheInitReplyAndEndsTheFlagWhateverItSay
     EXPECT_EQ(logins, 5);
 }
 
+// The sign-in's time is the device's local clock counted from 1970-01-01 00:00 of local time, and the eight days
+// are reckoned on that same clock.
+TEST_F(PublisherSdkTest, TheSignInsTimeIsTheDevicesLocalClock) {
+    clock->setUtcOffsetMinutes(8 * 60);
+    sdk->loginReply = R"({"code":0,"openId":"u1"})";
+    Lock::start(LockKey::social_platform_auth);
+    AmbriskManager::Login();
+    frames(4);
+    ASSERT_TRUE(AmbriskManager::IsLoginSuccess);
+    auto& store = engine::PreferenceStore::current();
+    EXPECT_EQ(store.getText("network_time"), std::to_string(kNow + 8 * 3600));
+    store.setText("network_time", std::to_string(kNow + 8 * 3600 - (7 * 86400 + 23 * 3600)));
+    EXPECT_TRUE(AmbriskManager::IsChecked());
+    store.setText("network_time", std::to_string(kNow + 8 * 3600 - 8 * 86400));
+    EXPECT_FALSE(AmbriskManager::IsChecked());
+    store.removeAll();
+}
+
 // The share call hands the SDK its sort as a number and the picture's path as a text; the callback's name stays here.
 TEST_F(PublisherSdkTest, TheShareCallPassesItsSortAsANumber) {
     using Arg = engine::SdkArgument;

@@ -11,9 +11,11 @@
 #include "engine/layout/Theme.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "features/companions/CompanionsInstall.h"
 #include "features/home/HomeInstall.h"
 #include "features/rewards/RewardsInstall.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/ScriptedGuildServer.h"
 #include "features/social/guild/GuildInstall.h"
 #include "features/social/guild/battle/CombatGVGStates.h"
@@ -21,11 +23,14 @@
 #include "features/social/guild/logic/GVGLogic.h"
 #include "features/social/guild/screens/GVGScreens.h"
 #include "features/social/guild/screens/PageGVG.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/LoadingManager.h"
+#include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIPopupLayer.h"
 
 namespace gvgtest {
 
@@ -38,6 +43,19 @@ namespace {
 /// Runs the screen manager's routines for a page that is opened here.
 class ScreenRunner : public engine::Component {
     COMPONENT(ScreenRunner)
+};
+
+int shopTold = 0;
+void countShopTold() { ++shopTold; }
+
+/// Stands in for the reward list and keeps the lines it was opened with.
+class RecordingRewardList : public UIBase {
+    COMPONENT(RecordingRewardList)
+public:
+    std::vector<foundation::ResultItemRef> lines;
+    void onActivate(const ParamRef& p) override {
+        lines = p->getOr<std::vector<foundation::ResultItemRef>>("reward_list", {});
+    }
 };
 
 constexpr const char* kTables = R"({"gvg_model_set":{
@@ -315,6 +333,12 @@ TEST_F(GVGTest, TheShopShowsADashOnceTheWarIsOverAndThePassKeepsItsPurchase) {
     pass->onActivate(nullptr);
     EXPECT_TRUE(pass->_purchaseBtn->gameObject().activeSelf()) << "the purchase stays on offer";
     EXPECT_FALSE(pass->_purchaseCompleteObj->activeSelf()) << "the bought look is the layout's own";
+    EXPECT_EQ(pass->_scroll->startRow(), 1) << "the row before level 2, the level reached";
+    pass->onDeactivate();
+    GVGDataSet::ClearPlayerSessionData();
+    GVGDataSet::SetPlayerGVG(Json::parse(R"({"token":40,"accumulate_token":250})"));
+    pass->onActivate(nullptr);
+    EXPECT_EQ(pass->_scroll->startRow(), -1) << "no claim record: the row before none";
     pass->onDeactivate();
     ui.reset();
     engine::Sprites::setResolver(nullptr);
@@ -358,6 +382,55 @@ TEST_F(GVGTest, AShopGoodSoldOutOrShortOfTokensKeepsItsButtonAndPriceLook) {
         EXPECT_NE(cost->getComponent<engine::Label>()->color, engine::Theme::color("lack")) << c.tokens;
         EXPECT_EQ(slot->Refusal(), c.refusal) << c.tokens << " " << c.bought;
     }
+    ui.reset();
+    engine::Sprites::setResolver(nullptr);
+}
+
+// A pick box bought in the war's shop shows the first line as the servers sent it, not the lines merged, and tells
+// the shop.
+TEST_F(GVGTest, APickBoxPurchaseShowsItsFirstLineAsItCame) {
+    installKit();
+    installRewards();
+    installGuild();
+    engine::Sprites::setResolver([](std::string_view) { return std::make_shared<const engine::Sprite>(); });
+    engine::ComponentRegistry::add("PopupRewardList", [] { return std::make_shared<RecordingRewardList>(); });
+    auto saved = ResourceManager::instantiator();
+    ResourceManager::instantiator() = [](const std::string& path) { return engine::GameObject::create(path); };
+    auto ui = engine::GameObject::create("UI");
+    ui->addComponent<engine::RectTransform>().stretch();
+    ui->addComponent<engine::Canvas>();
+    UIManager::init(ui->addComponent<ScreenRunner>());
+    std::vector<UIManager::LayerEntry> layers;
+    for (auto layer : engine::enumValues<UI::Layer>())
+        layers.push_back({layer, engine::GameObject::create(engine::enumName(layer), ui.get()).get()});
+    std::vector<UIPopupLayer*> depths;
+    auto popups = engine::GameObject::create("LayerPopups", ui.get());
+    for (int i = 0; i < 4; ++i) {
+        auto depth = engine::GameObject::create("Depth" + std::to_string(i), popups.get());
+        engine::GameObject::create("Dim", depth.get());
+        depths.push_back(&depth->addComponent<UIPopupLayer>());
+    }
+    UIManager::initLayer(layers, depths);
+    auto* root = engine::Layouts::loadText("probe-gvg-pick.xml",
+                                           R"(<use layout="shop/Slot-ContentShop" class="SlotGVGShop"/>)", ui.get());
+    auto* slot = root ? root->getComponent<SlotGVGShop>() : nullptr;
+    ASSERT_NE(slot, nullptr);
+    slot->OnCreate();
+    shopTold = 0;
+    foundation::MM::sub(foundation::MMKey::GVGShopBuy, &countShopTold);
+    using foundation::ResultItemUtil;
+    slot->AfterPick({ResultItemUtil::MakeResultItem(ResultItemTarget::Cash, 0, 5),
+                     ResultItemUtil::MakeResultItem(ResultItemTarget::Cash, 0, 7)});
+    frames(3);
+    auto* list = UIManager::get<RecordingRewardList>(UI::Type::RewardList);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->lines.size(), 1u);
+    EXPECT_EQ(list->lines.front()->amount, 5) << "the first line, not the two merged";
+    EXPECT_EQ(shopTold, 1);
+    foundation::MM::unsub(foundation::MMKey::GVGShopBuy, &countShopTold);
+    UIManager::reset();
+    ResourceManager::instantiator() = saved;
+    engine::ComponentRegistry::add<PopupRewardList>();
     ui.reset();
     engine::Sprites::setResolver(nullptr);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <set>
 
 #include "engine/core/Random.h"
@@ -46,6 +47,24 @@ protected:
           )" + combatValue + "}}"));
     }
 };
+
+// Each row's monster queue is shuffled as the tables load, in table order, so the row that is fought first changes
+// no row's order.
+TEST_F(StageTablesTest, EachRowShufflesItsQueueAsTheTablesLoad) {
+    auto tables = Json::parse(R"({"stage_data_set":{"stage_model":[
+        {"id":1,"start_idx":1,"end_idx":10,"monster_pool":"1 2 3 4 5 6 7 8"},
+        {"id":2,"start_idx":11,"end_idx":20,"monster_pool":"1 2 3 4 5 6 7 8"}],"combat_value":[]}})");
+    auto queues = [&tables](bool secondRowFirst) {
+        engine::Random::seed(11);
+        StageDataSet::initModel(tables);
+        std::deque<int> first, second;
+        if (secondRowFirst) second = StageDataSet::GetStageData(11)->queue();
+        first = StageDataSet::GetStageData(1)->queue();
+        if (!secondRowFirst) second = StageDataSet::GetStageData(11)->queue();
+        return std::make_pair(first, second);
+    };
+    EXPECT_EQ(queues(false), queues(true));
+}
 
 TEST_F(StageTablesTest, IndicesPastTheLastRowWrapButKeepTheirOwnLevelAndCadence) {
     struct Case {

@@ -259,7 +259,9 @@ TEST_F(StartupRulesTest, TheSettingOffTextKeepsItsOwnWordsAndCountsItsDots) {
     auto& agree = root->addComponent<PopupAmbriskAgree>();
     agree._agreeToggle.set(box);
     agree.tText_Wait_Start.set(text);
+    text.gameObject().setActive(false);
     agree.ShowWaitStartText();
+    EXPECT_TRUE(text.gameObject().activeSelf()) << "the text shows with its indicator";
     frames(10);  // between two beats
     std::vector<std::string> shown{text.text()};
     for (int beat = 0; beat < 4; ++beat) {
@@ -268,6 +270,7 @@ TEST_F(StartupRulesTest, TheSettingOffTextKeepsItsOwnWordsAndCountsItsDots) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"启程中", "启程中.", "启程中..", "启程中...", "启程中"}));
     agree.HideWaitStartText();
+    EXPECT_FALSE(text.gameObject().activeSelf());
     foundation::Locale::localeDataSet("TITLE.WAIT_START||");
 }
 
@@ -292,6 +295,40 @@ TEST_F(StartupRulesTest, ThePublisherTitlePresetsItsBoxAndSoundAsItIsMade) {
     EXPECT_FLOAT_EQ(PopupAmbriskAgree::globalVolume, 0);
     EXPECT_FALSE(on->activeSelf());
     EXPECT_TRUE(off->activeSelf());
+    PopupAmbriskAgree::setGlobalVolume(1);
+    CSave::DelData("PLAYER_TERMS_AGREE");
+    CSave::DelData("SoundEnabled");
+}
+
+// The terms popups set themselves up as they are made, before their first frame: the other builds' one shows its
+// excerpts in English for a language that is neither Japanese nor Korean, and the publisher's presets its box. The
+// publisher's title writes its version label each time it shows, and its first frame does not write it again.
+TEST_F(StartupRulesTest, TheTermsPopupsSetThemselvesUpAsTheyAreMade) {
+    CSave::SetBool("PLAYER_TERMS_AGREE", true);
+    auto holder = engine::GameObject::create("Holder");
+    holder->setActive(false);
+    auto tos = engine::GameObject::create("Tos", holder.get());
+    auto& service = engine::GameObject::create("Service", tos.get())->addComponent<engine::Label>();
+    auto& privacy = engine::GameObject::create("Privacy", tos.get())->addComponent<engine::Label>();
+    auto& terms = tos->addComponent<PopupTOS>();
+    terms._serviceText.set(service);
+    terms._privacyText.set(privacy);
+    auto china = engine::GameObject::create("China", holder.get());
+    auto& box = engine::GameObject::create("Box", china.get())->addComponent<engine::Toggle>();
+    china->addComponent<PopupTOSChina>()._agreeToggle.set(box);
+    auto agree = engine::GameObject::create("Agree", holder.get());
+    auto& version = engine::GameObject::create("Version", agree.get())->addComponent<engine::Label>();
+    auto& title = agree->addComponent<PopupAmbriskAgree>();
+    title._versionText.set(version);
+    holder->setActive(true);
+    EXPECT_TRUE(box.isOn());
+    EXPECT_EQ(service.text(),
+              "These terms set out the rights, duties and responsibilities between the maker and the game's players.");
+    EXPECT_EQ(privacy.text(), "We collect only what the game needs to run, and keep it safe.");
+    EXPECT_TRUE(version.text().starts_with("v"));
+    version.setText("as shown");
+    frames(1);
+    EXPECT_EQ(version.text(), "as shown");
     PopupAmbriskAgree::setGlobalVolume(1);
     CSave::DelData("PLAYER_TERMS_AGREE");
     CSave::DelData("SoundEnabled");

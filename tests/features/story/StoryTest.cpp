@@ -127,6 +127,36 @@ TEST_F(StoryTest, ScreensHaveTheirTutorials) {
 
 // A clip that does not loop: speed 2 over an animation of one second shows at 0.75 the pose at 0.5, reversed too;
 // reversed with a start of 0.1 it shows at 0.3 the pose at 0.3.
+namespace {
+/// A screen of a type that no tutorial is bound to.
+class TutorialProbeScreen : public UIBase {
+    COMPONENT(TutorialProbeScreen)
+};
+}  // namespace
+
+// A screen looks its tutorial up in the table quietly as it shows; only the meta lookup writes the screen type to
+// the log.
+TEST_F(StoryTest, AShowingScreenLooksItsTutorialUpWithoutALogLine) {
+    features::installStory();
+    auto level = foundation::Log::level();
+    foundation::Log::setLevel(foundation::Log::Level::TRACE);
+    std::vector<std::string> lines;
+    int heard = engine::Log::listen([&lines](engine::LogLevel, std::string_view marked) {
+        auto line = foundation::Log::plain(marked);
+        if (line.find("[TutorialManager]") != std::string_view::npos) lines.emplace_back(line);
+    });
+    auto object = engine::GameObject::create("Probe");
+    auto& screen = object->addComponent<TutorialProbeScreen>();
+    screen.type = UI::Type::PageMemoir;
+    screen.showTutorial();
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_EQ(TutorialManager::GetTutorialMeta(UI::Type::PageMemoir), 0);
+    engine::Log::unlisten(heard);
+    foundation::Log::setLevel(level);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "[TutorialManager] PageMemoir");
+}
+
 TEST_F(StoryTest, SkeletonClipsFindTheirPlaceInTheAnimation) {
     struct Case {
         double clipTime;
@@ -260,6 +290,20 @@ TEST_F(StoryTest, TheAnimatorControlSetsEveryParameterItNames) {
     EXPECT_FLOAT_EQ(animator.getFloat(""), 2.5f) << "the float is named by an empty name";
     EXPECT_TRUE(animator.getBool("open"));
     EXPECT_EQ(animator.getInteger("step"), 3);
+}
+
+// A figure turned by the timeline faces left at the skeleton's scale -1 and right at 1, whatever scale it had.
+TEST_F(StoryTest, AFigureTurnsToASideAtTheSkeletonsScaleOfOne) {
+    auto obj = engine::GameObject::create("cs_figure");
+    auto& skel = obj->addComponent<engine::SkeletonAnimation>();
+    skel.skeletonScale = {2, 2};
+    auto& figure = obj->addComponent<CutsceneSkeletonObject>();
+    frames(1);
+    figure.SetLeftDir();
+    EXPECT_FLOAT_EQ(skel.skeletonScale.x, -1);
+    figure.SetRightDir();
+    EXPECT_FLOAT_EQ(skel.skeletonScale.x, 1);
+    EXPECT_FLOAT_EQ(skel.skeletonScale.y, 2) << "only the horizontal scale turns";
 }
 
 // A fade layer goes back to the alpha it had before the track changed it, in the gaps between clips.

@@ -54,8 +54,8 @@ TEST_F(TMPUtilTest, TheChainIsEnglishThenTheCurrentLanguageThenTheOthers) {
     EXPECT_EQ(util->fallbacks(), (std::vector<std::string>{"Noto Sans CJK SC", "Noto Sans CJK JP"}));
 }
 
-// A device font file joins the chain once; a path that is no file changes nothing, and a file that holds no font is
-// reported and left out.
+// A device font file joins the end of the chain once, until the chain is built again; a path that is no file changes
+// nothing, and a file that holds no font is reported and left out.
 TEST_F(TMPUtilTest, ADeviceFontIsAddedOnceAndAFileWithoutAFontIsLeftOut) {
     util->Init();
     auto chain = util->fallbacks();
@@ -71,6 +71,9 @@ TEST_F(TMPUtilTest, ADeviceFontIsAddedOnceAndAFileWithoutAFontIsLeftOut) {
         auto once = util->fallbacks();
         util->AddFont(lato);
         EXPECT_EQ(util->fallbacks(), once) << "the same path is added once";
+        // Building the chain again starts it afresh from the languages' fonts.
+        util->Init();
+        EXPECT_EQ(util->fallbacks(), chain);
     }
 
     expectErrors();  // the renderer names the file it could not read

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/text/Label.h"
+#include "foundation/core/Log.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/session/LoadingOverlays.h"
 #include "foundation/session/ServerLoadingLateResponsePolicy.h"
@@ -30,7 +34,7 @@ protected:
         EngineTest::TearDown();
     }
     static ServerLoadingLateResponsePolicy& policy() { return ServerLoadingLateResponsePolicy::Shared(); }
-    RequestContextRef send() { return policy().CaptureRequestContext(Time::frameCount); }
+    RequestContextRef send() { return policy().CaptureRequestContext(static_cast<int>(Time::frameCount)); }
     /// A reply arriving for the request: its handler closes the server overlay, as the transport's handlers do.
     void reply(const RequestContextRef& request, bool* late = nullptr) {
         auto scope = policy().EnterResponse(request);
@@ -303,6 +307,42 @@ TEST_F(LoadingTest, TheGuildBossCoverEndsAfterItsComingInAndEveryEndRunsItsCallb
     frames(60);
     EXPECT_EQ(j, (std::vector<std::string>{"covered", "gone", "again"}));
 }
+
+// The manager's own lines go through the game's log, so the build's level holds them back; a type without an
+// overlay is an ordinary line, not a warning.
+TEST_F(LoadingTest, ItsLinesFollowTheBuildsLevelAndAMissingOverlayIsNoWarning) {
+    std::vector<std::pair<engine::LogLevel, std::string>> lines;
+    int listener = engine::Log::listen(
+        [&](engine::LogLevel level, std::string_view line) { lines.emplace_back(level, std::string(line)); });
+    auto saved = Log::level();
+    Log::setLevel(Log::Level::WARN);
+    LoadingManager::startLoading(LoadingType::Transparent);
+    LoadingManager::endLoading(LoadingType::Transparent);
+    Log::setLevel(Log::Level::TRACE);
+    LoadingManager::startLoading(LoadingType::Transparent);
+    Log::setLevel(saved);
+    LoadingManager::endLoading(LoadingType::Transparent);
+    auto starts = std::count_if(lines.begin(), lines.end(),
+                                [](auto& l) { return l.second.find("startLoading()") != std::string::npos; });
+    EXPECT_EQ(starts, 1) << "a line below the build's level was written";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().second, "[LoadingManager] startLoading() - loadingType : Transparent");
+
+    lines.clear();
+    auto bare = engine::GameObject::create("BareManager");
+    bare->addComponent<LoadingManager>();  // the live manager now, with no overlays
+    LoadingManager::startLoading(LoadingType::Common);
+    LoadingManager::endLoading(LoadingType::Common);
+    engine::Log::unlisten(listener);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0],
+              std::make_pair(engine::LogLevel::Info, std::string("Fail startLoading!! Loading type is Common")));
+    EXPECT_EQ(lines[1],
+              std::make_pair(engine::LogLevel::Info, std::string("Fail endLoading!! Loading type is Common")));
+}
+
+// A request remembers the frame it was sent in as a 32-bit number.
+static_assert(std::is_same_v<decltype(ServerLoadingRequestContext::DispatchFrame), int>);
 
 TEST(ServerLoadingCountdownTest, TextAndSeconds) {
     EXPECT_EQ(ServerLoadingCountdown::BuildDisplayText(15, ""),

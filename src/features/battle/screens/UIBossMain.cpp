@@ -82,19 +82,22 @@ engine::Routine UIBossMain::InitTimeSliderCoroutine(float initTime, float delayT
     m_bossTimeSlider->setValue(0);
     if (delayTime > 0) co_await engine::seconds(delayTime);
     float playTime = initTime / BattleViewClock::corvaneSpeed();
-    auto* root = CombatMain::instance();
-    BBNumber groupMax = root ? root->m_playerGroup.GetGroupMaxHp() : BBNumber::Zero;
+    // The crew's number counts up to its maximum health as it stands in each frame.
+    auto groupMax = [] {
+        auto* root = CombatMain::instance();
+        return root ? root->m_playerGroup.GetGroupMaxHp() : BBNumber::Zero;
+    };
     for (float t = 0; t < playTime;) {
         float dt = engine::Time::deltaTime;
         t += dt;
         ratio += playTime > 0 ? dt / playTime : 1;
         m_bossHpTxt->setText((IntroBossHp(false) * static_cast<double>(ratio)).toDmgString(0, 2));
-        m_playerHpTxt->setText((groupMax * static_cast<double>(ratio)).toDmgString(0, 2));
+        m_playerHpTxt->setText((groupMax() * static_cast<double>(ratio)).toDmgString(0, 2));
         m_bossTimeSlider->setValue(std::min(1.f, ratio));
         co_await engine::nextFrame();
     }
     m_bossHpTxt->setText(IntroBossHp(true).toDmgString(0, 2));
-    m_playerHpTxt->setText(groupMax.toDmgString(0, 2));
+    m_playerHpTxt->setText(groupMax().toDmgString(0, 2));
     timeInitCoroutine = {};
     isActivated = true;
 }

@@ -81,7 +81,6 @@ void UIBossMain_Wasteland::onActivate(const ParamRef& param) {
     m_bossHpTxt->setText("0");
     m_playerHpTxt->setText("0");
     m_playerHpSlider.setActive(showPlayerHp);
-    m_playerHpTxt.setActive(showPlayerHp);
     UIBase::onActivate(param);
 }
 
@@ -97,10 +96,7 @@ void UIBossMain_Wasteland::SetBossName() {
 
 void UIBossMain_Wasteland::UpdateBossBuff() {
     // The mine's boss is no unit on the field: nothing can buff it, so it shows no icons.
-    if (dynamic_cast<MagiciteMineBossUnit*>(m_targetBoss.get())) {
-        UIBossMain::FillBuffIcons(m_buffList, nullptr);
-        return;
-    }
+    if (dynamic_cast<MagiciteMineBossUnit*>(m_targetBoss.get())) return;
     UIBossMain::FillBuffIcons(m_buffList, m_targetBoss.get());
 }
 
@@ -130,8 +126,11 @@ engine::Routine UIBossMain_Wasteland::InitTimeSliderCoroutine(float initTime, fl
     float ratio = 0;
     m_bossTimeSlider->setValue(0);
     if (delayTime > 0) co_await engine::seconds(delayTime);
-    auto* root = CombatMain::instance();
-    BBNumber groupMax = root ? root->m_playerGroup.GetGroupMaxHp() : BBNumber::Zero;
+    // The crew's number counts up to its maximum health as it stands in each frame.
+    auto groupMax = [] {
+        auto* root = CombatMain::instance();
+        return root ? root->m_playerGroup.GetGroupMaxHp() : BBNumber::Zero;
+    };
     // The level's health is what the boss reports as its maximum.
     auto levelHp = [this] {
         return m_targetBoss ? m_targetBoss->GetStat(foundation::StatType::MaxHp) : BBNumber::Zero;
@@ -141,12 +140,12 @@ engine::Routine UIBossMain_Wasteland::InitTimeSliderCoroutine(float initTime, fl
         t += dt;
         ratio += initTime > 0 ? dt / initTime : 1;
         m_bossHpTxt->setText((levelHp() * static_cast<double>(ratio)).toDmgString(0, 2));
-        m_playerHpTxt->setText((groupMax * static_cast<double>(ratio)).toDmgString(0, 2));
+        m_playerHpTxt->setText((groupMax() * static_cast<double>(ratio)).toDmgString(0, 2));
         m_bossTimeSlider->setValue(std::min(1.f, ratio));
         co_await engine::nextFrame();
     }
     m_bossHpTxt->setText(levelHp().toDmgString(0, 2));
-    m_playerHpTxt->setText(groupMax.toDmgString(0, 2));
+    m_playerHpTxt->setText(groupMax().toDmgString(0, 2));
     m_bossTimeSlider->setValue(1);
     bossHpBg.setActive(hpBackgroundAfterIntro());
     timeInitCoroutine = {};
@@ -185,7 +184,6 @@ BBNumber UIBossMain_Wasteland::shownBossHp() const { return m_targetBoss->GetCur
 void UIBossMain_Wasteland::onDeactivate() {
     m_targetBoss = nullptr;
     isActivated = false;
-    timeInitCoroutine.stop();
     m_hpSlider->InitHpRatio(nullptr, 0, 0);
     UIBase::onDeactivate();
 }

@@ -3,8 +3,9 @@
 
 namespace features {
 
-/// The battle's clocks as the figures, flights and bars see them. The battle root sets them when it starts; until
-/// then the battle clock is the engine's scaled time and the ship travels at speed 1.
+/// The battle's clocks as the figures, flights and bars see them. Until a hook is set the battle clock is the
+/// engine's scaled time and the ship travels at speed 1; the battle view's install sets the ship's speed to the
+/// battle root's.
 struct BattleViewClock {
     static inline std::function<float()> deltaHook, timeHook, corvaneSpeedHook;
     /// Seconds of battle time in this frame.

@@ -1,5 +1,7 @@
 #include "features/battle/view/BattleViewFeature.h"
 
+#include "features/battle/view/BattleViewClock.h"
+
 #include "engine/camera/CameraRig.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
@@ -99,6 +101,8 @@ void installBattleView() {
     CombatBgManager::skeletonSource = FigureProvider::skeletonSource;
     SpineEffectObject::skeletonSource = FigureProvider::skeletonSource;
     CombatMain::plainBackground = &CombatBgManager::MakeSkyBackground;
+    // The bars' opening fills and the boss bar's opening count are shortened by the ship's travel speed.
+    BattleViewClock::corvaneSpeedHook = [] { return CombatMain::GetCorvaneSpd(); };
     CombatTextBase::ceiling = &textCeiling;
     engine::ComponentRegistry::add<CombatDmgFontObject>();
     engine::ComponentRegistry::add<CombatStatusFontObject>();

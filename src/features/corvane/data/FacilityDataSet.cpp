@@ -147,11 +147,7 @@ BBNumber FacilityDataSet::GetKitchenMaxHpBonus() {
 
 int FacilityDataSet::GetKitchenStageImmune() {
     auto row = levelRowOf(FacilityType::Kitchen);
-    if (!row) return 0;
-    double v = row->stat_value_2.toDouble();
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
+    return row ? row->stat_value_2.toInt() : 0;
 }
 
 BBNumber FacilityDataSet::GetStrategyAtkBonus() {

@@ -71,10 +71,7 @@ void EngineLogic::AfterStep(Step step, Response& res) {
     bool expected =
         after && (step == Step::Reinforce ? after->grade == beforeGrade && after->reinforce == beforeReinforce + 1
                                           : after->grade == beforeGrade + 1);
-    if (!expected) {
-        Log::w("[EngineLogic] the engine the server confirmed is not the next step; the metal is given back");
-        if (resource) resource->AddMetal(price);
-    }
+    if (!expected && resource) resource->AddMetal(price);
     MissionDataSet::SetCanClearViewList(res.json, true);
     FinishRequest(step == Step::Reinforce ? _reinforceCb : _upgradeCb);
 }
@@ -111,9 +108,10 @@ engine::Routine EngineLogic::AddMana() {
     auto constModel = EngineDataSet::ConstModel();
     float period = constModel ? static_cast<float>(constModel->get_mana_time) : 0.0f;
     AddManaTime = 0;
+    // The frame the routine starts in counts: each pass adds its frame's time, then waits for the next frame.
     while (true) {
-        co_await engine::nextFrame();
         ProduceStep(engine::Time::unscaledDeltaTime, period);
+        co_await engine::nextFrame();
     }
 }
 

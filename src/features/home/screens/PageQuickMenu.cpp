@@ -134,7 +134,7 @@ void PageQuickMenu::OnClickHelpBtn() { UIManager::show(UI::Type::Help); }
 void PageQuickMenu::OnClickRelationshipBtn() { UIManager::show(UI::Type::Relationship); }
 
 void PageQuickMenu::OnClickBrenlowRewardBtn() {
-    if (foundation::ZVManager::getValue("coupon_web_view") == "1")
+    if (foundation::ZVManager::getValue(foundation::ZVManager::zvCOUPONWEBKEY) == "1")
         platform::RewardPageManager::getToken();
     else
         platform::RewardPageManager::getTokenOpen();

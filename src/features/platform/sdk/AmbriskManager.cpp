@@ -1,6 +1,5 @@
 #include "features/platform/sdk/AmbriskManager.h"
 
-#include "engine/core/Clock.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Time.h"
 #include "engine/storage/PreferenceStore.h"
@@ -14,6 +13,7 @@
 #include "foundation/core/Lock.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/Setting.h"
+#include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
 
 namespace platform {
@@ -24,7 +24,9 @@ using foundation::Log;
 namespace {
 constexpr int64_t kDaySeconds = 86400;
 
-int64_t nowSeconds() { return engine::Clock::current().wallMillis() / 1000; }
+/// The device's local clock, as whole seconds from 1970-01-01 00:00 of local time: the sign-in's saved time and
+/// its age are both reckoned on it.
+int64_t nowSeconds() { return foundation::TimeControl::getCurrentClientTime(); }
 
 /// A message's "code" as an integer, whether it came as a number or as its decimal text; nothing when neither.
 std::optional<int> codeOf(const engine::Json& reply) {

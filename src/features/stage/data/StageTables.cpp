@@ -72,9 +72,10 @@ StageModel::StageType StageModel::GetStageType(int stageIdx) {
     return StageType::NormalStage;
 }
 
+void StageModel::MakeStageData() { stageData = engine::makeRef<StageData>(Ref<StageModel>(shared_from_this())); }
+
 Ref<StageData> StageModel::GetStageData(int stageIdx) {
-    // Made on first use: in setdata the row is not yet shared.
-    if (!stageData) stageData = engine::makeRef<StageData>(Ref<StageModel>(shared_from_this()));
+    if (!stageData) MakeStageData();
     stageData->SetStageData(stageIdx, GetStageType(stageIdx));
     return stageData;
 }
@@ -185,6 +186,8 @@ void StageDataSet::initModel(const engine::Json& json) {
     stageModelDic.clear();
     _stageRows = stages;
     for (auto& row : stages) {
+        // Each row's record, with its shuffled monster queue, is made as the row is read, in table order.
+        row->MakeStageData();
         stageModelDic[row->id] = row;
         last_stage_idx = std::max(last_stage_idx, row->end_idx);
     }

@@ -81,6 +81,9 @@ public:
     static StageType GetStageType(int stageIdx);
     /// The row's one record, set to this index.
     Ref<StageData> GetStageData(int stageIdx);
+    /// Makes the row's record afresh; the tables do so for each row as they are read (a row is read before it is
+    /// shared, so its own reading cannot).
+    void MakeStageData();
     bool isNightStage() const { return light_weight <= 0.25f; }
     void SetTutorialStageModel(const TutorialStageModel& row);
 

@@ -140,13 +140,22 @@ void CutsceneManager::LoadDialogueVoice() {
     _voiceDic.clear();
     int id = ContentsDataSet::playCutsceneId;
     if (id > 3) return;  // only the opening chapters are voiced
+    // Each line's voice loads on its own, the line's id going with it; a line whose clip is missing has no voice.
+    auto self = handle<CutsceneManager>();
     for (auto& line : ContentsDataSet::GetCutsceneDialogueModelList(id)) {
-        auto path = voicePath(id, line->id, line->speaker_id);
+        int lineId = line->id;
+        auto missing = [lineId] { Log::e("CutsceneManager::[Dialogue " + std::to_string(lineId) + "] is NOT EXIST"); };
         // The package keeps sounds under their names without the extension.
-        if (auto clip = ResourceManager::loadPackageSound(path.substr(0, path.rfind('.'))))
-            _voiceDic[line->id] = clip;
-        else
-            Log::e("CutsceneManager::[Dialogue " + std::to_string(line->id) + "] is NOT EXIST");
+        auto path = voicePath(id, lineId, line->speaker_id);
+        ResourceManager::loadAsset<engine::AudioClip>(
+            path.substr(0, path.rfind('.')), lineId,
+            [self, missing](ResourceManager::Param param, std::shared_ptr<const engine::AudioClip> clip) {
+                auto* manager = self.tryGet();
+                if (!manager) return;
+                if (!clip) return missing();
+                manager->_voiceDic[std::any_cast<int>(param)] = std::move(clip);
+            },
+            [missing](const std::string&) { missing(); });
     }
 }
 
@@ -331,12 +340,13 @@ void CutsceneSkeletonObject::PlayAttack() {
     anim_state->addAnimation(0, "idle", true, 0);
 }
 
+// A turn sets the skeleton's own horizontal scale to one side; the figure's size is its graphic's scale.
 void CutsceneSkeletonObject::SetLeftDir() {
-    if (auto* s = skel_anim.tryGet()) s->skeletonScale.x = -std::abs(s->skeletonScale.x);
+    if (auto* s = skel_anim.tryGet()) s->skeletonScale.x = -1;
 }
 
 void CutsceneSkeletonObject::SetRightDir() {
-    if (auto* s = skel_anim.tryGet()) s->skeletonScale.x = std::abs(s->skeletonScale.x);
+    if (auto* s = skel_anim.tryGet()) s->skeletonScale.x = 1;
 }
 
 void CutsceneCamObject::start() {

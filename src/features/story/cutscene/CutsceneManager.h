@@ -69,6 +69,8 @@ public:
     bool testPlay() const { return isTestPlay; }
     /// The voice file of a line, for the language of the interface and the captain's gender.
     static std::string voicePath(int cutsceneId, int lineId, int speakerId);
+    /// Loads the voices of the playing chapter's lines, each on its own; only the opening's chapters have them.
+    void LoadDialogueVoice();
 
 protected:
     void awake() override;
@@ -79,7 +81,6 @@ private:
     engine::Routine startSequence();
     engine::Routine LoadCutscene();
     void CutsceneLoadSuccess(engine::GameObject* loaded);
-    void LoadDialogueVoice();
     bool _finished = false;
     static inline CutsceneManager* _instance = nullptr;
 };

@@ -83,11 +83,14 @@ void CutsceneLogic::AfterSave(Response& res) {
 }
 
 void CutsceneLogic::CutsceneFinish() {
-    // The cutscene is over before its follow-ups run: one of them may start the next cutscene at once.
+    // The follow-ups run while the cutscene still counts as playing, and it is over once they have run; a follow-up
+    // that started another cutscene at once keeps that one playing.
     int id = ContentsDataSet::playCutsceneId;
-    bool replay = ContentsDataSet::isReplay;
-    ContentsDataSet::SetCutsceneFinish();
-    if (replay) return;
+    if (!ContentsDataSet::isReplay) RunFollowUps(id);
+    if (ContentsDataSet::playCutsceneId == id) ContentsDataSet::SetCutsceneFinish();
+}
+
+void CutsceneLogic::RunFollowUps(int id) {
     switch (id) {
         case ContentsDataSet::PROLOGUE_ID:
             AfterPrologue();

@@ -23,6 +23,9 @@ public:
     static void AfterSave(foundation::Response& res);
     /// What runs once the cutscene scene has ended a cutscene.
     static void CutsceneFinish();
+    /// What follows a first view of the cutscene: the captain's creation after the prologue, the first voyage after
+    /// the opening's first chapter, the review after chapters 3 and 11, and the newly opened contents.
+    static void RunFollowUps(int cutsceneId);
     static void AfterPrologue();
     static void AfterCaptainCustomChange();
     static void AfterFirstCutscene();

@@ -305,8 +305,25 @@ TEST_F(IslandsConcentrateDataTest, OnlyAnEffectValueOfAboutZeroIsLeftOut) {
             Json::parse(std::string(R"({"star_id":100031,"belong_stage_id":101,"star_index":1,"max_level":1,)") +
                         R"("data":"Aura|StatType:Atk Value:)" + c.value + R"( TargetKey:AllyAll"})"));
         auto bonus = row->GetStatBonusByTarget(1, StatType::Atk);
-        EXPECT_EQ(bonus.count("AllyAll"), c.counts ? 1u : 0u);
+        EXPECT_EQ(bonus.contains("AllyAll"), c.counts);
     }
+}
+
+// A star's target keys go into its stage's list in the order of its effects, not by name: the list's order is the
+// order of the single-precision products that make the bonus.
+TEST_F(IslandsConcentrateDataTest, AStarsEffectsReachTheStageListInTheirOwnOrder) {
+    auto row = foundation::Bean::makeBean<HeroConcentrateStarModel>(Json::parse(
+        R"({"star_id":100031,"belong_stage_id":101,"star_index":1,"max_level":1,
+            "data":"Aura|StatType:Atk Value:0.05 TargetKey:CasterSelf,Aura|StatType:Atk Value:0.1 TargetKey:AllyAll"})"));
+    auto bonus = row->GetStatBonusByTarget(1, StatType::Atk);
+    EXPECT_EQ(bonus.keys(), (std::vector<std::string>{"CasterSelf", "AllyAll"}));
+    auto owner = unit(5, foundation::Attribute::Fire);
+    std::map<int, std::vector<float>> byStage{{1, {0.05f}}};
+    IslandsDataSet::CollectStarBonusByStage(&byStage, row.tryGet(), 1, StatType::Atk, 5, owner.get());
+    EXPECT_EQ(byStage[1], (std::vector<float>{0.05f, 0.05f, 0.1f}));
+    // Taken the other way round, the product would end one step of a float higher.
+    volatile float first = 1.f + 0.05f, kept = first * (1.f + 0.05f) * (1.f + 0.1f);
+    EXPECT_EQ(IslandsConcentrateRules::CombineConcentrateBonusesByStage(&byStage), (kept - 1.f) * 1.f);
 }
 
 TEST(ConcentrateRequestQueueTest, OneRequestRunsAtATimeAndAnOldSessionChangesNothing) {

@@ -7,6 +7,7 @@
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/ArenaInstall.h"
@@ -115,6 +116,45 @@ TEST_F(ArenaScreensTest, ARefreshPlaysItsEffectOverTheOpponents) {
         for (auto& t : player->tweens()) EXPECT_TRUE(t->isComplete()) << pass;
     }
     panel->onDeactivate();
+}
+
+// The records are pages of their list, one record a page: the step buttons turn the list's page and the counter,
+// a swipe turns the counter with the page, and switching to the other kind and back starts at the first record.
+TEST_F(ArenaScreensTest, TheRecordsTurnAsPagesOfTheirList) {
+    engine::ComponentRegistry::add<SlotUnitThumb>();
+    engine::Sprites::setResolver([](std::string_view) { return std::make_shared<const engine::Sprite>(); });
+    auto* root = engine::Layouts::load("arena/Panel-ArenaRecord", ui.get());
+    auto* panel = root ? root->getComponent<PanelArenaRecord>() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    panel->onCreate();
+    auto record = [](int id) {
+        return foundation::Bean::makeBean<ArenaBattleHistory>(
+            Json::parse(fmt::format(R"({{"id":{},"opponent_name":"r{}"}})", id, id)));
+    };
+    ArenaDataSet::battleHistoryAttackList = {record(3), record(2), record(1)};
+    ArenaDataSet::battleHistoryDefenseList = {record(9)};
+    panel->onActivate(nullptr);
+    frames(2);
+    auto& attack = *panel->_attackScroll;
+    EXPECT_EQ(attack.pageCount(), 3) << "a page for each record";
+    EXPECT_EQ(attack.page(), 0);
+    EXPECT_EQ(panel->_recordCountText->text(), "1/3");
+    panel->_nextBtn->onClick();
+    EXPECT_EQ(attack.page(), 1) << "the step button turns the list";
+    EXPECT_EQ(panel->_recordCountText->text(), "2/3");
+    attack.setPage(2);  // where a swipe settles
+    EXPECT_EQ(panel->_recordCountText->text(), "3/3");
+    EXPECT_FALSE(panel->_nextBtn->gameObject().activeSelf());
+    EXPECT_TRUE(panel->_prevBtn->gameObject().activeSelf());
+    panel->_defenseToggle->setOn(true);
+    EXPECT_EQ(panel->_defenseScroll->pageCount(), 1);
+    EXPECT_EQ(panel->_recordCountText->text(), "1/1");
+    panel->_attackToggle->setOn(true);
+    EXPECT_EQ(attack.page(), 0) << "back to the first record";
+    EXPECT_EQ(panel->_recordCountText->text(), "1/3");
+    ArenaDataSet::battleHistoryAttackList.clear();
+    ArenaDataSet::battleHistoryDefenseList.clear();
+    engine::Sprites::setResolver(nullptr);
 }
 
 }  // namespace arena_screens_test

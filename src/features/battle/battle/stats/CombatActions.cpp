@@ -287,7 +287,6 @@ void CombatDirectDmgInfo::ExecAction() {
         dead = !t.CheckUnitSalvation();
         if (dead) t.CheckTriggerAction(CheckTrigger::OnDead);
     }
-    targetDeadResult = dead;
     if (kind == Kind::Burn) t.PlayFx("fx_prefab/state/fx_state_burn.prefab");
     t.AfterTakeDamage(dead, actionAmount);
 }
@@ -343,7 +342,6 @@ void CombatDeferredDmgReleaseInfo::ExecAction() {
             t.CheckTriggerAction(CheckTrigger::OnDead);
         }
     }
-    targetDeadResult = dead;
     t.AfterTakeDamage(dead, actionAmount);
 }
 

@@ -80,7 +80,7 @@ void SlotResultItemRune::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
     if (!isInit) OnCreate();
     _runeModel = param.getOr<Ref<RuneModel>>("runeModel", nullptr);
-    _runeCount = param.getOr<int>("runeCount", 0);
+    _runeCount = param.get<int>("runeCount");
     _clickCb = param.getOr<ClickCb>("clickCb", nullptr);
     _runePickLocked = param.getOr<bool>("runePickLocked", false);
     _runeLockFloorForText = param.getOr<int>("runeLockFloorForText", 0);

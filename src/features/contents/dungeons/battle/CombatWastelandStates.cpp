@@ -202,9 +202,13 @@ WastelandBossUnit* CombatWastelandState::boss() const {
 }
 
 void CombatWastelandState::OnBegin(const foundation::FSMParam* param) {
-    Log::i(param ? "CombatWastelandState :: OnBegin()" : "CombatWastelandState :: OnBegin() param is null");
     curBossUnit = nullptr;
     LevelBossFightState::OnBegin(param);
+}
+
+// The start line follows the tracking event and the base state's start.
+void CombatWastelandState::LogBegin(const foundation::FSMParam* param) const {
+    Log::i(param ? "CombatWastelandState :: OnBegin()" : "CombatWastelandState :: OnBegin() param is null");
 }
 
 bool CombatWastelandState::SavedFastMode() const {

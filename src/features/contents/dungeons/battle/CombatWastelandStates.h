@@ -88,6 +88,7 @@ public:
 protected:
     void ShowFightScreens() override;
     bool SavedFastMode() const override;
+    void LogBegin(const foundation::FSMParam* param) const override;
     void BeforeCombatBegin() override;
     void Report() override;
 

@@ -35,8 +35,10 @@ bool hasEffect(const HeroConcentrateStarModel& star, int effectIndex) {
 
 }  // namespace
 
-std::map<std::string, float> HeroConcentrateStarModel::GetStatBonusByTarget(int level, StatType stat) const {
-    std::map<std::string, float> out;
+// The keys keep the order of the effects that first name them: the stage lists, and so the order of the products,
+// follow it.
+engine::Dict<std::string, float> HeroConcentrateStarModel::GetStatBonusByTarget(int level, StatType stat) const {
+    engine::Dict<std::string, float> out;
     if (level <= 0 || stat == StatType::None) return out;
     for (auto& effect : MakeCombatEffectData(level)) {
         std::string key;

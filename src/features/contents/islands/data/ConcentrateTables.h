@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Dict.h"
 #include "engine/core/Ref.h"
 #include "engine/json/Json.h"
 #include "foundation/core/Bean.h"
@@ -70,7 +71,7 @@ struct HeroConcentrateStarModel : Bean {
     /// The battle effects of the level; none below level 1.
     std::vector<std::shared_ptr<CombatEffectData>> MakeCombatEffectData(int level) const;
     /// The level's fractions of one stat, summed by the key of the units they reach.
-    std::map<std::string, float> GetStatBonusByTarget(int level, foundation::StatType stat) const;
+    engine::Dict<std::string, float> GetStatBonusByTarget(int level, foundation::StatType stat) const;
 };
 
 /// One cost line of a star level.

@@ -440,7 +440,7 @@ public:
 private:
     static std::shared_ptr<IslandsInfo> findIsland(int smallIslandsId);
 
-    static inline Ref<IslandsConstModel> _constModel;
+    static inline Ref<IslandsConstModel> _constModel = engine::makeRef<IslandsConstModel>();
     static inline std::vector<Ref<IslandsPveStageModel>> _pveStageList;
     static inline std::map<int, Ref<IslandsPveStageModel>> _pveStageDic;
     static inline std::map<int, Ref<IslandsPveStageEquipmentModel>> _pveStageEquipmentDic;

@@ -58,6 +58,8 @@ void ObjRelic::Build(int id) {
     }
     _typeSetting->active(1);
     _emptyImg->setSprite(Relics::GetRelicEmptySprite(id));
+    // Without a record too the glow and the shine are set (off): a cell the list reuses for another tier would
+    // otherwise keep the glow of a relic that was ready.
     int held = 0;
     for (size_t i = 0; i < _pieceImgList.size(); ++i) {
         int piece = static_cast<int>(i) + 1;
@@ -264,11 +266,9 @@ bool ObjRelicLarge::onMessage(std::string_view message, const std::string&) {
 void ObjRelicLarge::AfterRestore() {
     foundation::SoundManager::playEffectSound("effect_relic_complete");
     if (auto* clip = player()) {
-        clip->stop();
+        clip->rewind();
         clip->setEnabled(false);
     }
-    _anim->setLocalScale({1, 1, 1});
-    _anim->setLocalEulerAngles({0, 0, 0});
     UIManager::show(UI::Type::RelicRestoreResult, PopupRelicRestoreResult::MakeParam(relicId));
     MM::pub(MMKey::RelicRestore);
 }

@@ -114,8 +114,10 @@ void GiftShopDataSet::ApplyPage(int contentId, const engine::Json& reply) {
             if (!item.isObject()) continue;
             auto product = Bean::makeBean<GiftShopProductModel>(item);
             product->id = contentId;
-            // The store's counters follow what the page says of them.
-            if (item["inapp_user"].isObject()) InAppDataSet::updateInappUser(item);
+            // The store's counters follow what the page says of them: the store is handed those counters alone.
+            if (item["inapp_user"].isObject())
+                InAppDataSet::updateInappUser(
+                    engine::JsonBuilder::object({{"inapp_user", item["inapp_user"]}}).build());
             products.push_back(product);
         }
     _pageShopListDic.set(contentId, std::move(products));

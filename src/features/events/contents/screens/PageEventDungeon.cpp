@@ -40,8 +40,6 @@ using RT = foundation::ResultItem::Target;
 
 namespace {
 
-constexpr int kDungeonPassId = 4;
-
 Ref<PlayerEventDungeon> dungeonState() { return EventDataSet::_playerEventDungeon; }
 
 int dungeonId() {
@@ -394,7 +392,10 @@ void PageEventDungeon::OnClickEventBtn() {
 }
 
 void PageEventDungeon::OnClickPassBtn() {
-    PassLogic::SeasonPage([] { UIManager::show(UI::Type::Pass, PagePass::MakeParam(true, kDungeonPassId), true); });
+    PassLogic::SeasonPage([] {
+        UIManager::show(UI::Type::Pass, PagePass::MakeParam(true, static_cast<int>(SeasonPassType::DungeonEventPass)),
+                        true);
+    });
 }
 
 void PageEventDungeon::OnClickBonusInfoBtn() {

@@ -16,10 +16,6 @@ using foundation::MM;
 using foundation::MMKey;
 using Target = foundation::ResultItemTarget;
 
-namespace {
-constexpr int kDungeonSeasonPassId = 4;
-}
-
 ParamRef PopupDungeonEvent::MakeParam() { return makeParam(); }
 
 void PopupDungeonEvent::onCreate() {
@@ -111,7 +107,8 @@ void PopupDungeonEvent::OnClickPassBtn() {
 
 void PopupDungeonEvent::AfterOnClickPassBtn() {
     UIManager::HideAllPopup();
-    UIManager::show(UI::Type::Pass, PagePass::MakeParam(true, kDungeonSeasonPassId), true);
+    UIManager::show(UI::Type::Pass, PagePass::MakeParam(true, static_cast<int>(SeasonPassType::DungeonEventPass)),
+                    true);
 }
 
 }  // namespace features

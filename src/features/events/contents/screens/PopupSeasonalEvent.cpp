@@ -19,11 +19,6 @@ using foundation::Locale;
 using foundation::MM;
 using foundation::MMKey;
 
-namespace {
-/// The pass the seasonal event gates.
-constexpr int kSeasonalPassId = 3;
-}  // namespace
-
 ParamRef PopupSeasonalEvent::MakeParam() { return ::makeParam(); }
 
 void PopupSeasonalEvent::onCreate() {
@@ -119,7 +114,7 @@ void PopupSeasonalEvent::OnClickPassBtn() {
 
 void PopupSeasonalEvent::AfterOnClickPassBtn() {
     UIManager::HideAllPopup();
-    UIManager::show(UI::Type::Pass, PagePass::MakeParam(true, kSeasonalPassId));
+    UIManager::show(UI::Type::Pass, PagePass::MakeParam(true, static_cast<int>(SeasonPassType::SeasonalEventPass)));
 }
 
 void PopupSeasonalEvent::onClickRanking() {

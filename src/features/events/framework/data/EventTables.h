@@ -227,10 +227,6 @@ struct PlayerEventShop : foundation::Bean {
 using PlayerEventSeasonalShop = PlayerEventShop;
 using PlayerEventDungeonShop = PlayerEventShop;
 using PlayerEventShortShop = PlayerEventShop;
-// Each kind's purchase rows by its own name; the three are of one shape.
-using PlayerEventSeasonalShop = PlayerEventShop;
-using PlayerEventDungeonShop = PlayerEventShop;
-using PlayerEventShortShop = PlayerEventShop;
 
 // ---- growth buffs, boosts and hot time ----
 

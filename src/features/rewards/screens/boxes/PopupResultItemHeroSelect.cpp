@@ -87,8 +87,8 @@ void PopupResultItemHeroSelect::BuildScroll() {
 
 void PopupResultItemHeroSelect::OnClickSlot(int index, int heroId) {
     _currentHeroId = heroId;
+    // The list marks the row; the rows in view keep what they show.
     _scroll->select(index);
-    _scroll->refresh();
 }
 
 void PopupResultItemHeroSelect::OnClickSelect() {

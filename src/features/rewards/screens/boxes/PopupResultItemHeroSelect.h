@@ -65,8 +65,14 @@ public:
 private:
     std::vector<Ref<HeroModel>> _heroList, _shown;
     int _currentHeroId = 0;
-    /// Ten hero slots are kept ready from the popup's creation.
-    PooledSlots<SlotResultItemHeroSelect> _slotPool;
+    /// Ten hero slots kept ready from the popup's creation; the list marks its chosen row through the row's own mark.
+    class HeroSlots : public PooledSlots<SlotResultItemHeroSelect> {
+    public:
+        void selectSlot(engine::GameObject& slot, bool selected) override {
+            if (auto* row = slot.getComponent<SlotResultItemHeroSelect>()) row->BuildIsSelect(selected);
+        }
+    };
+    HeroSlots _slotPool;
 };
 
 /// The frame of a soul choice: the same opening as the hero choice, with a filter and a close button. It lists

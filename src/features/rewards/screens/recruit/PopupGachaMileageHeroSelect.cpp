@@ -32,7 +32,12 @@ void PopupGachaMileageHeroSelect::onCreate() {
         slot->OnActivate(*p);
         slot->BuildIsSelect(i == _scroll->selected());
     };
-    _scroll->onSelected.add(*this, [this](int) { _scroll->refresh(); });
+    // The list marks the chosen entry and unmarks the others in view; the entries are not filled again.
+    _scroll->onSelected.add(*this, [this](int selected) {
+        for (auto& [i, h] : _scroll->visibleSlots())
+            if (auto* o = h.tryGet())
+                if (auto* slot = o->getComponent<SlotResultItemHeroSelect>()) slot->BuildIsSelect(i == selected);
+    });
 }
 
 void PopupGachaMileageHeroSelect::onActivate(const ParamRef& param) {

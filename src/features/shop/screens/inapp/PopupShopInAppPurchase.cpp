@@ -7,6 +7,7 @@
 #include "features/shop/screens/inapp/InAppText.h"
 #include "features/social/collections/data/CollectionDataSet.h"
 #include "features/social/guild/data/GVGDataSet.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
@@ -56,7 +57,10 @@ void PopupShopInAppPurchaseDia::onActivate(const ParamRef& param) {
     _buyCb = param->getOr<std::function<void()>>("buyCb", nullptr);
     auto& p = *_shopInAppProductModel;
     if (p.productType != InAppProductType::Cash) return;
-    showSprite(*_iconImage, p.new_banner_key);
+    // The icon is the product's picture of the in-app atlas, and of no other.
+    auto icon = ResourceManager::getSpriteFromAtlas(AtlasName::INAPP, p.new_banner_key);
+    _iconImage->setSprite(icon);
+    _iconImage->setEnabled(icon != nullptr);  // an empty image would draw a white box
     std::string price = priceOf(*_shopInAppModel);
     _priceText->setText(price);
     _mileageText->setText(ZUtil::commaNotation(_shopInAppModel->mileage));

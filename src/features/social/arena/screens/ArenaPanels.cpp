@@ -267,6 +267,17 @@ void SlotArenaRecord::OnActivate(const ArenaBattleHistory& history) {
 
 void PanelArenaRecord::onCreate() {
     UIBase::onCreate();
+    for (bool attack : {true, false}) {
+        auto& rowsOfList = attack ? _attackSlotList : _defenseSlotList;
+        rowsOfList.clear();
+        if (auto* content = list(attack).content())
+            for (auto& page : content->gameObject().children())
+                if (auto* row = page->getComponentInChildren<SlotArenaRecord>(true))
+                    rowsOfList.push_back(row->handle<SlotArenaRecord>());
+        list(attack).onPageChanged.add(*this, [this, attack](int page) { OnPageChanged(attack, page); });
+        // The counter between the step buttons tells the page; the list draws no dots of its own.
+        if (auto* dots = list(attack).gameObject().find("Dots")) dots->setActive(false);
+    }
     _prevBtn->onClick.add(*this, [this] { OnClickPrevBtn(); });
     _nextBtn->onClick.add(*this, [this] { OnClickNextBtn(); });
     _attackToggle->onValueChanged.add(*this, [this](bool on) { OnClickAttack(on); });
@@ -286,6 +297,7 @@ void PanelArenaRecord::OnClickAttack(bool on) {
     _attackState = true;
     BuildHistory(true);
     _page = 0;
+    _attackScroll->setPage(0, false);
     BuildMoveBtns();
 }
 
@@ -294,42 +306,40 @@ void PanelArenaRecord::OnClickDefense(bool on) {
     _attackState = false;
     BuildHistory(false);
     _page = 0;
+    _defenseScroll->setPage(0, false);
     BuildMoveBtns();
 }
 
 void PanelArenaRecord::BuildHistory(bool attack) {
-    const auto& list = attack ? ArenaDataSet::battleHistoryAttackList : ArenaDataSet::battleHistoryDefenseList;
-    _historyCount = static_cast<int>(list.size());
-    if (list.empty()) return BuildEmpty(attack);
+    const auto& records = attack ? ArenaDataSet::battleHistoryAttackList : ArenaDataSet::battleHistoryDefenseList;
+    _historyCount = static_cast<int>(records.size());
+    if (records.empty()) return BuildEmpty(attack);
     _emptyText->gameObject().setActive(false);
     _prevBtn->gameObject().setActive(true);
     _nextBtn->gameObject().setActive(true);
     _recordCountText->gameObject().setActive(true);
-    _attackScroll->setActive(attack);
-    _defenseScroll->setActive(!attack);
-    auto& rows = attack ? _attackSlotList : _defenseSlotList;
-    for (size_t k = 0; k < rows.size(); ++k) {
-        bool has = k < list.size();
-        if (has) rows[static_cast<long long>(k)].OnActivate(*list[k]);
-        rows[static_cast<long long>(k)].gameObject().setActive(has);
+    _attackScroll->gameObject().setActive(attack);
+    _defenseScroll->gameObject().setActive(!attack);
+    const auto& rowsOfList = rows(attack);
+    for (size_t k = 0; k < rowsOfList.size(); ++k) {
+        auto* row = rowsOfList[k].tryGet();
+        if (!row) continue;
+        bool has = k < records.size();
+        if (has) row->OnActivate(*records[k]);
+        // A page of the list is a record's row in its frame; a hidden page is no page.
+        row->gameObject().parent()->setActive(has);
     }
 }
 
 void PanelArenaRecord::BuildEmpty(bool attack) {
     _emptyText->gameObject().setActive(true);
-    _attackScroll->setActive(false);
-    _defenseScroll->setActive(false);
+    _attackScroll->gameObject().setActive(false);
+    _defenseScroll->gameObject().setActive(false);
     _prevBtn->gameObject().setActive(false);
     _nextBtn->gameObject().setActive(false);
     _recordCountText->gameObject().setActive(false);
-    for (auto* row : (attack ? _attackSlotList : _defenseSlotList).all()) row->gameObject().setActive(false);
-}
-
-void PanelArenaRecord::ShowPage() {
-    auto& rows = _attackState ? _attackSlotList : _defenseSlotList;
-    for (size_t k = 0; k < rows.size(); ++k)
-        rows[static_cast<long long>(k)].gameObject().setActive(static_cast<int>(k) == _page &&
-                                                               static_cast<int>(k) < _historyCount);
+    for (auto& row : rows(attack))
+        if (auto* r = row.tryGet()) r->gameObject().parent()->setActive(false);
 }
 
 void PanelArenaRecord::BuildMoveBtns() {
@@ -343,18 +353,27 @@ void PanelArenaRecord::BuildMoveBtns() {
     bool several = _historyCount > 1;
     _prevBtn->gameObject().setActive(several && _page > 0);
     _nextBtn->gameObject().setActive(several && _page < _historyCount - 1);
-    ShowPage();
 }
 
 void PanelArenaRecord::OnClickPrevBtn() {
     if (_page <= 0) return;
     --_page;
     BuildMoveBtns();
+    list(_attackState).setPage(_page);
 }
 
 void PanelArenaRecord::OnClickNextBtn() {
     if (_page >= _historyCount - 1) return;
     ++_page;
+    BuildMoveBtns();
+    list(_attackState).setPage(_page);
+}
+
+// A swipe turns the list's page without the step buttons; the counter and the buttons follow it, else they would
+// name one record while the list shows another.
+void PanelArenaRecord::OnPageChanged(bool attack, int page) {
+    if (attack != _attackState || page == _page || page < 0 || page >= _historyCount) return;
+    _page = page;
     BuildMoveBtns();
 }
 

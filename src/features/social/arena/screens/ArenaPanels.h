@@ -8,6 +8,7 @@
 #include "engine/layout/View.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Pager.h"
 #include "engine/widgets/RecyclingList.h"
 #include "engine/widgets/Toggle.h"
 #include "features/home/screens/ObjSoul.h"
@@ -126,12 +127,11 @@ class PanelArenaRecord : public UIBase {
     COMPONENT(PanelArenaRecord)
 public:
     VIEW(engine::Label, _recordCountText);
-    VIEW(engine::GameObject, _attackScroll);
-    VIEW(engine::GameObject, _defenseScroll);
+    /// One record a page, in the order of the records.
+    VIEW(engine::Pager, _attackScroll);
+    VIEW(engine::Pager, _defenseScroll);
     VIEW(engine::Button, _prevBtn);
     VIEW(engine::Button, _nextBtn);
-    VIEW_LIST(SlotArenaRecord, _attackSlotList);
-    VIEW_LIST(SlotArenaRecord, _defenseSlotList);
     VIEW(engine::Toggle, _attackToggle);
     VIEW(engine::Toggle, _defenseToggle);
     VIEW(engine::Label, _emptyText);
@@ -147,9 +147,16 @@ public:
     void OnClickNextBtn();
     int page() const { return _page; }
 
+    /// The record rows of a list, one a page, in page order.
+    const std::vector<engine::Handle<SlotArenaRecord>>& rows(bool attack) const {
+        return attack ? _attackSlotList : _defenseSlotList;
+    }
+
 private:
-    /// Shows only the record on view in the selected list.
-    void ShowPage();
+    engine::Pager& list(bool attack) { return attack ? *_attackScroll : *_defenseScroll; }
+    /// A swipe turns the page as the step buttons do.
+    void OnPageChanged(bool attack, int page);
+    std::vector<engine::Handle<SlotArenaRecord>> _attackSlotList, _defenseSlotList;
     int _historyCount = 0;
     int _page = 0;
     bool _attackState = false;

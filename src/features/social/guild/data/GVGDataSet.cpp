@@ -87,14 +87,8 @@ void PlayerGVGFloor::setdata(const Json& json) {
 }
 
 bool PlayerGVGPass::CanGetReward() const {
-    auto pass = GVGDataSet::GetPassGVGModel();
-    auto gvg = GVGDataSet::PlayerGVG();
-    // A pass row without tokens per level reaches no level.
-    if (!pass || !gvg || pass->level_score <= 0) return false;
     for (auto& row : GVGDataSet::GetPassGVGLevelModelList()) {
-        bool reached =
-            static_cast<int64_t>(gvg->accumulate_token) >= static_cast<int64_t>(row->level) * pass->level_score;
-        if (!reached) continue;
+        if (!GVGDataSet::PassLevelReached(row->level)) continue;
         if (base_level < row->level) return true;
         if (is_gold && gold_level < row->level) return true;
     }
@@ -114,6 +108,13 @@ void GVGDataSet::InitModel(const Json& json) {
     _passLevelModelDic = tableOf<PassGVGLevelModel>(set, "pass_level", [](auto& r) { return r.level; });
     auto floors = _floorModelDic.values();
     _maxFloor = floors.empty() ? 0 : floors.back()->floor;
+}
+
+bool GVGDataSet::PassLevelReached(int level) {
+    auto pass = GetPassGVGModel();
+    // A pass row without tokens per level reaches no level.
+    if (!pass || !_playerGVG || pass->level_score <= 0) return false;
+    return static_cast<int64_t>(_playerGVG->accumulate_token) >= static_cast<int64_t>(level) * pass->level_score;
 }
 
 int GVGDataSet::PassLevel() {

@@ -131,6 +131,8 @@ public:
     static int MaxFloor() { return _maxFloor; }
     /// The pass level the tokens earned reach; 0 without a usable pass row.
     static int PassLevel();
+    /// Whether the tokens earned reach a level of the pass: never without the player's war or a usable pass row.
+    static bool PassLevelReached(int level);
     static const std::vector<foundation::ResultItemRef>& BattleRewardList() { return _battleRewardList; }
 
     static void SetPlayerGVG(const engine::Json& json);

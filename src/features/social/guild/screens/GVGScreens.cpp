@@ -8,6 +8,7 @@
 #include "features/missions/passes/PagePass.h"
 #include "features/missions/passes/PassSlots.h"
 #include "features/player/data/ContentsDataSet.h"
+#include "features/rewards/logic/ResultItemPopup.h"
 #include "features/rewards/screens/purchase/MultiPayShopStates.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/data/InAppDataSet.h"
@@ -54,10 +55,7 @@ ParamRef SlotPassGVG::MakeParam(int level) {
     return p;
 }
 
-bool SlotPassGVG::Reached(int level) {
-    int score = levelScore();
-    return score > 0 && tokensEarned() / score >= level;
-}
+bool SlotPassGVG::Reached(int level) { return GVGDataSet::PassLevelReached(level); }
 
 void SlotPassGVG::OnCreate() {
     CustomSlotInterface::OnCreate();
@@ -129,11 +127,10 @@ void SlotPassGVG::AfterGoldReward(const Lines& lines) {
 // ---- the pass page ----
 
 int PageGVGPass::ReachedLevel() {
-    int score = levelScore(), reached = 0;
-    if (!GVGDataSet::PlayerGVGPass() || score <= 0) return 0;
+    int reached = 0;
+    if (!GVGDataSet::PlayerGVGPass()) return 0;
     for (auto& row : GVGDataSet::GetPassGVGLevelModelList())
-        if (row->level > reached && static_cast<int64_t>(tokensEarned()) >= static_cast<int64_t>(row->level) * score)
-            reached = row->level;
+        if (row->level > reached && GVGDataSet::PassLevelReached(row->level)) reached = row->level;
     return reached;
 }
 
@@ -179,7 +176,7 @@ void PageGVGPass::onDeactivate() {
 void PageGVGPass::BuildScore() {
     int earned = tokensEarned(), score = levelScore();
     // A pass row without tokens per level shows level 0 with an empty bar.
-    int level = score > 0 ? earned / score : 0, progress = score > 0 ? earned % score : 0;
+    int level = GVGDataSet::PassLevel(), progress = score > 0 ? earned % score : 0;
     _levelText->setText(Locale::getValue("PASS.RANK", ZUtil::commaNotation(level)));
     _Slider->setProgress(static_cast<float>(progress), static_cast<float>(std::max(1, score)));
     _tokenText->setText(ZUtil::commaNotation(progress) + " / " + ZUtil::commaNotation(score));
@@ -190,7 +187,8 @@ void PageGVGPass::BuildScroll(bool refresh) {
     std::vector<ParamRef> params;
     for (auto& row : GVGDataSet::GetPassGVGLevelModelList()) params.push_back(SlotPassGVG::MakeParam(row->level));
     if (refresh) return _scrollInterface.Refresh(std::move(params));
-    _scrollInterface.Build(std::move(params), std::max(0, ReachedLevel() - 1));
+    // The row before the level reached; without a claim record that is -1, which the list holds at the top.
+    _scrollInterface.Build(std::move(params), ReachedLevel() - 1);
 }
 
 void PageGVGPass::BuildRemainTimer() {
@@ -275,6 +273,12 @@ BBNumber SlotGVGShop::owned() const {
 
 void SlotGVGShop::Buy(int pickId, int count, RewardLinesCallback done, std::function<void()> failed) {
     GVGLogic::BuyShop(_good.shopId, pickId, count, std::move(done), std::move(failed));
+}
+
+void SlotGVGShop::AfterPick(const Lines& lines) {
+    // The first line as the servers sent it, not the lines merged.
+    if (!lines.empty() && lines.front()) ResultItemPopup::ShowGetResultItemPopup({lines.front()});
+    MM::pub(MMKey::GVGShopBuy);
 }
 
 void SlotGVGShop::OpenSeveral() {

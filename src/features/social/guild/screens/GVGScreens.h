@@ -101,6 +101,8 @@ public:
     /// The purchases made of the row, 0 without a record.
     int BuyCount() const { return _playerGVGShop ? _playerGVGShop->buy_count : 0; }
     static ContentShopGood GoodOf(const GVGShopModel& row);
+    /// A pick box's purchase shows its first gained line, then tells the shop.
+    void AfterPick(const std::vector<foundation::ResultItemRef>& lines) override;
 
 protected:
     bool ReadGood(const UIParam& param, ContentShopGood& good) override;
