@@ -14,20 +14,8 @@ void TouchEffectObj::OnCreate() {
     CustomSlotInterface::OnCreate();
     // A burst whose asset brings no particles of its own gets a short spray of sparks that ends by itself, so that
     // its stop hides it and hands it back to the pool.
-    if (!gameObject().getComponent<engine::ParticleSystem>()) {
-        auto& p = gameObject().addComponent<engine::ParticleSystem>();
-        p.loop = false;
-        p.duration = 0.1f;
-        p.rateOverTime = 0;
-        p.bursts = {{0, 10}};
-        p.startLifetime = {0.25f, 0.4f};
-        p.startSpeed = {60, 140};
-        p.startSize = {5, 10};
-        p.coneAngle = 180;
-        p.drag = 2;
-        p.startColor = engine::Color::hex(0xfff2c4);
-        p.colorTo = {1, 1, 1, 0};
-    }
+    if (!gameObject().getComponent<engine::ParticleSystem>())
+        AddSparkBurst(gameObject(), {.color = engine::Color::hex(0xfff2c4)});
     // A burst stands where the finger came down and must never take the taps that follow it.
     for (auto* g : gameObject().getComponentsInChildren<engine::Graphic>(true)) g->raycastTarget = false;
     auto* cb = gameObject().getComponent<UIParticleCallback>();

@@ -121,6 +121,23 @@ void UIGradeObj::setActive(bool isActive) {
     if (auto* off = _offObj.tryGet()) off->setActive(!isActive);
 }
 
+engine::ParticleSystem& AddSparkBurst(engine::GameObject& node, const SparkBurst& burst) {
+    auto& p = node.addComponent<engine::ParticleSystem>();
+    p.loop = false;
+    p.duration = 0.1f;
+    p.rateOverTime = 0;
+    p.bursts = {{0, burst.count}};
+    p.startLifetime = burst.lifetime;
+    p.startSpeed = burst.speed;
+    p.startSize = burst.size;
+    p.coneAngle = 180;
+    p.drag = burst.drag;
+    p.startColor = burst.color;
+    p.colorTo = {1, 1, 1, 0};
+    p.raycastTarget = false;
+    return p;
+}
+
 void UIParticleCallback::start() {
     if (auto* p = gameObject().getComponent<engine::ParticleSystem>())
         p->onStopped.add(*this, [this](engine::ParticleSystem&) { _finishCb(); });

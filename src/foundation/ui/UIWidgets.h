@@ -60,6 +60,16 @@ struct UIGradeObj {
     void setActive(bool isActive);
 };
 
+/// A short spray of sparks that ends by itself, every way from its node, fading as they fly; they never take taps.
+struct SparkBurst {
+    int count = 10;
+    engine::ParticleSystem::Range lifetime{0.25f, 0.4f}, speed{60, 140}, size{5, 10};
+    float drag = 2;
+    engine::Color color{1, 1, 1, 1};
+};
+/// Gives the node that burst as its particle effect.
+engine::ParticleSystem& AddSparkBurst(engine::GameObject& node, const SparkBurst& burst);
+
 /// Tells its listeners when the particle effect on its node has stopped.
 class UIParticleCallback : public engine::Component {
     COMPONENT(UIParticleCallback)

@@ -14,6 +14,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ZUtil.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -151,9 +152,7 @@ void PanelCaptainSkin::OnClickSlot(int index, engine::Ref<CaptainSkinModel> row)
     BuildCurrentSkin();
     RefreshColorfulButtons();
     _selectedIndex = index;
-    for (auto& [i, h] : _scroll->visibleSlots())
-        if (auto* o = h.tryGet())
-            if (auto* slot = o->getComponent<SlotCaptainSkin>()) slot->BuildIsSelect(i == index);
+    MarkSelectedRows<SlotCaptainSkin>(*_scroll, index);
 }
 
 void PanelCaptainSkin::RefreshColorfulButtons() {

@@ -41,21 +41,13 @@ void ObjHeroLevelUpEffect::OnCreate() {
     if (isInit) return;
     isInit = true;
     // A burst of sparks around the word, which ends by itself; its end is the end of the showing.
-    if (!gameObject().getComponent<engine::ParticleSystem>()) {
-        auto& sparks = gameObject().addComponent<engine::ParticleSystem>();
-        sparks.loop = false;
-        sparks.duration = 0.1f;
-        sparks.rateOverTime = 0;
-        sparks.bursts = {{0, 14}};
-        sparks.startLifetime = {0.5f, DURATION};
-        sparks.startSpeed = {40, 110};
-        sparks.startSize = {5, 9};
-        sparks.coneAngle = 180;
-        sparks.drag = 1.5f;
-        sparks.startColor = engine::Color::hex(0xffd65c);
-        sparks.colorTo = {1, 1, 1, 0};
-        sparks.raycastTarget = false;
-    }
+    if (!gameObject().getComponent<engine::ParticleSystem>())
+        AddSparkBurst(gameObject(), {.count = 14,
+                                     .lifetime = {0.5f, DURATION},
+                                     .speed = {40, 110},
+                                     .size = {5, 9},
+                                     .drag = 1.5f,
+                                     .color = engine::Color::hex(0xffd65c)});
     auto* notifier = gameObject().getComponent<UIParticleCallback>();
     if (!notifier) notifier = &gameObject().addComponent<UIParticleCallback>();
     notifier->addCallback(this, &ObjHeroLevelUpEffect::FinishCb);

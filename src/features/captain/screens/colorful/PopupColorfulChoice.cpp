@@ -12,6 +12,7 @@
 #include "features/captain/screens/SDManager.h"
 #include "features/captain/screens/colorful/PageColorful.h"
 #include "features/player/data/PlayerDataSet.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIButtonUtil.h"
 #include "foundation/ui/UIManager.h"
 
@@ -145,9 +146,7 @@ void PopupColorfulChoice::BuildList() {
 
 void PopupColorfulChoice::MarkSelected(int index) {
     _selectedIndex = index;
-    for (auto& [i, h] : _scroll->visibleSlots())
-        if (auto* o = h.tryGet())
-            if (auto* slot = o->getComponent<SlotColorfulChoiceSkin>()) slot->BuildIsSelect(i == index);
+    MarkSelectedRows<SlotColorfulChoiceSkin>(*_scroll, index);
 }
 
 void PopupColorfulChoice::OnClickSlot(int index, engine::Ref<CaptainSkinModel> skin, bool owned) {

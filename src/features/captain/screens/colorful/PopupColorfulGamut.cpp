@@ -1,6 +1,7 @@
 #include "features/captain/screens/colorful/PopupColorfulGamut.h"
 
 #include <any>
+#include "foundation/ui/ParamSlotSource.h"
 
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/text/Label.h"
@@ -165,9 +166,7 @@ void PopupColorfulGamut::BuildList() {
 
 void PopupColorfulGamut::MarkSelected(int index) {
     _selectedIndex = index;
-    for (auto& [i, h] : _scroll->visibleSlots())
-        if (auto* o = h.tryGet())
-            if (auto* slot = o->getComponent<SlotColorfulGamut>()) slot->BuildIsSelect(i == index);
+    MarkSelectedRows<SlotColorfulGamut>(*_scroll, index);
 }
 
 void PopupColorfulGamut::OnClickSlot(int index, engine::Ref<CaptainSkinColorModel> row, bool unlocked) {

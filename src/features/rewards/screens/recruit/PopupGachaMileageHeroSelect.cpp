@@ -5,6 +5,7 @@
 #include "features/rewards/screens/boxes/PopupResultItemHeroSelect.h"
 #include "features/rewards/screens/boxes/SlotResultItemSelect.h"
 #include "foundation/core/Locale.h"
+#include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIManager.h"
 
 namespace features {
@@ -33,11 +34,8 @@ void PopupGachaMileageHeroSelect::onCreate() {
         slot->BuildIsSelect(i == _scroll->selected());
     };
     // The list marks the chosen entry and unmarks the others in view; the entries are not filled again.
-    _scroll->onSelected.add(*this, [this](int selected) {
-        for (auto& [i, h] : _scroll->visibleSlots())
-            if (auto* o = h.tryGet())
-                if (auto* slot = o->getComponent<SlotResultItemHeroSelect>()) slot->BuildIsSelect(i == selected);
-    });
+    _scroll->onSelected.add(*this,
+                            [this](int selected) { MarkSelectedRows<SlotResultItemHeroSelect>(*_scroll, selected); });
 }
 
 void PopupGachaMileageHeroSelect::onActivate(const ParamRef& param) {
