@@ -8,6 +8,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Slider.h"
 #include "features/social/ScriptedGuildServer.h"
 #include "features/social/guild/GuildInstall.h"
 #include "features/social/guild/data/GuildDataSet.h"
@@ -94,6 +96,29 @@ TEST_F(GuildRowsTest, AResearchRowGroupsTheDigitsOfItsLevelInItsTitle) {
     slot->OnActivate(*SlotGuildResearch::MakeParam(5));
     auto title = slot->_nameText->text();
     EXPECT_NE(title.find("Lv.1,200"), std::string::npos) << title;
+}
+
+// The contribution popup stacks the share the chosen amount would reach behind the share already invested: the
+// front bar's track lets the back one through, so a full next-level bar shows beyond the invested part.
+TEST_F(GuildRowsTest, TheInvestPopupShowsTheChosenShareBehindTheInvestedOne) {
+    GuildDataSet::initModel(Json::parse(R"({"guild_model_set":{
+      "research_model":[{"id":5,"feature_type":"NONE","stat_type":"Penetration","max_level":20,"unlock_level":1}],
+      "research_level_model":[{"id":5,"level":2,"contribution":150,"value":"2E-2"}]}})"));
+    GuildDataSet::setGuildResearchList(Json::parse(R"({"guild_research":[{"research_id":5,"level":2,"exp":40}]})"));
+    GuildDataSet::setPlayerGuild(Json::parse(R"({"player_guild":{"guild_id":1,"contribution":800}})"));
+    auto* popup = engine::Layouts::open<PopupGuildResearchMultiPay>("Guild/Popup-Guild_Study_MultiPay", ui.get());
+    ASSERT_TRUE(popup);
+    popup->onCreate();
+    popup->onActivate(PopupGuildResearchMultiPay::makeParam(GuildDataSet::getResearchModel(5)));
+    auto& next = *popup->_nextExpSlider;
+    auto& invested = *popup->_currentExpSlider;
+    EXPECT_FLOAT_EQ(next.fraction(), 1.0f) << "110 of the 110 still needed completes the level";
+    EXPECT_NEAR(invested.fraction(), 40.0f / 150.0f, 1e-6);
+    ASSERT_EQ(next.gameObject().parent(), invested.gameObject().parent());
+    EXPECT_LT(next.gameObject().siblingIndex(), invested.gameObject().siblingIndex()) << "the chosen share is behind";
+    auto* track = invested.gameObject().getComponent<engine::Image>();
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->color.a, 0.0f) << "the invested bar's track hides the chosen share behind it";
 }
 
 // A portrait whose skeleton never comes: the member row and the lobby state preview leave it hidden once the load

@@ -72,24 +72,21 @@ void ObjGuildEmblemPool::Build(int frameId, int thumbId) {
     _state->_objGuildEmblemDic[frameId] = {};
     LoadingManager::startLoading(LoadingType::Transparent);
     std::weak_ptr<State> weak = _state;
-    // Every way out of the load ends the overlay it started, so that a missing template blocks no tap. The load runs
-    // on the game root.
+    // Every way out of the load ends the overlay it started, so that a missing template blocks no tap; a load that
+    // succeeds ends it last. The load runs on the game root.
     startup::GameMain::run(ResourceManager::procInstantiateAsync(
         TemplateKey(frameId), std::any(),
         [weak, frameId, thumbId](std::any, engine::GameObject* obj) {
-            LoadingManager::endLoading(LoadingType::Transparent);
             auto state = weak.lock();
             if (!obj) {
+                LoadingManager::endLoading(LoadingType::Transparent);
                 Log::e("[GuildFramePool] the emblem template is missing:", TemplateKey(frameId));
                 return;
             }
             auto* emblem = obj->getComponent<ObjGuildEmblem>();
-            if (!state || !state->parent) {
-                obj->destroy();
-                return;
-            }
-            if (!emblem) {
-                Log::e("[GuildFramePool] slotGuildFrame is null");
+            if (!state || !state->parent || !emblem) {
+                LoadingManager::endLoading(LoadingType::Transparent);
+                if (state && state->parent) Log::e("[GuildFramePool] slotGuildFrame is null");
                 obj->destroy();
                 return;
             }
@@ -97,6 +94,8 @@ void ObjGuildEmblemPool::Build(int frameId, int thumbId) {
             state->current = emblem->handle<ObjGuildEmblem>();
             Place(*state, thumbId);
             state->_objGuildEmblemDic[frameId] = state->current;
+            // The overlay comes down once the emblem stands in its holder.
+            LoadingManager::endLoading(LoadingType::Transparent);
         },
         [](std::string key) {
             LoadingManager::endLoading(LoadingType::Transparent);

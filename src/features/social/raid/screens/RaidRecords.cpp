@@ -182,6 +182,8 @@ void SlotRaidRank::BuildRank(int rank) {
 void SlotRaidRank::BuildCaptain() {
     _captainSD->gameObject().setActive(false);
     auto view = _playerRaidBattle ? RaidDataSet::GetRaidMemberView(_playerRaidBattle->player_id) : nullptr;
+    // The own mark follows this row's record also without a member view: a reused row would otherwise keep the
+    // mark of the record it showed before.
     _myObj->setActive(_isMy);
     if (!view) {
         Log::e("[SlotRaidRank] BuildCaptain: no view of player ", _playerRaidBattle ? _playerRaidBattle->player_id : 0);

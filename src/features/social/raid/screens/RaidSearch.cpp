@@ -351,10 +351,23 @@ ParamRef PageRaidSearchResult::MakeParam(const Lines& lines, bool isAdv, std::fu
     return RewardPopupParams::raidSearchResult(lines, isAdv, std::move(cb));
 }
 
+namespace {
+/// The glass swings over the prizes and settles.
+engine::ClipAnimation& searchClip(engine::GameObject& anim) {
+    auto& clips = anim.getOrAddComponent<engine::ClipAnimation>();
+    if (!clips.clip(PageRaidSearchResult::SEARCH_CLIP))
+        clips.clips.push_back(engine::AnimationClip::fromJson(engine::Json::parse(R"({"length": 0.9, "curves": [
+          {"path": "", "property": "RotationZ", "keys": [[0, 0], [0.3, 14], [0.6, -8], [0.9, 0]]}]})"),
+                                                              PageRaidSearchResult::SEARCH_CLIP));
+    return clips;
+}
+}  // namespace
+
 void PageRaidSearchResult::onCreate() {
     UIBase::onCreate();
     _slotList = _sequentialPlay->gameObject().getComponentsInChildren<SlotFamiliarResult>(true);
     for (auto* slot : _slotList) slot->OnCreate();
+    searchClip(*_anim);
     _sequentialPlay->setChildActive(false);
     _skipBtn->onClick.add(*this, [this] { OnClickSkipBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
@@ -368,22 +381,10 @@ void PageRaidSearchResult::onActivate(const ParamRef& param) {
     _skipBtn->gameObject().setActive(true);
 }
 
-namespace {
-/// The glass swings over the prizes and settles.
-engine::ClipAnimation& searchClip(engine::GameObject& anim) {
-    auto& clips = anim.getOrAddComponent<engine::ClipAnimation>();
-    if (!clips.clip(PageRaidSearchResult::SEARCH_CLIP))
-        clips.clips.push_back(engine::AnimationClip::fromJson(engine::Json::parse(R"({"length": 0.9, "curves": [
-          {"path": "", "property": "RotationZ", "keys": [[0, 0], [0.3, 14], [0.6, -8], [0.9, 0]]}]})"),
-                                                              PageRaidSearchResult::SEARCH_CLIP));
-    return clips;
-}
-}  // namespace
-
 void PageRaidSearchResult::AfterActivate() {
     UIBase::AfterActivate();
     BuildList();
-    searchClip(*_anim).play(SEARCH_CLIP);
+    if (auto* clips = _anim->getComponent<engine::ClipAnimation>()) clips->play(SEARCH_CLIP);
 }
 
 void PageRaidSearchResult::BuildList() {
