@@ -598,8 +598,20 @@ const char* kCompanionTables[] = {
     R"({"pet_model_set":{"pet_const":{"max_ticket":3,"boss_id":1,"boss_level_up_factor":"1.5","shop_id":4},
   "pet_dungeon_model":[],"pet_model":[{"id":1,"pet_effect_list":""}],"pet_effect_model":[],"pet_shop_model":[],
   "pet_dungeon_reward_model":[],"pet_dungeon_boss_model":[],
-  "pet_level_model":[{"level":1,"level_up_cost":5,"evolution_level":1}],
-  "pet_skin_model":[{"id":1,"skin_id":1,"prefab_key":"pet/P1","skeleton_key":"p1"}]}})"};
+  "pet_level_model":[{"level":1,"level_up_cost":5,"evolution_level":1},{"level":2,"level_up_cost":5,"evolution_level":2}],
+  "pet_skin_model":[{"id":1,"skin_id":1,"prefab_key":"pet/P1","skeleton_key":"p1"},
+                    {"id":1,"skin_id":2,"prefab_key":"pet/P2","skeleton_key":"p2"}]}})"};
+
+/// What a cell is told of its empty-cell alarm, in order.
+class AlarmLog : public engine::Component {
+    COMPONENT(AlarmLog)
+public:
+    std::vector<std::string> told;
+    bool onMessage(std::string_view message, const std::string& argument) override {
+        if (message == "PlayEmptyCellEffect") told.push_back(argument);
+        return false;
+    }
+};
 }  // namespace
 
 // The familiar and the pet stand on their cells of the ship under the foes' layer, which rides the ship's anchor as
@@ -668,6 +680,15 @@ TEST_F(DrawnBattleTest, TheFamiliarAndThePetStandOnTheirCellsAndFlyHomeWithTheSh
     play(1.0 / 60);
     standsAt(*root.m_familiar, {-420, 180, 0}, "moved back onto its place");
     standsAt(*root.m_pet, {-520, 60, 0}, "moved back onto its place");
+
+    // A pet grown into its next stage changes figure on its cell, which is never left empty meanwhile: the cell's
+    // alarm is only told to stay off.
+    auto& alarm = petCell->addComponent<AlarmLog>();
+    pet.level = 2;
+    root.m_pet->CheckUpdate(pet);
+    EXPECT_TRUE(root.m_pet->unitView);
+    EXPECT_EQ(root.m_pet->m_resKey, "pet/P2");
+    EXPECT_EQ(alarm.told, std::vector<std::string>{"0"});
     FamiliarDataSet::clear();
     PetDataSet::clear();
 }

@@ -172,6 +172,47 @@ TEST_F(FamiliarPageTest, AChangeOfMagiciteRefreshesOnlyTheMagiciteShown) {
     page->onDeactivate();
 }
 
+// An enchant rebuilds the familiar, not the magicite shown: that follows the magicite's own change message alone.
+TEST_F(FamiliarPageTest, AnEnchantLeavesTheMagiciteShownToItsOwnMessage) {
+    expectErrors();  // the familiars' pictures are not loaded here
+    own(R"([{"familiar_id":1,"grade":1,"level":1,"exp":3}])");
+    auto* page = open(1);
+    ASSERT_NE(page, nullptr);
+    auto shown = [](int amount) {
+        return foundation::ResultItemUtil::getAmountStr(foundation::ResultItem::Target::FamiliarMagicite,
+                                                        BBNumber(amount), false);
+    };
+    ASSERT_EQ(page->_uiObjEnum->_enumValueText->plainText(), shown(100));
+    PlayerDataSet::SetPlayerResource(Json::parse(R"({"familiar_magicite":"55"})"));
+    foundation::MM::pub(foundation::MMKey::FamiliarMultiEnchant);
+    EXPECT_EQ(page->_uiObjEnum->_enumValueText->plainText(), shown(100));
+    foundation::MM::pub(foundation::MMKey::ChangeFamiliarMagicite);
+    EXPECT_EQ(page->_uiObjEnum->_enumValueText->plainText(), shown(55));
+    page->onDeactivate();
+}
+
+// A tier effect's figures carry up to two decimals and no digit groups, where the carried bonus groups its digits.
+TEST_F(FamiliarScreensTest, TierEffectFiguresAreNotGrouped) {
+    FamiliarDataSet::initModel(Json::parse(R"({"familiar_model_set":{
+      "familiar_model":[{"id":1,"grade":1,"tier":1,"idx":101,"tier_effect_1":11,"tier_effect_2":12}],
+      "familiar_grade_model":[{"grade":1,"tier":1,"familiar_soul_next":30,"max_level":20}],
+      "familiar_level_model":[{"level":1,"level_up_cost":"10"}],
+      "familiar_effect_model":[{"id":11,"effect_type":"Aura","effect_id":5},
+                               {"id":12,"effect_type":"GroupEffect","effect_id":6}],
+      "familiar_group_effect_model":[{"id":6,"level":1,"locale_value1":1234.5}],
+      "familiar_aura_model":[{"id":5,"grade":1,"value1":0.6,"value2":0.00125}],
+      "familiar_combat_effect_model":[],"familiar_skin_model":[],"familiar_transcend_model":[],
+      "familiar_transcend_effect_model":[],"familiar_transcend_effect_level_model":[]}})"));
+    foundation::Locale::localeDataSet("FAMILIAR.EQUIP_EFFECT_DESC_11||{0}/{1}\nFAMILIAR.EQUIP_EFFECT_DESC_12||{0}");
+    own(R"([{"familiar_id":1,"grade":1,"level":20,"exp":0}])");
+    auto* slot = load<SlotFamiliarEffect>("Slot-FamiliarEffect");
+    ASSERT_NE(slot, nullptr);
+    slot->Build(1, 1);
+    EXPECT_EQ(slot->_descText->plainText(), "1200/2.5");
+    slot->Build(1, 2);
+    EXPECT_EQ(slot->_descText->plainText(), "1234.5");
+}
+
 // Until the familiar can transcend (not owned, or below the last grade) its three transcendence rows say the grade
 // that opens them, where they stood as empty bars; an open row shows its effect and no such note.
 TEST_F(FamiliarPageTest, TranscendenceRowsNameTheGradeThatOpensThemUntilThen) {

@@ -11,6 +11,7 @@
 #include "features/corvane/data/CorvaneDataSet.h"
 #include "features/corvane/data/FacilityDataSet.h"
 #include "features/corvane/screens/hub/FacilityHeroObj.h"
+#include "features/corvane/screens/hub/PopupCorvaneFacilityFormation.h"
 #include "features/corvane/screens/hub/PopupCorvaneFacilityLevelUp.h"
 #include "features/corvane/screens/hub/UICorvane.h"
 #include "features/player/data/ContentsDataSet.h"
@@ -330,6 +331,28 @@ TEST_F(FacilityScreenTest, TheRoomAndItsLevelUpWriteTheLevelAsItStandsTheInforma
     for (auto& c : cases) EXPECT_EQ(c.label.text(), c.text) << c.where;
     levelUp->onDeactivate();
     screen->onDeactivate();
+}
+
+// A room's empty place is drawn by its look alone: the empty look puts away the hero's picture, skills and remove
+// button, and a hero's look brings them back.
+TEST_F(FacilityScreenTest, AnEmptyPlaceIsDrawnByItsLook) {
+    auto* root =
+        engine::Layouts::loadText("probe-mount.xml", "<use layout=\"corvane/Slot-CorvaneFacilityMount\"/>", ui.get());
+    auto* mount = root ? root->getComponentInChildren<SlotCorvaneFacilityFormationMount>(true) : nullptr;
+    ASSERT_NE(mount, nullptr);
+    mount->OnCreate();
+    engine::GameObject* hidden[] = {&mount->_removeBtn->gameObject(),    &mount->_abilityIcon1->gameObject(),
+                                    &mount->_abilityIcon2->gameObject(), &mount->_statSlot1->gameObject(),
+                                    &mount->_statSlot2->gameObject(),    &mount->_thumbnail->gameObject()};
+    for (auto* o : hidden) o->setActive(true);
+    mount->Show(0, FacilityType::Kitchen);
+    for (auto* o : hidden) EXPECT_FALSE(o->activeSelf()) << o->name();
+    EXPECT_TRUE(mount->_emptyText->activeSelf());
+    EXPECT_FALSE(mount->_facilityIcon->gameObject().activeSelf());
+    mount->_typeSetting->active(0);
+    for (auto* o :
+         {&mount->_removeBtn->gameObject(), &mount->_abilityIcon1->gameObject(), &mount->_thumbnail->gameObject()})
+        EXPECT_TRUE(o->activeSelf()) << o->name();
 }
 
 }  // namespace facility_screen_test

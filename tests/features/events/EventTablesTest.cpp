@@ -272,6 +272,23 @@ TEST_F(EventTablesTest, AShopItemsUnknownObjectiveIsNoneAndWarns) {
         << "a missing or empty objective is no warning";
 }
 
+// A short bingo opening's rewards are the daily bingo's reward rows and read as those rows read (an id written
+// 8.0 is 8, a text amount counts), in the reply's order.
+TEST_F(EventTablesTest, AShortBingoOpeningsRewardsReadAsBingoRewardRows) {
+    EventDataSet::SetBingoRewardList(Json::parse(R"([
+        {"difficulty":0,"id":1,"reward_type":"Mileage","reward_id":"7","reward_amount":"12"},
+        {"difficulty":0,"id":2,"reward_type":"Mileage","reward_id":8.0,"reward_amount":30}])"));
+    const auto& list = EventDataSet::BingoRewardList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->target, foundation::ResultItem::Target::Mileage);
+    EXPECT_EQ(list[0]->reward_id, 7);
+    EXPECT_EQ(list[0]->amount, 12);
+    EXPECT_EQ(list[1]->reward_id, 8);
+    EXPECT_EQ(list[1]->amount, 30);
+    EventDataSet::SetBingoRewardList(Json::parse("null"));
+    EXPECT_TRUE(EventDataSet::BingoRewardList().empty());
+}
+
 TEST_F(EventTablesTest, TheBingoBoardHasElevenLines) {
     EXPECT_EQ(BingoBoard::completedLines({1, 7, 13, 19, 25}), 1);
     EXPECT_EQ(BingoBoard::completedLines({1, 2, 3, 4, 5, 6, 11, 16, 21}), 2);

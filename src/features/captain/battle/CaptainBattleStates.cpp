@@ -35,9 +35,10 @@ void endWhite() {
     if (LoadingManager::GetNowLoading(LoadingType::CommonWhite)) LoadingManager::endLoading(LoadingType::CommonWhite);
 }
 
-/// The HUDs of a duel in the temple, both sides, under the duel's camera.
-void showDuelHuds(CombatMain& root, BattleInfoType type, const std::string& title) {
+/// The duel's camera, then the page the duel was started from put away, then the HUDs of both sides.
+void showDuelHuds(CombatMain& root, UI::Type page, BattleInfoType type, const std::string& title) {
     if (auto* cameras = root.stageCameraManager.tryGet()) cameras->SetCamMode(CamMode::Arena, 1);
+    UIManager::hide(page);
     UIManager::show(UI::Type::BattleInfo_Enemy,
                     UIBattleInfoEnemy::MakeParam(type, title, &root.m_playerGroup, &root.m_enemyGroup, 1, 1), true);
     UIManager::show(UI::Type::BattleInfo,
@@ -105,8 +106,8 @@ engine::Routine CombatCaptainPromoteState::StartRoutine(CombatCaptainPromoteStat
     co_await self->combatMain->loadFieldObject("field/field_temple.prefab");
     self->combatMain->UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::CaptainPromote), true);
     self->combatMain->UpdateEnemyGroup(enemies, GroupType::enemy_monster);
-    UIManager::hide(UI::Type::CaptainPromoteBattle);
-    showDuelHuds(*self->combatMain, BattleInfoType::PromoteBattle, CaptainDataSet::PromoteBattleTitle(grade));
+    showDuelHuds(*self->combatMain, UI::Type::CaptainPromoteBattle, BattleInfoType::PromoteBattle,
+                 CaptainDataSet::PromoteBattleTitle(grade));
     endWhite();
     co_await engine::seconds(2);
     self->combatMain->CombatBegin();
@@ -211,8 +212,7 @@ engine::Routine CombatCaptainAwakeBattleState::StartRoutine(CombatCaptainAwakeBa
     co_await self->combatMain->loadFieldObject("field/field_temple_awaken.prefab");
     self->combatMain->UpdateHeroGroup(PartyDataSet::MakeInfoList(PartyType::CaptainAwaken), true);
     self->combatMain->UpdateEnemyGroup(enemies, GroupType::enemy_monster);
-    UIManager::hide(UI::Type::CaptainAwakenBattle);
-    showDuelHuds(*self->combatMain, BattleInfoType::AwakenBattle, "");
+    showDuelHuds(*self->combatMain, UI::Type::CaptainAwakenBattle, BattleInfoType::AwakenBattle, "");
     endWhite();
     co_await engine::seconds(2);
     self->combatMain->CombatBegin();

@@ -24,14 +24,16 @@ void CombatPet::UpdatePetInfo(const PlayerPet& pet, CombatGroup& ally, CombatGro
 
 void CombatPet::CheckUpdate(const PlayerPet& pet) {
     std::string key = pet.GetBasePrefabKey();
-    if (hasFigure() && key == m_resKey) {
-        CompanionCells::PetAlarm(false);
-        return;
-    }
-    ResetView();
+    if (!hasFigure() || key != m_resKey) LoadFigure(key);
+    CompanionCells::PetAlarm(false);
+}
+
+void CombatPet::LoadFigure(const std::string& key) {
+    // The figure of the former stage goes back to its pool; the cell is not left empty meanwhile, so its alarm
+    // stays as it is.
+    ReturnFigure();
     m_resKey = key;
     auto figure = UnitFigure::forKey(key);
-    CompanionCells::PetAlarm(false);
     if (!figure) return;
     figure->isDummy = true;  // it stands; its events make nothing happen
     unitView = std::move(figure);
@@ -41,13 +43,17 @@ void CombatPet::CheckUpdate(const PlayerPet& pet) {
     CompanionCells::StandOnCell(*this, "pet_view", field ? field->petCell.tryGet() : nullptr, cellPosition);
 }
 
-void CombatPet::ResetView() {
-    if (!unitView) return;
+bool CombatPet::ReturnFigure() {
+    if (!unitView) return false;
     // The figure goes back to the pool of its key for a later battle.
     if (auto* view = FigureProvider::ViewOf(unitView.get())) CombatUnitView::ReturnToEntryQueue(*view);
     unitView->Unbind();
     unitView = nullptr;
-    CompanionCells::PetAlarm(true);
+    return true;
+}
+
+void CombatPet::ResetView() {
+    if (ReturnFigure()) CompanionCells::PetAlarm(true);
 }
 
 void CombatPet::UpdatePosition(float x, float y, float) {

@@ -23,6 +23,11 @@ public:
     bool hasFigure() const { return unitView != nullptr; }
 
     static inline engine::Vec2 cellPosition{-5.f, 12.f};
+
+private:
+    void LoadFigure(const std::string& key);
+    /// Gives the figure back to its pool; false when there was none.
+    bool ReturnFigure();
 };
 
 }  // namespace features

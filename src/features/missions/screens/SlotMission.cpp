@@ -12,6 +12,7 @@
 #include "features/missions/logic/MissionLogic.h"
 #include "features/missions/passes/PassDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -125,7 +126,11 @@ void SlotMission::SetPassScore() {
     auto row = _passId != 0 ? PassDataSet::GetSeasonMissionModel(_passId, _missionId) : nullptr;
     _passScoreObj->setActive(row != nullptr);
     if (row) _passScoreText->setText(ZUtil::commaNotation(row->score));
-    if (timg) timg->setSprite(_isAbyss ? "icon_resultitem_5005" : "icon_resultitem_5002");
+    SetScoreIcon(_isAbyss ? "icon_resultitem_5005" : "icon_resultitem_5002");
+}
+
+void SlotMission::SetScoreIcon(const char* name) {
+    if (timg) timg->setSprite(std::string(::AtlasName::RESULT_REWARD) + "/" + name);
 }
 
 void SlotMission::BuildLimit() {
@@ -155,7 +160,7 @@ void SlotMission::BuildRepeat() {
     SetState(state, state == MissionState::CanClear);
     SetReward(row->reward_type, row->reward_id, row->reward_value);
     _passScoreObj->setActive(false);
-    if (timg) timg->setSprite("icon_resultitem_5002");
+    SetScoreIcon("icon_resultitem_5002");
 }
 
 void SlotMission::BuildAchievement() {
@@ -174,7 +179,7 @@ void SlotMission::BuildAchievement() {
     SetState(state, state == MissionState::CanClear);
     SetReward(step->reward_type, step->reward_id, step->reward_value);
     _passScoreObj->setActive(false);
-    if (timg) timg->setSprite("icon_resultitem_5002");
+    SetScoreIcon("icon_resultitem_5002");
 }
 
 void SlotMission::BuildAbyss() {
@@ -211,7 +216,7 @@ void SlotMission::BuildAbyss() {
     int score = view ? view->abyss_pass_score : model->abyss_pass_score;
     _passScoreObj->setActive(score >= 1);
     if (score >= 1) _passScoreText->setText(std::to_string(score));
-    if (timg) timg->setSprite("icon_resultitem_5005");
+    SetScoreIcon("icon_resultitem_5005");
 }
 
 void SlotMission::BuildIslands() {
@@ -244,7 +249,7 @@ void SlotMission::BuildIslands() {
     SetReward(shown.rewardType, shown.reward_id, shown.reward_value);
     _passScoreObj->setActive(shown.islands_pass_exp_value > 0);
     if (shown.islands_pass_exp_value > 0) _passScoreText->setText(ZUtil::commaNotation(shown.islands_pass_exp_value));
-    if (timg) timg->setSprite("icon_resultitem_5011");
+    SetScoreIcon("icon_resultitem_5011");
 }
 
 void SlotMission::OnClickGetReward() {

@@ -57,6 +57,8 @@ private:
     void SetCount(int64_t count, int64_t target, MissionState state);
     void SetState(MissionState state, bool claimable);
     void SetReward(foundation::ResultItem::Target target, int id, int64_t amount);
+    /// The score badge's icon, from the reward atlas.
+    void SetScoreIcon(const char* name);
     void SetPassScore();
     void OnClickGetReward();
     void OnClickCaptainEquipment();

@@ -12,6 +12,7 @@
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/raid/data/RaidDataSet.h"
 #include "features/stage/screens/party/PartyUtil.h"
+#include "foundation/core/BBNumber.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/core/ResultItem.h"
@@ -40,6 +41,9 @@ std::string carryText(const FamiliarModel& row, int grade) {
     return Locale::getValue(CompanionUtil::Filled("FAMILIAR.CARRYING_EFFECT_DESC_{0}", carry->id),
                             ZUtil::commaNotation(carry->effect_num * static_cast<float>(grade) * 100.0f, 2));
 }
+
+/// A tier effect's figures: up to two decimals, without digit groups (the carried bonus groups its digits).
+std::string upToTwoDecimals(float value) { return ZUtil::getLocaleNum(bbtext::trimmed(value, 2, false, 7)); }
 
 }  // namespace
 
@@ -84,15 +88,14 @@ void SlotFamiliarEffect::Build(int familiarId, int idx) {
                 break;
             case Type::GroupEffect: {
                 auto group = FamiliarDataSet::GetGroupEffectModel(effect->effect_id, level);
-                _descText->setText(
-                    Locale::getValue(descKey, ZUtil::commaNotation(group ? group->locale_value1 : 0.f, 2)));
+                _descText->setText(Locale::getValue(descKey, upToTwoDecimals(group ? group->locale_value1 : 0.f)));
                 break;
             }
             case Type::Aura: {
                 auto aura = FamiliarDataSet::getAuraModel(effect->effect_id, grade);
                 float v1 = aura ? aura->value1 * static_cast<float>(level) * 100.0f : 0.f;
                 float v2 = aura ? aura->value2 * static_cast<float>(level) * 100.0f : 0.f;
-                _descText->setText(Locale::getValue(descKey, ZUtil::commaNotation(v1, 2), ZUtil::commaNotation(v2, 2)));
+                _descText->setText(Locale::getValue(descKey, upToTwoDecimals(v1), upToTwoDecimals(v2)));
                 break;
             }
             case Type::FeatureType:
@@ -341,7 +344,6 @@ void PopupFamiliarInfo::AfterEnchant() {
     BuildFamiliar();
     BuildButtons();
     BuildEffects();
-    BuildMagicite();
     MM::pub(MMKey::FamiliarChange);
 }
 
@@ -378,7 +380,6 @@ void PopupFamiliarInfo::OnClickReset() {
                                 BuildFamiliar();
                                 BuildButtons();
                                 BuildEffects();
-                                BuildMagicite();
                                 std::vector<foundation::ResultItemRef> lines;
                                 if (line) lines.push_back(line);
                                 UIManager::show(
@@ -406,7 +407,13 @@ void PopupFamiliarInfo::OnClickEvolution() {
                 // A new tier brings the familiar's next look; its notice stands above the result.
                 if (row && beforeTier > 0 && row->tier > beforeTier)
                     UIManager::show(UI::Type::FamiliarNew, PopupFamiliarNew::makeParam(id, row->grade));
-                BuildAll();
+                // A familiar held at grade 0 that has just evolved is owned now: it shows as one, not as the
+                // unowned familiar the popup opened on.
+                _isLive = f && f->grade != 0;
+                BuildFamiliar();
+                BuildCarryingEffect();
+                BuildButtons();
+                BuildEffects();
                 MM::pub(MMKey::FamiliarChange);
                 MM::pub(MMKey::FamiliarGradeChange);
                 MM::pub(MMKey::FamiliarSoulChange);

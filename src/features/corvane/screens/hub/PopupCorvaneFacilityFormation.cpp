@@ -19,13 +19,17 @@ namespace {
 bool skillFor(const HeroFacilityModel* row, FacilityType type) { return row && row->facilityType == type; }
 }  // namespace
 
-void SlotCorvaneFacilityHero::ShowHero(int heroId, FacilityType type) {
-    _heroId = heroId;
-    _facilityType = type;
+void SlotCorvaneFacilityHero::FindPopup() {
     if (auto* popup = UIManager::get<PopupCorvaneFacilityFormation>(UI::Type::FacilityFormation))
         _popupCorvaneFacilityFormation = popup->handle<PopupCorvaneFacilityFormation>();
-    auto hero = HeroDataSet::getHeroModel(heroId);
-    if (auto sprite = ResourceManager::getHeroThumbnail(heroId, false)) _thumbnail->setSprite(sprite);
+}
+
+void SlotCorvaneFacilityHero::ShowThumbnail() {
+    if (auto sprite = ResourceManager::getHeroThumbnail(_heroId, false)) _thumbnail->setSprite(sprite);
+}
+
+void SlotCorvaneFacilityHero::ShowSkills() {
+    auto hero = HeroDataSet::getHeroModel(_heroId);
     auto r1 = hero ? hero->getFacilityModel1() : nullptr;
     auto r2 = hero ? hero->getFacilityModel2() : nullptr;
     if (r1)
@@ -40,8 +44,11 @@ void SlotCorvaneFacilityHero::ShowHero(int heroId, FacilityType type) {
         if (auto icon = FacilityDataSet::GetIcon(r1->facilityType)) _abilityIcon1->setSprite(icon);
     if (r2)
         if (auto icon = FacilityDataSet::GetIcon(r2->facilityType)) _abilityIcon2->setSprite(icon);
-    _typeSetting->active(skillFor(r1.get(), type) ? 1 : skillFor(r2.get(), type) ? 2 : 0);
-    FacilityType standing = FacilityDataSet::GetHeroFacilityInfo(heroId);
+    _typeSetting->active(skillFor(r1.get(), _facilityType) ? 1 : skillFor(r2.get(), _facilityType) ? 2 : 0);
+}
+
+void SlotCorvaneFacilityHero::ShowStandingRoom() {
+    FacilityType standing = FacilityDataSet::GetHeroFacilityInfo(_heroId);
     _facilityIcon->gameObject().setActive(standing != FacilityType::NONE);
     if (standing != FacilityType::NONE)
         if (auto icon = FacilityDataSet::GetIcon(standing)) _facilityIcon->setSprite(icon);
@@ -49,28 +56,25 @@ void SlotCorvaneFacilityHero::ShowHero(int heroId, FacilityType type) {
 
 void SlotCorvaneFacilityFormationMount::OnCreate() {
     CustomSlotInterface::OnCreate();
+    FindPopup();
     _removeBtn->onClick.add(*this, [this] {
         if (auto* popup = _popupCorvaneFacilityFormation.tryGet()) popup->removeHero(_heroId);
     });
 }
 
 void SlotCorvaneFacilityFormationMount::Show(int heroId, FacilityType type) {
+    _heroId = heroId;
+    _facilityType = type;
+    // An empty place: its look puts away the hero's picture, skills and remove button.
     if (heroId == 0) {
-        _heroId = 0;
         _facilityIcon->gameObject().setActive(false);
-        _statSlot1->gameObject().setActive(false);
-        _statSlot2->gameObject().setActive(false);
-        _removeBtn->gameObject().setActive(false);
-        _abilityIcon1->gameObject().setActive(false);
-        _abilityIcon2->gameObject().setActive(false);
         _typeSetting->active(3);
         return;
     }
-    _removeBtn->gameObject().setActive(true);
+    ShowThumbnail();
     _thumbnail->gameObject().setActive(true);
-    _abilityIcon1->gameObject().setActive(true);
-    _abilityIcon2->gameObject().setActive(true);
-    ShowHero(heroId, type);
+    ShowSkills();
+    ShowStandingRoom();
 }
 
 ParamRef SlotCorvaneFacilityFormationList::makeParam(FacilityType type, int heroId) {
@@ -81,6 +85,7 @@ ParamRef SlotCorvaneFacilityFormationList::makeParam(FacilityType type, int hero
 
 void SlotCorvaneFacilityFormationList::OnCreate() {
     CustomSlotInterface::OnCreate();
+    FindPopup();
     _thisBtn->onClick.add(*this, [this] {
         if (auto* popup = _popupCorvaneFacilityFormation.tryGet()) popup->setHero(_heroId);
     });
@@ -88,7 +93,11 @@ void SlotCorvaneFacilityFormationList::OnCreate() {
 
 void SlotCorvaneFacilityFormationList::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
-    ShowHero(param.getOr<int>("hero_id", 0), facilityOfParam(param));
+    _heroId = param.getOr<int>("hero_id", 0);
+    _facilityType = facilityOfParam(param);
+    ShowThumbnail();
+    ShowStandingRoom();
+    ShowSkills();
 }
 
 ParamRef PopupCorvaneFacilityFormation::makeParam(FacilityType type) { return facilityParam(type); }

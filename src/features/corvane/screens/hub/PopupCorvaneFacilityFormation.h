@@ -32,10 +32,16 @@ public:
     int heroId() const { return _heroId; }
 
 protected:
-    void ShowHero(int heroId, FacilityType type);
+    /// The open crew popup, looked up as the slot is made.
+    void FindPopup();
+    void ShowThumbnail();
+    /// The two skills' lines and icons, then the look of whether one belongs to this room.
+    void ShowSkills();
+    /// The mark of the room the hero stands in, if any.
+    void ShowStandingRoom();
     int _heroId = 0;
     FacilityType _facilityType = FacilityType::NONE;
-    /// The open crew popup that a tap tells, found again at each showing.
+    /// The open crew popup that a tap tells.
     engine::Handle<PopupCorvaneFacilityFormation> _popupCorvaneFacilityFormation;
 };
 

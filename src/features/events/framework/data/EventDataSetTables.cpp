@@ -1,5 +1,7 @@
 // The event table set: which table fills which map with which keys, and the player's states and purchase rows.
 #include "features/events/framework/data/EventDataSet.h"
+
+#include "features/events/daily/data/BingoDataSet.h"
 #include "foundation/core/Log.h"
 
 namespace features {
@@ -354,12 +356,10 @@ void EventDataSet::SetPlayerShortTrading(const Ref<PlayerEventShortTrading>& row
 void EventDataSet::SetBingoRewardList(const Json& array) {
     _bingoRewardList.clear();
     if (!array.isArray()) return;
-    for (Json item : array.elements()) {
-        auto target = event_read::target(item, "reward_type");
-        int id = Bean::GetJsonInt(item, "reward_id", 0);
-        int64_t amount = Bean::GetJsonLong(item, "reward_amount", 0);
-        _bingoRewardList.push_back(foundation::ResultItemUtil::MakeResultItem(target, id, amount));
-    }
+    // The rows are the daily bingo's reward rows, read as that bean reads them.
+    for (auto& row : Bean::makeBeanList<BingoRewardModel>(array))
+        _bingoRewardList.push_back(
+            foundation::ResultItemUtil::MakeResultItem(row->rewardType, row->reward_id, row->reward_amount));
 }
 
 // ---- lookups ----
