@@ -70,7 +70,7 @@ void SlotEventRanking::Build() {
     ranking_rows::ShowFilled(*this, true);
     _rankingText->setText(SlotRanking::RankText(row.rank));
     _rankingTypeSetting->active(row.rank >= 1 && row.rank <= 3 ? row.rank : 0);
-    ranking_rows::LoadCaptain(*this, row.captainView, row.player_id);
+    ranking_rows::LoadCaptain(*this, row.captainView, row.player_id, false);
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(row.level)));
     _tagText->setText(PlayerDataSet::GetTagName(row.tag));
     _nameText->setText(engine::markup::escapeLine(row.name.value_or("")));
