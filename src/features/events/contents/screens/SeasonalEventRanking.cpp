@@ -109,14 +109,16 @@ void PopupSeasonalEventRanking::AfterActivate() {
 void PopupSeasonalEventRanking::ShowGrantedReward() {
     int rank = EventDataSet::rewardSeasonalRank;
     if (rank <= 0) return;
+    if (auto row = EventDataSet::GetSeasonalDailyRewardModelByRank(seasonalContentId(), rank)) {
+        std::vector<foundation::ResultItemRef> lines{
+            ResultItemUtil::MakeResultItem(row->reward_target_1, row->reward_id_1, row->reward_amount_1),
+            ResultItemUtil::MakeResultItem(row->reward_target_2, row->reward_id_2, row->reward_amount_2),
+            ResultItemUtil::MakeResultItem(row->reward_target_3, row->reward_id_3, row->reward_amount_3)};
+        UIManager::show(UI::Type::RewardList,
+                        PopupRewardList::MakeParam(lines, std::nullopt, nullptr, true, false, false));
+    }
+    // Shown once, found or not.
     EventDataSet::setRewardSeasonalRank(-1);
-    auto row = EventDataSet::GetSeasonalDailyRewardModelByRank(seasonalContentId(), rank);
-    if (!row) return;
-    std::vector<foundation::ResultItemRef> lines{
-        ResultItemUtil::MakeResultItem(row->reward_target_1, row->reward_id_1, row->reward_amount_1),
-        ResultItemUtil::MakeResultItem(row->reward_target_2, row->reward_id_2, row->reward_amount_2),
-        ResultItemUtil::MakeResultItem(row->reward_target_3, row->reward_id_3, row->reward_amount_3)};
-    UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(lines, std::nullopt, nullptr, true, false, false));
 }
 
 void PopupSeasonalEventRanking::OnChangeDailyToggle(bool isOn) {
