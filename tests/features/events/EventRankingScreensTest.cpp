@@ -199,6 +199,14 @@ TEST_F(EventRankingScreensTest, RankingRowsTakeThePodiumLooksAndHideWithoutAScor
     }
     slot.BuildMyRanking(nullptr);
     EXPECT_TRUE(slot._emptyObj->activeSelf());
+    // The loader shows the figure once its look is in; the row only takes its loading mark away, so a look that
+    // does not load leaves no figure shown.
+    auto row = engine::makeRef<RankingItemEvent>();
+    row->rank = 1, row->score = 10;
+    slot.BuildMyRanking(row);
+    frames(3);
+    EXPECT_FALSE(slot._loadingObj->activeSelf());
+    EXPECT_FALSE(slot._captainSD->gameObject().activeSelf());
 }
 
 TEST_F(EventRankingScreensTest, AGrantedDailyRankShowsOnceAndTheTabsRebuildFromStoredRows) {

@@ -109,6 +109,30 @@ TEST_F(FriendPageTest, TiesGoByFriendIdInBothDirectionsAndTheLabelNamesTheKey) {
     page->onDeactivate();
 }
 
+// A visit starts on the friend tab a frame after the page is activated, whatever tab the last one ended on, so the
+// page is never drawn on the old tab; the sort popup likewise marks the sort it was opened with a frame later.
+TEST_F(FriendPageTest, AVisitStartsOnTheFriendTabAFrameAfterActivation) {
+    page->onActivate(nullptr);
+    frames(1);
+    page->_sendReqToggle->setOn(true);
+    page->onDeactivate();
+    page->onActivate(nullptr);
+    EXPECT_EQ(page->curState, FriendState::SendReq) << "not yet in the frame of the activation";
+    frames(1);
+    EXPECT_EQ(page->curState, FriendState::Friend);
+    EXPECT_TRUE(page->_friendToggle->isOn());
+    page->onDeactivate();
+
+    auto* sort = engine::Layouts::open<PopupFriendSortingOption>("Friend/Popup-Friend_SortingOption", ui.get());
+    ASSERT_NE(sort, nullptr);
+    sort->onCreate();
+    auto* level = sort->_sortToggleDic.find(FriendSortType::Level);
+    ASSERT_NE(level, nullptr);
+    sort->onActivate(PopupFriendSortingOption::MakeParam(FriendSortType::Level));
+    frames(1);
+    EXPECT_TRUE(level->isOn());
+}
+
 // A search lists every other player found, the friends among them as friend rows in edit mode; a page of
 // recommendations leaves out the player and those already asked.
 TEST_F(FriendPageTest, TheRecommendationTabListsSearchesAndRecommendationsByTheirRules) {

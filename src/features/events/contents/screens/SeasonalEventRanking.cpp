@@ -70,7 +70,7 @@ void SlotEventRanking::Build() {
     ranking_rows::ShowFilled(*this, true);
     _rankingText->setText(SlotRanking::RankText(row.rank));
     _rankingTypeSetting->active(row.rank >= 1 && row.rank <= 3 ? row.rank : 0);
-    ranking_rows::LoadCaptain(*this, row.captainView, row.player_id);
+    ranking_rows::LoadCaptain(*this, row.captainView, row.player_id, false);
     _levelText->setText(Locale::getValue("COMMON.LEVEL", ZUtil::commaNotation(row.level)));
     _tagText->setText(PlayerDataSet::GetTagName(row.tag));
     _nameText->setText(engine::markup::escapeLine(row.name.value_or("")));
@@ -109,14 +109,16 @@ void PopupSeasonalEventRanking::AfterActivate() {
 void PopupSeasonalEventRanking::ShowGrantedReward() {
     int rank = EventDataSet::rewardSeasonalRank;
     if (rank <= 0) return;
+    if (auto row = EventDataSet::GetSeasonalDailyRewardModelByRank(seasonalContentId(), rank)) {
+        std::vector<foundation::ResultItemRef> lines{
+            ResultItemUtil::MakeResultItem(row->reward_target_1, row->reward_id_1, row->reward_amount_1),
+            ResultItemUtil::MakeResultItem(row->reward_target_2, row->reward_id_2, row->reward_amount_2),
+            ResultItemUtil::MakeResultItem(row->reward_target_3, row->reward_id_3, row->reward_amount_3)};
+        UIManager::show(UI::Type::RewardList,
+                        PopupRewardList::MakeParam(lines, std::nullopt, nullptr, true, false, false));
+    }
+    // Shown once, found or not.
     EventDataSet::setRewardSeasonalRank(-1);
-    auto row = EventDataSet::GetSeasonalDailyRewardModelByRank(seasonalContentId(), rank);
-    if (!row) return;
-    std::vector<foundation::ResultItemRef> lines{
-        ResultItemUtil::MakeResultItem(row->reward_target_1, row->reward_id_1, row->reward_amount_1),
-        ResultItemUtil::MakeResultItem(row->reward_target_2, row->reward_id_2, row->reward_amount_2),
-        ResultItemUtil::MakeResultItem(row->reward_target_3, row->reward_id_3, row->reward_amount_3)};
-    UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(lines, std::nullopt, nullptr, true, false, false));
 }
 
 void PopupSeasonalEventRanking::OnChangeDailyToggle(bool isOn) {

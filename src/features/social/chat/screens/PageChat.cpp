@@ -150,8 +150,10 @@ void PageChatWorld::OnCreate() {
 void PageChatWorld::OnActivate() {
     _isManage = false;
     _canChatSend = true;
-    gameObject().setActive(true);
+    // The lines are built first and the tab shown after them; a list still hidden goes to its newest line once it
+    // has its size.
     BuildScroll(false, true);
+    gameObject().setActive(true);
     if (!isLanguageTab()) _stampObj->setActive(false);
     MM::sub(MMKey::ChatUpdate, this, &PageChatWorld::AfterChatUpdate);
     if (!isLanguageTab()) MM::sub(MMKey::ChatChangeChannel, this, &PageChatWorld::AfterChatUpdate);

@@ -82,19 +82,22 @@ void FriendLogic::recommendFriend(Callback cb) {
 }
 
 void FriendLogic::search(const std::string& name, SearchCallback cb) {
+    // The search shows the overlay before it keeps its callback.
+    ServerOverlay::show();
     searchCb = std::move(cb);
-    ServerOverlay::send("friend/search",
-                        [](Response& res) {
-                            std::optional<std::vector<FriendViewRef>> found;
-                            if (res.json.isObject() && res.json["friend_view_list"].isArray()) {
-                                found.emplace();
-                                for (auto item : res.json["friend_view_list"].elements())
-                                    if (item.isObject()) found->push_back(foundation::Bean::makeBean<FriendView>(item));
-                            }
-                            ServerOverlay::hide();
-                            if (searchCb) searchCb(std::move(found));
-                        },
-                        {{"name", name}});
+    foundation::Comm::request(foundation::CommType::main, "friend/search",
+                              [](Response& res) {
+                                  std::optional<std::vector<FriendViewRef>> found;
+                                  if (res.json.isObject() && res.json["friend_view_list"].isArray()) {
+                                      found.emplace();
+                                      for (auto item : res.json["friend_view_list"].elements())
+                                          if (item.isObject())
+                                              found->push_back(foundation::Bean::makeBean<FriendView>(item));
+                                  }
+                                  ServerOverlay::hide();
+                                  if (searchCb) searchCb(std::move(found));
+                              },
+                              {{"name", name}});
 }
 
 void FriendLogic::sendRequest(int targetId, Callback cb) {

@@ -248,6 +248,18 @@ void SlotFriend::OnClickVisitFarm() {
 
 // ---- the page
 
+namespace {
+
+/// Runs a screen's start a frame after its activation, on the interface's root: the screen is still hidden when it
+/// is activated, and a hidden object runs no routine.
+template <class Screen>
+engine::Routine friendScreenNextFrame(engine::Handle<Screen> self, void (Screen::*start)()) {
+    co_await engine::nextFrame();
+    if (auto* screen = self.tryGet()) (screen->*start)();
+}
+
+}  // namespace
+
 std::string PageFriend::SortLabel(SortType type) {
     return Locale::get("FRIEND.SORT_" + std::to_string(static_cast<int>(type) + 1));
 }
@@ -311,10 +323,10 @@ void PageFriend::onActivate(const ParamRef& param) {
     MM::sub(MMKey::FriendSortChange, this, &PageFriend::OnSortChange);
     _sortType = SortType::LoginAt;
     _sortText->setText(SortLabel(_sortType));
+    uiRoot().startRoutine(friendScreenNextFrame(handle<PageFriend>(), &PageFriend::OpenFirstTab));
 }
 
-void PageFriend::AfterActivate() {
-    UIBase::AfterActivate();
+void PageFriend::OpenFirstTab() {
     if (_friendToggle->isOn())
         OpenTab(FriendState::Friend);
     else
@@ -606,10 +618,11 @@ void PopupFriendSortingOption::onCreate() {
 void PopupFriendSortingOption::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     _sortType = param ? param->getOr<FriendSortType>("sortType", FriendSortType::LoginAt) : FriendSortType::LoginAt;
+    uiRoot().startRoutine(
+        friendScreenNextFrame(handle<PopupFriendSortingOption>(), &PopupFriendSortingOption::MarkSortType));
 }
 
-void PopupFriendSortingOption::AfterActivate() {
-    UIBase::AfterActivate();
+void PopupFriendSortingOption::MarkSortType() {
     if (auto* toggle = _sortToggleDic.find(_sortType)) toggle->setOn(true);
 }
 

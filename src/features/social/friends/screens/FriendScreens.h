@@ -129,9 +129,10 @@ public:
     static std::string SortLabel(SortType type);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    void AfterActivate() override;
     void onDeactivate() override;
     void onBack() override;
+    /// The start of a visit, a frame after activation: the friend tab, sorted by last login, most recent first.
+    void OpenFirstTab();
     void OpenTab(FriendState state);
     void buildInfo();
     void buildScroll(bool anew);
@@ -187,7 +188,8 @@ public:
     static ParamRef MakeParam(FriendSortType sortType);
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    void AfterActivate() override;
+    /// A frame after activation: the toggle of the sort the popup opened with is switched on.
+    void MarkSortType();
 
 private:
     FriendSortType _sortType = FriendSortType::LoginAt;

@@ -72,7 +72,8 @@ void PanelGuildBossInfoGrade::OnCreate() {
 }
 
 void PanelGuildBossInfoGrade::OnActivate(int grade) {
-    gameObject().setActive(true);
+    // The panel shows when its toggle says so, once the popup is up; its list may be answered before that.
+    _active = true;
     _model = seasonBoss();
     _grades.clear();
     // Every grade up to one above the current one that the boss has a row for.
@@ -119,13 +120,14 @@ void PanelGuildBossInfoGrade::BuildInfo(bool) {
 void PanelGuildBossInfoGrade::AfterList(std::vector<Ref<PlayerGuildBossBattleInfo>> list) {
     // A reply that comes after the popup closed would fill the emptied list, and the next opening would show that
     // grade's members until its own reply comes.
-    if (!gameObject().activeSelf()) return;
+    if (!_active) return;
     auto rows = SlotGuildBossMemberRanking::RowsOf(GuildBossDataSet::SortByPurifyCount(std::move(list)));
     _emptyObj->setActive(rows.empty());
     _rankingScrollInterface.Build(std::move(rows));
 }
 
 void PanelGuildBossInfoGrade::OnDeactivate() {
+    _active = false;
     _rankingScrollInterface.Build({});
     gameObject().setActive(false);
 }
@@ -160,12 +162,11 @@ void SlotGuildBossInfoMember::Build(const PlayerGuildBoss& p) {
     _positionType->active(static_cast<int>(m->position));
     _captainLoadingObj->setActive(true);
     _captainSD->gameObject().setActive(false);
+    // The loader shows the figure once its look is in; a look that does not load leaves it hidden.
     auto loading = _captainLoadingObj->handle();
-    auto sd = _captainSD->gameObject().handle();
     SDManager::loadCaptainAssetUI(&*_captainSD, m->captainView ? m->captainView : SDManager::DefaultView(), "",
-                                  [loading, sd] {
+                                  [loading] {
                                       if (auto* l = loading.tryGet()) l->setActive(false);
-                                      if (auto* s = sd.tryGet()) s->setActive(true);
                                   });
     auto c = GuildBossDataSet::GetConst();
     int max = c ? c->max_ticket : 0;
@@ -216,16 +217,16 @@ void PopupGuildBossInfo::onActivate(const ParamRef& param) {
     int grade = param ? param->getOr<int>("grade", 1) : 1;
     _gradePanel->OnActivate(grade);
     refreshSeasonThen<PopupGuildBossInfo>(*this, [grade](PopupGuildBossInfo& p) { p._gradePanel->OnActivate(grade); });
-    _memberPanel->gameObject().setActive(true);
     _memberPanel->OnActivate();
 }
 
 void PopupGuildBossInfo::AfterActivate() {
     UIBase::AfterActivate();
-    // Every opening starts on the grade tab.
-    if (!_gradeToggle->isOn()) _gradeToggle->setOn(true);
-    OnChangeGradeToggle(true);
-    OnChangeGuildMemberToggle(_guildMemberToggle->isOn());
+    // Every opening starts on the grade tab; switching its toggle on shows it and puts the member tab's toggle off.
+    if (_gradeToggle->isOn())
+        OnChangeGradeToggle(true);
+    else
+        _gradeToggle->setOn(true);
 }
 
 void PopupGuildBossInfo::onDeactivate() {

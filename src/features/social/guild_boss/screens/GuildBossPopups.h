@@ -56,6 +56,7 @@ private:
     std::vector<int> _grades;
     Ref<GuildBossModel> _model;
     PooledSlotList<SlotGuildBossMemberRanking> _rankingScrollInterface;
+    bool _active = false;
 };
 
 /// A member's row of the member tab: position, captain, tickets spent today and battles of the season.

@@ -185,8 +185,8 @@ void PageGuildBoss::onDeactivate() {
     UIBase::onDeactivate();
     _uiChat->OnDeactivate();
     _rankingScrollInterface.Build({});
-    _autoRefreshCoroutine.stop();
     _chatCoroutine.stop();
+    _autoRefreshCoroutine.stop();
     if (_subscribed) {
         _subscribed = false;
         MM::unsub(MMKey::GuildBossPartyChange, this, &PageGuildBoss::BuildPartyInfo);

@@ -279,9 +279,9 @@ void PopupMail::BuildScroll() {
     }
     auto& list = normal ? *_scroll : *_deleteScroll;
     bool empty = _entries.empty();
+    if (!empty) list.build(static_cast<int>(_entries.size()));
     list.gameObject().setActive(!empty);
     _emptyText->setActive(empty);
-    if (!empty) list.build(static_cast<int>(_entries.size()));
 }
 
 void PopupMail::BuildReceiveAllBtn() {

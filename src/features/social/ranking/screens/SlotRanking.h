@@ -110,18 +110,20 @@ void ShowFilled(Row& row, bool filled) {
     row._emptyObj->setActive(!filled);
 }
 
-/// A row's captain figure in a look: the loading mark shows until the figure has loaded, then the figure.
+/// A row's captain figure in a look: the loading mark shows until the figure has loaded, then the figure. With
+/// `rowShowsFigure` false the row leaves the figure to the loader, which shows it once its look is in: the row's
+/// load only takes the mark away, and a look that does not load leaves no figure shown.
 template <class Row>
-void LoadCaptain(Row& row, const engine::Ref<CaptainView>& look, int playerId) {
+void LoadCaptain(Row& row, const engine::Ref<CaptainView>& look, int playerId, bool rowShowsFigure = true) {
     row._loadingObj->setActive(true);
     row._captainSD->gameObject().setActive(false);
     auto self = row.template handle<Row>();
     SDManager::loadCaptainAssetUI(
         &*row._captainSD, look, SDManager::ANIM_EMPTY,
-        [self] {
+        [self, rowShowsFigure] {
             if (auto* slot = self.tryGet()) {
                 slot->_loadingObj->setActive(false);
-                slot->_captainSD->gameObject().setActive(true);
+                if (rowShowsFigure) slot->_captainSD->gameObject().setActive(true);
             }
         },
         playerId);
