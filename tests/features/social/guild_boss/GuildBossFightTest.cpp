@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "GuildBossScreens.h"
 #include "app/Features.h"
 #include "engine/animation/SkeletonData.h"
 #include "engine/core/Log.h"
@@ -164,27 +165,9 @@ TEST(GuildBossMemberSlots, MembersKeepTheirSlotsAndNewcomersFillTheLowestFreeOne
     EXPECT_EQ(slots, (std::array<int, 4>{}));
 }
 
-class GuildBossBandTest : public testing_support::EngineTest {
+class GuildBossBandTest : public testing_support::GuildBossScreensTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::installWidgets();
-        startup::install();
-        installBattleView();
-        app::installFeatures();
-        engine::Sprites::setResolver(testing_support::anySprite);
-        testing_support::loadRepositoryLayouts();
-        host = testing_support::makeUiCanvas();
-        GuildBossDataSet::InitModel(Json::parse(
-            R"({"guild_boss_model_set":{"const":{"join_member_count":4},"model":[],"monster_grade":[],"monster":[],"reward":[],"season_reward":[]}})"));
-    }
-    void TearDown() override {
-        host.reset();
-        GuildBossDataSet::clear();
-        engine::Sprites::setResolver(nullptr);
-        EngineTest::TearDown();
-    }
-    std::shared_ptr<engine::GameObject> host;
+    std::string constants() const override { return R"({"join_member_count":4})"; }
 };
 
 // A free member slot keeps its toggle where it stands, disabled and empty, so that the taken slots never shift; a

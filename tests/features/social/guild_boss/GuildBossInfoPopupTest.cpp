@@ -1,6 +1,7 @@
 // The guild boss info popup: which tab shows as it opens, and a member row's captain figure.
 #include <gtest/gtest.h>
 
+#include "GuildBossScreens.h"
 #include "app/Features.h"
 #include "engine/layout/Layouts.h"
 #include "engine/render/Sprite.h"
@@ -20,29 +21,15 @@ using engine::Json;
 
 namespace {
 
-class GuildBossInfoPopupTest : public testing_support::EngineTest {
+class GuildBossInfoPopupTest : public testing_support::GuildBossScreensTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::installWidgets();
-        startup::install();
-        installBattleView();
-        app::installFeatures();
-        engine::Sprites::setResolver(testing_support::anySprite);
-        testing_support::loadRepositoryLayouts();
-        host = testing_support::makeUiCanvas();
-        GuildBossDataSet::InitModel(Json::parse(
-            R"({"guild_boss_model_set":{"const":{"max_ticket":2},"model":[],"monster_grade":[],"monster":[],"reward":[],"season_reward":[]}})"));
-    }
+    std::string constants() const override { return R"({"max_ticket":2})"; }
     void TearDown() override {
         host.reset();
         frames(1);
-        GuildBossDataSet::clear();
         GuildDataSet::clear();
-        engine::Sprites::setResolver(nullptr);
-        EngineTest::TearDown();
+        GuildBossScreensTest::TearDown();
     }
-    std::shared_ptr<engine::GameObject> host;
 };
 
 // Only the grade toggle shows a panel, once the popup is up: a reopening draws neither tab until then, and never the
