@@ -65,6 +65,8 @@ public:
     /// Both at once: `setProgress(3, 10)` shows three tenths.
     void setProgress(float value, float max);
     float value() const { return _v.value; }
+    float minValue() const { return _v.min; }
+    float maxValue() const { return _v.max; }
     float fraction() const { return _v.normalized(); }
 
 protected:

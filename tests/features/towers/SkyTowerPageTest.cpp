@@ -1,19 +1,28 @@
-// The tower pages: the boss's name line is placed as the page comes up, not at the next drawing.
+// The tower pages: the boss's name line is placed as the page comes up, not at the next drawing; the level tower's
+// stage bar.
 #include <gtest/gtest.h>
 
+#include "engine/json/Json.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/text/Label.h"
 #include "features/contents/towers/TowersInstall.h"
+#include "features/contents/towers/data/LevelTowerDataSet.h"
+#include "features/contents/towers/screens/PageLevelTower.h"
 #include "features/contents/towers/screens/PageTower.h"
 #include "features/contents/towers/screens/PageTowerInfinite.h"
 #include "features/events/EventScreens.h"
 #include "features/stage/StageInstall.h"
+#include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
 
 namespace sky_tower_page_test {
 
 using namespace features;
+
+class Runner : public engine::Component {
+    COMPONENT(Runner)
+};
 
 class SkyTowerPageTest : public testing_support::EngineTest {
 protected:
@@ -59,6 +68,25 @@ TEST_F(SkyTowerPageTest, TheBossNameLineFitsTheNewNameOnceThePageIsUp) {
     expectErrors();  // the pages' pictures are not packed here
     expectNameLinePlacedOnActivate<PageTower>("towers/Page-Worldmap_Tower", ui.get());
     expectNameLinePlacedOnActivate<PageTowerInfinite>("towers/Page-Worldmap_Tower_Infinite", ui.get());
+}
+
+// The share of the stage behind the shown floor is laid over the bar's range, not written as the bar's value.
+TEST_F(SkyTowerPageTest, TheLevelTowerStageBarTakesItsShareOfTheBarsRange) {
+    expectErrors();  // the page's pictures are not packed here
+    using engine::Json;
+    LevelTowerDataSet::initModel(
+        Json::parse(R"({"level_tower_model_set":{"stage":[{"min_floor":1},{"min_floor":51},{"min_floor":101}]}})"));
+    LevelTowerDataSet::setPageResponse(Json::parse(R"({"next_floor":{"id":76}})"));
+    auto* page = engine::Layouts::open<PageLevelTower>("towers/PageLevelTower", ui.get());
+    ASSERT_NE(page, nullptr);
+    UIManager::init(ui->addComponent<Runner>());
+    page->onCreate();
+    page->_stageProgressSlider->setRange(10, 50);
+    page->onActivate(nullptr);
+    EXPECT_FLOAT_EQ(page->_stageProgressSlider->value(), 30.0f) << "floor 76 lies halfway through floors 51..100";
+    page->onDeactivate();
+    UIManager::reset();
+    LevelTowerDataSet::clear();
 }
 
 }  // namespace sky_tower_page_test

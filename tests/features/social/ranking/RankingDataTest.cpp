@@ -68,6 +68,13 @@ TEST_F(RankingDataTest, KeyListsPutTheSharedKeysFirstAndEachOnce) {
     EXPECT_EQ(withExtra.size(), 9u);
     EXPECT_EQ(withExtra.back(), "stage_change_at");
     EXPECT_EQ(RankingItemGuild::getInitBeanData({"fame"}).back(), "fame");
+
+    // The level tower's row reads its keys by hand, and registers them after the shared ones all the same.
+    std::vector<std::string> levelTowerKeys;
+    for (const auto& f : RankingItemLevelTower().beanFields()) levelTowerKeys.push_back(f.name);
+    EXPECT_EQ(levelTowerKeys, (std::vector<std::string>{"player_id", "name", "guild_name", "level", "rank", "tag",
+                                                        "player_frame", "score", "time_score", "max_cleared_floor",
+                                                        "max_floor_cleared_at", "max_floor_clear_ms"}));
 }
 
 TEST_F(RankingDataTest, ListsAreOrderedByRankAndALaterRowOfARankReplacesTheEarlier) {

@@ -352,9 +352,10 @@ void PageLevelTower::BuildChestImage() {
 }
 
 void PageLevelTower::BuildStageProgress() {
-    float progress = _shown ? CalcStageProgress(_shown->id) : 0;
-    // The bar runs from 0 to 1.
-    _stageProgressSlider->setValue(std::clamp(progress, 0.0f, 1.0f));
+    float progress = std::clamp(_shown ? CalcStageProgress(_shown->id) : 0.0f, 0.0f, 1.0f);
+    // The share is laid over the bar's own range, whatever the layout gives it.
+    auto& bar = *_stageProgressSlider;
+    bar.setValue(bar.minValue() + progress * (bar.maxValue() - bar.minValue()));
 }
 
 void PageLevelTower::BuildStageName() {

@@ -41,19 +41,19 @@ void RankingItemWasteland::setdata(const engine::Json& json) {
 void RankingItemLevelTower::setdata(const engine::Json& json) {
     if (!json.isObject()) return;
     player_id = GetJsonInt(json, "player_id", 0);
-    level = GetJsonInt(json, "level", 0);
     rank = GetJsonInt(json, "rank", 0);
+    level = GetJsonInt(json, "level", 0);
     tag = GetJsonInt(json, "tag", 0);
     // Texts as every ranking row reads them: a name sent as a number is that number's text.
     name = GetJsonText(json, "name");
     guild_name = GetJsonText(json, "guild_name");
     player_frame = GetJsonText(json, "player_frame");
+    captainView = captainViewOf(json);
     score = GetJsonLong(json, "score", 0);
     time_score = GetJsonLong(json, "time_score", 0);
-    max_cleared_floor = GetJsonInt(json, "max_cleared_floor", 0);
     max_floor_cleared_at = GetJsonLong(json, "max_floor_cleared_at", 0);
+    max_cleared_floor = GetJsonInt(json, "max_cleared_floor", 0);
     max_floor_clear_ms = GetJsonInt(json, "max_floor_clear_ms", 0);
-    captainView = captainViewOf(json);
 }
 
 std::vector<std::string> RankingItemGuild::getInitBeanData(const std::vector<std::string>& extra) {

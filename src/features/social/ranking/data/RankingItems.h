@@ -108,6 +108,7 @@ public:
     int max_cleared_floor = 0;
     int64_t max_floor_cleared_at = 0;
     int max_floor_clear_ms = 0;
+    BEAN_FIELDS_EXTEND(RankingItem, score, time_score, max_cleared_floor, max_floor_cleared_at, max_floor_clear_ms)
     void setdata(const engine::Json& json) override;
 };
 
