@@ -76,8 +76,8 @@ ParamRef SlotCaptainInfoPreset::MakeParam(int presetId, bool isCurrent) {
 }
 
 void SlotCaptainInfoPreset::OnCreate() {
-    if (_created) return;
-    _created = true;
+    if (isInit) return;
+    CustomSlotInterface::OnCreate();
     _selectToggle->onValueChanged.add(*this, [this](bool on) {
         if (on && _preset) MM::pub(MMKey::CaptainInfoPresetSelect, {std::any(_presetId)});
     });
@@ -91,10 +91,11 @@ void SlotCaptainInfoPreset::OnCreate() {
     _unlockBtn->onClick.add(*this, [this] { OnClickUnlock(); });
 }
 
-void SlotCaptainInfoPreset::OnActivate(const ParamRef& param) {
+void SlotCaptainInfoPreset::OnActivate(const UIParam& param) {
     OnCreate();
-    _presetId = param ? param->getOr<int>("presetId", 1) : 1;
-    bool isCurrent = param && param->getOr<bool>("isCurrent", false);
+    CustomSlotInterface::OnActivate(param);
+    _presetId = param.getOr<int>("presetId", 1);
+    bool isCurrent = param.getOr<bool>("isCurrent", false);
     _presetIdText->setText(ZUtil::commaNotation(_presetId));
     _preset = CaptainDataSet::GetPlayerPreset(_presetId);
     if (!_preset) {
