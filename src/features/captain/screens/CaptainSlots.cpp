@@ -33,7 +33,9 @@ void SlotCaptainEquipBase::OnActivate(int equipmentId) {
 }
 
 void SlotCaptainEquipBase::Build(const CaptainEquipmentModel& row) {
-    _equipIcon->setSprite(CaptainDataSet::GetEquipIcon(row.id).name);
+    // The piece's picture comes from the equipment icons' own atlas.
+    auto icon = CaptainDataSet::GetEquipIcon(row.id);
+    _equipIcon->setSprite(ResourceManager::getSpriteFromAtlas(icon.atlas, icon.name));
     _attributeIcon->setSprite(foundation::CommonEnumUtil::getAttributeSprite(row.attribute).name);
 }
 
