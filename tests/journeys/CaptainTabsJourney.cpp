@@ -252,7 +252,7 @@ TEST(CaptainTabsJourney, ThePiecesAndPresetRowsShowTheElementAndTheNamePopupCoun
         {Attribute::Fire, 0}, {Attribute::Wind, 3}, {Attribute::Chaos, 4}, {Attribute::Normal, 4}};
     for (auto [attribute, look] : looks) {
         preset->attribute = attribute;
-        presets->_slotList[0].OnActivate(SlotCaptainInfoPreset::MakeParam(1, true));
+        presets->_slotList[0].OnActivate(*SlotCaptainInfoPreset::MakeParam(1, true));
         EXPECT_EQ(presets->_slotList[0]._attributeType->currentId, look) << engine::enumName(attribute);
     }
     preset->attribute = kept;

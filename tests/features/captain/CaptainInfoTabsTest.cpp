@@ -10,9 +10,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "features/captain/CaptainInstall.h"
+#include "features/captain/data/CaptainDataSet.h"
 #include "features/captain/screens/PageCaptainInfo.h"
 #include "features/heroes/HeroesInstall.h"
 #include "features/home/HomeInstall.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
 
@@ -96,6 +98,30 @@ TEST_F(CaptainInfoTabsTest, TheEquipmentTabDrawsTheWornPiecesBeforeItShows) {
     EXPECT_FALSE(mount->activeSelf());
     EXPECT_TRUE(panel->_slotWeapon->_objEmpty->activeSelf());
     panel->OnDeactivate();
+}
+
+// A piece's picture is the equipment icons' atlas's own: a picture of the same name found elsewhere (here any name
+// at all) does not stand in for it while that atlas is not loaded.
+TEST_F(CaptainInfoTabsTest, AWornPieceTakesItsPictureFromTheEquipmentIconsAtlas) {
+    expectErrors();  // the equipment icons' atlas is not loaded here
+    CaptainDataSet::initModel(engine::Json::parse(R"({"captain_model_set":{
+      "captain_model":[],"captain_grade_effect_model":[],
+      "captain_equipment_model":[{"id":7,"equip_part":"Weapon","attribute":"Fire","stat_main":"Atk"}],
+      "captain_equipment_grade_model":[],"captain_equipment_effect_model":[],"captain_skin_effect_model":[],
+      "captain_skin_model":[{"id":0}],"promote_battle_model":[],"promote_model":[],"const_model":{},
+      "awaken_model":[],"awaken_battle_grade_model":[],"awaken_battle_stage_model":[],"trait_model":[],
+      "trait_level_model":[],"trait_tier_model":[]}})"));
+    auto* panel = engine::Layouts::open<PanelCaptainInfoEquip>("captain/Panel-CaptainInfoEquip", host.get());
+    ASSERT_NE(panel, nullptr);
+    panel->OnCreate(nullptr);
+    auto piece = std::make_shared<CaptainEquipment>();
+    piece->equipment_id = 7;
+    panel->_slotWeapon->OnActivate(engine::Ref<CaptainEquipment>(piece));
+    auto icon = CaptainDataSet::GetEquipIcon(7);
+    EXPECT_EQ(panel->_slotWeapon->_slotBase->_equipIcon->sprite(),
+              ResourceManager::getSpriteFromAtlas(icon.atlas, icon.name));
+    takeErrors();
+    CaptainDataSet::reset();
 }
 
 }  // namespace

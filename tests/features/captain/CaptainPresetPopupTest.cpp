@@ -71,6 +71,10 @@ TEST_F(CaptainPresetPopupTest, OpeningDrawsTheRowsBeforeListeningForAPick) {
     popup->_slotList[0]._selectToggle->setOn(true);
     EXPECT_EQ(popup->selectPresetId(), 1);
     EXPECT_FALSE(popup->_slotList[1]._selectToggle->isOn());
+    // A row runs the slots' own activation first, which shows it.
+    popup->_slotList[1].gameObject().setActive(false);
+    popup->_slotList[1].OnActivate(*SlotCaptainInfoPreset::MakeParam(2, false));
+    EXPECT_TRUE(popup->_slotList[1].gameObject().activeSelf());
     popup->onDeactivate();
 }
 

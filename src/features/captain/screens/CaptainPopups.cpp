@@ -448,7 +448,7 @@ void PopupCaptainInfoPreset::BuildSlots() {
     int keep = _selectPresetId;
     for (size_t i = 0; i < _slotList.size(); ++i) {
         int id = static_cast<int>(i) + 1;
-        _slotList[i].OnActivate(SlotCaptainInfoPreset::MakeParam(id, id == _currentPresetId));
+        _slotList[i].OnActivate(*SlotCaptainInfoPreset::MakeParam(id, id == _currentPresetId));
     }
     // The page's preset keeps its look and comes on with the rebuild; a pick made before a purchase is kept, and
     // its slot comes on again, which switches the others off.

@@ -33,7 +33,9 @@ void SlotCaptainEquipBase::OnActivate(int equipmentId) {
 }
 
 void SlotCaptainEquipBase::Build(const CaptainEquipmentModel& row) {
-    _equipIcon->setSprite(CaptainDataSet::GetEquipIcon(row.id).name);
+    // The piece's picture comes from the equipment icons' own atlas.
+    auto icon = CaptainDataSet::GetEquipIcon(row.id);
+    _equipIcon->setSprite(ResourceManager::getSpriteFromAtlas(icon.atlas, icon.name));
     _attributeIcon->setSprite(foundation::CommonEnumUtil::getAttributeSprite(row.attribute).name);
 }
 
@@ -76,8 +78,8 @@ ParamRef SlotCaptainInfoPreset::MakeParam(int presetId, bool isCurrent) {
 }
 
 void SlotCaptainInfoPreset::OnCreate() {
-    if (_created) return;
-    _created = true;
+    if (isInit) return;
+    CustomSlotInterface::OnCreate();
     _selectToggle->onValueChanged.add(*this, [this](bool on) {
         if (on && _preset) MM::pub(MMKey::CaptainInfoPresetSelect, {std::any(_presetId)});
     });
@@ -91,10 +93,11 @@ void SlotCaptainInfoPreset::OnCreate() {
     _unlockBtn->onClick.add(*this, [this] { OnClickUnlock(); });
 }
 
-void SlotCaptainInfoPreset::OnActivate(const ParamRef& param) {
+void SlotCaptainInfoPreset::OnActivate(const UIParam& param) {
     OnCreate();
-    _presetId = param ? param->getOr<int>("presetId", 1) : 1;
-    bool isCurrent = param && param->getOr<bool>("isCurrent", false);
+    CustomSlotInterface::OnActivate(param);
+    _presetId = param.getOr<int>("presetId", 1);
+    bool isCurrent = param.getOr<bool>("isCurrent", false);
     _presetIdText->setText(ZUtil::commaNotation(_presetId));
     _preset = CaptainDataSet::GetPlayerPreset(_presetId);
     if (!_preset) {

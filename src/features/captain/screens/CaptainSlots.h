@@ -59,7 +59,7 @@ private:
 
 /// One preset of the preset popup: owned (number, element, role, name, select toggle, rename) or locked (the next
 /// one is for sale, later ones are not).
-class SlotCaptainInfoPreset : public engine::Component {
+class SlotCaptainInfoPreset : public CustomSlotInterface {
     COMPONENT(SlotCaptainInfoPreset)
 public:
     /// A name's limit, in the units the client counts: one for a plain character, two for any other.
@@ -74,8 +74,8 @@ public:
     VIEW(engine::Toggle, _selectToggle);
     VIEW(engine::Button, _unlockBtn);
     static ParamRef MakeParam(int presetId, bool isCurrent);
-    void OnCreate();
-    void OnActivate(const ParamRef& param);
+    void OnCreate() override;
+    void OnActivate(const UIParam& param) override;
     void OnDeactivate();
     /// The rename step: refused too long or blank before any request.
     void Rename(const std::string& text);
@@ -84,7 +84,6 @@ public:
 private:
     int _presetId = 0;
     Ref<PlayerCaptainPreset> _preset;
-    bool _created = false;
 };
 
 /// The trait popup's plan: trait levels and the pure stars spent per tier, changed by the buttons and sent only on
