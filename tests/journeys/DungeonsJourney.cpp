@@ -996,7 +996,7 @@ TEST(DungeonsJourney, APartUpgradeWhoseReplyIsLostShowsTheServersRankAndCores) {
         EXPECT_EQ(joinedDifferences(holdingsThatDiffer(driver)), "") << "the holdings differ from the servers'";
         EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
     }
-    // A part not yet acquired names the captain level it opens at, in red only while the level falls short of it.
+    // A part not yet acquired names the captain level it opens at, in one colour whether the level is reached or not.
     bool seen = false;
     for (auto& model : WastelandDataSet::GetCorvanePartsModelList()) {
         if (!model || WastelandDataSet::GetCorvaneParts(model->id)) continue;
@@ -1006,9 +1006,8 @@ TEST(DungeonsJourney, APartUpgradeWhoseReplyIsLostShowsTheServersRankAndCores) {
         driver.wait(0.5);
         auto* locked = UIManager::get<PopupCorvanePartsUpgrade>(UI::Type::CorvanePartsUpgrade);
         ASSERT_NE(locked, nullptr);
-        bool met = DungeonsUtil::PlayerLevel() >= model->unlock_level;
         auto color = locked->_unlockConditionDescText->color;
-        EXPECT_TRUE(color == engine::Theme::color(met ? "quiet" : "lack")) << "part " << model->id;
+        EXPECT_TRUE(color == engine::Theme::color("quiet")) << "part " << model->id;
         seen = true;
         break;
     }

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/text/Label.h"
@@ -13,6 +15,7 @@
 #include "features/events/EventScreens.h"
 #include "features/stage/StageInstall.h"
 #include "support/EngineFixture.h"
+#include "support/GameServerFixture.h"
 
 namespace abyss_page_test {
 
@@ -256,6 +259,48 @@ TEST_F(AbyssPageTest, APickBoxRuneNeedsItsCountAndShowsIt) {
     auto without = makeParam();
     without->set("runeModel", D::GetRuneModel(1));
     EXPECT_THROW(slot->OnActivate(*without), std::exception);
+}
+
+// The inlay popup asks for its layers when shown and draws them from the reply: until it comes, nothing of the
+// layers or totals is drawn; then it opens on the highest layer that holds a rune.
+class AbyssInlayRequestTest : public testing_support::ScriptedServerTest {
+protected:
+    void SetUp() override {
+        ScriptedServerTest::SetUp();
+        D::reset();
+        installKit();
+        testing_support::installEventScreens();
+        stage::install();
+        installAbyss();
+        ui = testing_support::makeScreenRoot();
+    }
+    void TearDown() override {
+        ui.reset();
+        frames(1);
+        D::reset();
+        ScriptedServerTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+TEST_F(AbyssInlayRequestTest, TheLayerIsDrawnOnlyFromThePageReply) {
+    D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{"rune":[{"id":1,"quality":"Common"}],
+        "rune_inlaid_layer":[{"id":1},{"id":2}]}})"));
+    D::SetPlayerAbyssRuneInlaidList(Json::parse(R"([{"id":1,"layer_id":2,"slot_id":1,"rune_id":1}])"));
+    D::SetPlayerAbyssRuneEffectBonus(Json::parse(R"({"player_id":1,"Atk":0.25})"));
+    expectErrors();  // the rune icons are not packed here
+    auto* inlay = engine::Layouts::open<PopupAbyssInlayRune>("Abyss/Popup-Abyss_InlayRune", ui.get());
+    ASSERT_NE(inlay, nullptr);
+    inlay->onCreate();
+    inlay->onActivate(nullptr);
+    EXPECT_EQ(inlay->tSlotAbyssInlayRuneList->ttext_smallTitle->text(), "") << "no layer is drawn before the reply";
+    EXPECT_EQ(inlay->tText_titleValList.all()[0]->text(), "") << "nor the totals";
+    settle();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "abyss/inlaid_page"), 1);
+    EXPECT_EQ(inlay->GetCurrentLayerId(), 2);
+    EXPECT_NE(inlay->tSlotAbyssInlayRuneList->ttext_smallTitle->text(), "");
+    EXPECT_NE(inlay->tText_titleValList.all()[0]->text(), "");
+    inlay->onDeactivate();
 }
 
 }  // namespace abyss_page_test

@@ -112,6 +112,8 @@ void BattleFixture::SetUp() {
 
 void BattleFixture::TearDown() {
     root.reset();
+    // A test that loads its own tuning values leaves the client's defaults to the tests after it.
+    CombatValue::InitCombatValue(engine::Json::parse("[]"));
     UnitFigure::provider = nullptr;
     CombatMain::ClearRegisteredStates();
     engine::Random::install(nullptr);

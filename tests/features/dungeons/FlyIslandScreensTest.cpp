@@ -15,10 +15,12 @@
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/home/HomeInstall.h"
 #include "features/rewards/RewardsInstall.h"
+#include "features/stage/data/PartyDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIManager.h"
 #include "support/EngineFixture.h"
+#include "support/GameServerFixture.h"
 
 namespace fly_island_screens_test {
 
@@ -176,6 +178,54 @@ TEST_F(FlyIslandScreensTest, TheSweepBonusIsWrittenAsItStands) {
     EXPECT_EQ(page->_sweepBonusText->text(), "+1200%") << "two heroes of the ladder's element at 6 each";
     page->onDeactivate();
     UIManager::reset();
+}
+
+// A start the servers accept leaves the page's back key blocked: the page goes and the fight begins, and only the
+// page's next showing frees it again.
+class FlyIslandStartTest : public testing_support::ScriptedServerTest {
+protected:
+    void SetUp() override {
+        ScriptedServerTest::SetUp();
+        installKit();
+        home::install();
+        installRewards();
+        installCompanions();
+        installDungeons();
+        engine::Sprites::setResolver(anySprite);
+        FlyIslandDataSet::initModel(Json::parse(R"({"fly_island_model_set":{
+            "fly_island_const_model":{"max_ticket":5,"ticket_tick":600},
+            "fly_island_model":[{"id":3,"enter_day":""}],
+            "fly_island_floor_model":[{"id":3,"floor":1,"reward_value":10,"level_adjust":1,"monster_id":1}]}})"));
+        FlyIslandDataSet::SetPlayerFlyIsland(Json::parse(R"({"ticket_count":2})"));
+        // A full party, so that the start asks nothing first.
+        PartyDataSet::SetParty(Json::parse(R"([{"type":"FlyIslandEarth","hero_1":1,"hero_2":2,"hero_3":3,
+            "hero_4":4,"hero_5":5,"hero_6":6}])"));
+        ui = testing_support::makeUiCanvas();
+    }
+    void TearDown() override {
+        ui.reset();
+        frames(1);
+        FlyIslandDataSet::reset();
+        PartyDataSet::reset();
+        engine::Sprites::setResolver(nullptr);
+        ScriptedServerTest::TearDown();
+    }
+    std::shared_ptr<engine::GameObject> ui;
+};
+
+TEST_F(FlyIslandStartTest, AnAcceptedStartLeavesTheBackKeyBlocked) {
+    expectErrors();  // the floor's boss and the pictures are not loaded here
+    auto* page = engine::Layouts::open<PageFlyIsland>("dungeons/Page-Worldmap_FlyIsland", ui.get());
+    ASSERT_NE(page, nullptr);
+    UIManager::init(ui->addComponent<Runner>());
+    page->onCreate();
+    page->onActivate(PageFlyIsland::MakeParam(3));
+    reply("fly_island/start", R"({"player_fly_island":{"ticket_count":1},"battle_id":9})");
+    page->OnClickStartBtn();
+    settle();
+    ASSERT_EQ(formOf("fly_island/start"), "fly_island_id=3&floor=1&");
+    EXPECT_TRUE(page->isBlockBack());
+    page->onDeactivate();
 }
 
 }  // namespace fly_island_screens_test

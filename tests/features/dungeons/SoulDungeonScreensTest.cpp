@@ -45,6 +45,21 @@ protected:
     std::shared_ptr<engine::GameObject> ui;
 };
 
+// Tables loaded again forget the player's state on the dungeon, which the next reply brings anew, and nothing else:
+// the last fight's rewards and its new-floor mark stay for the result that shows them.
+TEST_F(SoulDungeonScreensTest, ATableReloadForgetsThePlayersStateOnly) {
+    const char* tables = R"({"soul_dungeon_model_set":{"model":[{"id":1,"difficulty":"Normal"}]}})";
+    SoulDungeonDataSet::initModel(Json::parse(tables));
+    SoulDungeonDataSet::setPlayerSoulDungeon(Json::parse(R"({"max_floor_id":1})"));
+    SoulDungeonDataSet::setRewardItem({engine::makeRef<foundation::ResultItem>()});
+    SoulDungeonDataSet::CheckUnlock(0);
+    ASSERT_TRUE(SoulDungeonDataSet::IsNewFloorUnlock);
+    SoulDungeonDataSet::initModel(Json::parse(tables));
+    EXPECT_FALSE(SoulDungeonDataSet::playerSoulDungeon());
+    EXPECT_EQ(SoulDungeonDataSet::rewardItemList.size(), 1u);
+    EXPECT_TRUE(SoulDungeonDataSet::IsNewFloorUnlock);
+}
+
 // The level is a plain number: a floor of level 1200 reads "Level 1200", not with a thousands comma.
 TEST_F(SoulDungeonScreensTest, TheEnemyLevelIsThePlainNumberOfTheFloorsRow) {
     SoulDungeonDataSet::initModel(Json::parse(R"({"soul_dungeon_model_set":{"const":{"ghost_skin_id":2},

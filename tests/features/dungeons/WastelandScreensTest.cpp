@@ -127,4 +127,23 @@ TEST_F(WastelandScreensTest, TheUpgradeButtonShowsItsLackColourWhileTheCoresFall
     }
 }
 
+// A part not yet acquired names the captain level it opens at in the layout's own colour, whether the captain has
+// reached it or not: only the upgrade button's look follows the level.
+TEST_F(WastelandScreensTest, TheUnlockConditionKeepsItsColourWhateverTheCaptainsLevel) {
+    WastelandDataSet::InitModel(Json::parse(R"({"wasteland_model_set":{"boss_model":[],"parts_model":[
+        {"id":1,"unlock_level":30,"stat_type":"Atk","target":"All"}],"parts_level_model":[
+        {"corvane_parts_id":1,"level":0,"stat_value":0,"core_cost":10,"down_weight":1,"keep_weight":1,"up_weight":1},
+        {"corvane_parts_id":1,"level":1,"stat_value":0.05,"core_cost":20,"down_weight":1,"keep_weight":1,"up_weight":1}]}})"));
+    expectErrors();  // the parts' pictures are not packed here
+    auto* popup = engine::Layouts::open<PopupCorvanePartsUpgrade>("dungeons/Popup-CorvanePartsUpgrade", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    auto laidOut = popup->_unlockConditionDescText->color;
+    for (int level : {29, 30}) {
+        PlayerDataSet::setPlayer(Json::parse(fmt::format(R"({{"player":{{"id":7,"level":{}}}}})", level)));
+        popup->onActivate(PopupCorvanePartsUpgrade::MakeParam(1));
+        EXPECT_TRUE(popup->_unlockConditionDescText->color == laidOut) << "captain level " << level;
+    }
+}
+
 }  // namespace wasteland_screens_test

@@ -4,18 +4,22 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Clock.h"
 #include "engine/input/Input.h"
 #include "engine/layout/Layouts.h"
 #include "engine/render/Canvas.h"
 #include "features/contents/farm/FarmInstall.h"
 #include "features/contents/farm/data/FarmDataSet.h"
+#include "features/contents/farm/logic/FarmLogic.h"
 #include "features/contents/farm/screens/FarmLandViews.h"
 #include "features/contents/farm/screens/PageWorldmapFarm.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TimeControl.h"
 #include "support/EngineFixture.h"
+#include "support/GameServerFixture.h"
 
 namespace farm_page_test {
 
@@ -487,5 +491,47 @@ TEST_F(FarmStageViewTest, ADragPansWithinTheBoundsAndStopsWithTheInput) {
 }
 
 }  // namespace
+
+// Sowing every empty land sends one request a seed, each after the reply of the one before, and leaves the stage
+// windows the client keeps for its lands to their own checks: only a single sowing forgets its land's window.
+class FarmPlantAllTest : public testing_support::ScriptedServerTest {
+protected:
+    void SetUp() override {
+        ScriptedServerTest::SetUp();
+        engine::Clock::install(std::make_shared<engine::ManualClock>(kNow * 1000));
+        foundation::TimeControl::setServerTime(kNow);
+        FarmDataSet::InitModel(Json::parse(kTables));
+        PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":100,"level":20}})"));
+        FarmLandStageWindowCache::ByLandIndex.clear();
+    }
+    void TearDown() override {
+        FarmDataSet::ClearPlayerFarmPage();
+        PlayerDataSet::ClearSessionPlayerForAccountSwitch();
+        FarmLandStageWindowCache::ByLandIndex.clear();
+        engine::Clock::install(nullptr);
+        ScriptedServerTest::TearDown();
+    }
+};
+
+TEST_F(FarmPlantAllTest, EachSeedIsSentAfterTheReplyOfTheOneBeforeAndNoWindowIsForgotten) {
+    installKit();
+    installFarm();
+    auto canvas = testing_support::makeUiCanvas();
+    auto* page = engine::Layouts::open<PageWorldmapFarm>("farm/Page-Worldmap_Farm", canvas.get());
+    ASSERT_TRUE(page);
+    page->onCreate();
+    FarmDataSet::ApplyFarmResponse(
+        Json::parse(R"({"seed_list":[{"seed_id":20201,"count":2},{"seed_id":10101,"count":5}],
+          "land_list":[{"land_index":1},{"land_index":2},{"land_index":3}],"player_farm":{"player_id":100,"level":1}})"),
+        false);
+    FarmLandStageWindowCache::SetSynthetic(3, 5, 10101, 1, kNow - 10, kNow + 90, 0, 0);
+    expectErrors();  // the crops' pictures are not packed here
+    page->OnClickPlantAll();
+    settle();
+    ASSERT_EQ(std::count(sent.begin(), sent.end(), "farm/plant"), 2);
+    EXPECT_NE(formOf("farm/plant").find("seed_id=10101"), std::string::npos) << formOf("farm/plant");
+    EXPECT_EQ(FarmLandStageWindowCache::ByLandIndex.count(3), 1u);
+    canvas.reset();
+}
 
 }  // namespace farm_page_test

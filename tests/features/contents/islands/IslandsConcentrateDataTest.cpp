@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/layout/Layouts.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/storage/PreferenceStore.h"
 #include "features/battle/battle/records/CombatUnitInfo.h"
@@ -13,6 +14,7 @@
 #include "features/contents/islands/logic/IslandsLogic.h"
 #include "features/contents/islands/screens/PageIslandConcentrate.h"
 #include "features/contents/islands/screens/PopupIslandConcentrateDetail.h"
+#include "features/contents/islands/screens/SlotIslandConcentrate.h"
 #include "features/heroes/data/HeroDataSet.h"
 #include "features/home/screens/ObjSoul.h"
 #include "features/rewards/RewardsInstall.h"
@@ -543,6 +545,45 @@ TEST_F(IslandsConcentrateDataTest, AStarsConditionNamesTheStageOfItsOwnType) {
     EXPECT_FALSE(popup->_starSlot->_lockMask->activeSelf());
     EXPECT_EQ(popup->_starSlot->_numText->text().find(SlotIslandConcentrate::LockGrayHex), std::string::npos);
     popup->onDeactivate();
+}
+
+// A star slot: its picture by the star's picture number (none for a number outside the pictures, and the last one
+// not kept), its level against the maximum (10 for none), grey while locked, and its link at the maximum.
+TEST_F(IslandsConcentrateDataTest, TheStarSlotShowsThePictureOfItsNumberAndTheLevelAgainstTheMaximum) {
+    installKit();
+    installIslands();
+    engine::Sprites::setResolver(testing_support::anySprite);
+    auto canvas = testing_support::makeUiCanvas();
+    auto* slot = engine::Layouts::open<SlotIslandConcentrate>("islands/Slot-IslandConcentrate", canvas.get());
+    ASSERT_NE(slot, nullptr);
+    auto pictures = slot->_starSprites.all();
+    ASSERT_EQ(pictures.size(), 3u);
+    const struct {
+        int picture, maxLevel, level;
+        bool unlocked;
+        const char* num;
+        bool linkOn;
+    } cases[] = {
+        {2, 5, 5, true, "<b><color=#00FF3C>5/</color></b>5", true},
+        {0, 0, 3, false, "<b><color=#808080>3/</color></b><color=#808080>10</color>", false},
+        {4, 0, 10, true, "<b><color=#00FF3C>10/</color></b>10", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "picture " << c.picture);
+        auto star = engine::makeRef<HeroConcentrateStarModel>();
+        star->star_id = 100011;
+        star->star_resource = c.picture;
+        star->max_level = c.maxLevel;
+        slot->Build(star, c.level, nullptr, c.unlocked);
+        bool shown = c.picture >= 1 && c.picture <= 3;
+        EXPECT_EQ(slot->_starIcon->gameObject().activeSelf(), shown);
+        EXPECT_EQ(slot->_starIcon->sprite(), shown ? pictures[c.picture - 1]->sprite() : nullptr);
+        EXPECT_EQ(slot->_numText->text(), c.num);
+        EXPECT_EQ(slot->_linkOn->activeSelf(), c.linkOn);
+        EXPECT_EQ(slot->_lockMask->activeSelf(), !c.unlocked);
+    }
+    canvas.reset();
+    engine::Sprites::setResolver(nullptr);
 }
 
 }  // namespace

@@ -1028,9 +1028,7 @@ void PopupAbyssInlayRune::onActivate(const ParamRef& param) {
     duck_Attack->setActive(panel && D::GetDuckAbyssBonusPercent(&*panel, foundation::StatType::Atk) > 0);
     duck_Penetration->setActive(panel && D::GetDuckAbyssBonusPercent(&*panel, foundation::StatType::Penetration) > 0);
     MM::sub(MMKey::AbyssRuneListChange, this, &PopupAbyssInlayRune::OnRuneListChange);
-    // Under the cover of the page request the popup shows the layers it holds, not its layout's bare texts.
-    RefreshLayer();
-    RefreshEffectTotals();
+    // The layer and the totals are drawn from the page reply, under the cover of its request.
     auto handle = gameObject().handle();
     auto build = [this, handle] {
         if (!handle.tryGet()) return;

@@ -102,7 +102,12 @@ void SoulDungeonDataSet::ClearPlayerSessionData() {
 }
 
 void SoulDungeonDataSet::initModel(const Json& json) {
-    reset();
+    // New tables forget the player's state, which the next reply brings; the last fight's rewards and its
+    // new-floor mark stay for the result that shows them.
+    _const = engine::makeRef<SoulDungeonConstModel>();
+    _modelDic.clear();
+    _modelList.clear();
+    _player = {};
     auto set = json["soul_dungeon_model_set"];
     if (DungeonsUtil::Present(set["const"])) _const = Bean::makeBean<SoulDungeonConstModel>(set["const"]);
     if (DungeonsUtil::Present(set["model"]))

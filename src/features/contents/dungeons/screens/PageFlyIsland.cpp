@@ -345,7 +345,6 @@ void PageFlyIsland::StartBattle() {
     FlyIslandLogic::start(
         ladder, floor,
         [this, ladder, floor] {
-            setBlockBack(false);
             UIManager::hide(*this);
             UIManager::hide(UI::Type::FlyIsland);
             auto param = CombatFlyIslandState::makeParam(ladder, floor);

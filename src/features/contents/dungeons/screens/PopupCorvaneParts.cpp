@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/effects/ParticleSystem.h"
-#include "engine/layout/Theme.h"
 #include "engine/render/Sprite.h"
 #include "features/contents/dungeons/DungeonsUtil.h"
 #include "features/contents/dungeons/logic/WastelandLogic.h"
@@ -224,10 +223,7 @@ void PopupCorvanePartsUpgrade::BuildState() {
     _typeSetting->active(0);
     _unlockConditionDescText->setText(
         Locale::getValue("CONTENTS.CAPTAIN_LEVEL_LOCKED", ZUtil::commaNotation(_model->unlock_level)));
-    // The condition reads red only while the captain's level falls short of it.
-    bool met = DungeonsUtil::PlayerLevel() >= _model->unlock_level;
-    _unlockConditionDescText->color = engine::Theme::color(met ? "quiet" : "lack");
-    _upgradeBtn->EnableSettingActive(met);
+    _upgradeBtn->EnableSettingActive(DungeonsUtil::PlayerLevel() >= _model->unlock_level);
 }
 
 void PopupCorvanePartsUpgrade::showRank(UIPartsData& block, const CorvanePartsLevelModel& row) {

@@ -1059,11 +1059,8 @@ void PageWorldmapFarm::ExecutePlantAllPlan(std::shared_ptr<std::vector<SeedPlant
         return;
     }
     const auto& entry = (*plan)[index];
-    FarmLogic::Plant(entry.LandIndexes, entry.SeedId, [this, plan, index] {
-        // As after a single sowing: a new crop never counts down on a window the client ran for the land before.
-        for (int land : (*plan)[index].LandIndexes) FarmLandStageWindowCache::ClearLand(land);
-        ExecutePlantAllPlan(plan, index + 1);
-    });
+    // A window kept for a land holds its growth and seed, so a new crop never counts down on the one before.
+    FarmLogic::Plant(entry.LandIndexes, entry.SeedId, [this, plan, index] { ExecutePlantAllPlan(plan, index + 1); });
 }
 
 void PageWorldmapFarm::OnClickGainAll() {

@@ -40,7 +40,7 @@ void SlotIslandConcentrate::Build(const Ref<HeroConcentrateStarModel>& star, int
     if (_starIcon) {
         int p = star->star_resource;
         bool has = p >= 1 && p <= static_cast<int>(_starSprites.size());
-        if (has) _starIcon->setSprite(_starSprites[p - 1].sprite());
+        _starIcon->setSprite(has ? _starSprites[p - 1].sprite() : engine::SpriteRef());
         _starIcon->gameObject().setActive(has);
     }
     if (_linkOn) _linkOn->setActive(_level == max);
