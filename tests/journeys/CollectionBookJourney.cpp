@@ -130,7 +130,7 @@ TEST(CollectionBookJourney, AGradeRewardIsClaimedTheHeroPageBrowsesAndGearLevels
         EXPECT_EQ(hero->_levelPanel->_levelText->plainText(), foundation::Locale::getValue("COMMON.LEVEL", "1"));
         EXPECT_FALSE(hero->isAwaken());
         // The skill's awakened mark follows the toggle alone; the plain look starts without it.
-        auto* awakenMark = hero->_levelPanel->gameObject().find("_skillAwakenMark");
+        auto* awakenMark = hero->_levelPanel->gameObject().findDeep("_skillAwakenMark");
         ASSERT_NE(awakenMark, nullptr);
         EXPECT_FALSE(awakenMark->activeSelf());
         EXPECT_EQ(hero->_levelPanel->_weaponSlot->equipmentData.tier, 1);
