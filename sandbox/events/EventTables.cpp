@@ -309,8 +309,8 @@ json::object holidayTables() {
                                     {"max_buy_count", shopId == 3 ? 1 : 10}});
     json::array model{json::object{{"id", kHolidayId},
                                    {"daily_point", 500},
-                                   {"package_key", "holiday_package_1.png"},
-                                   {"banner_url", "holiday_shop_1.png"},
+                                   {"package_key", "02Resource/UI/loadImg/banner/holiday_package_1.png"},
+                                   {"banner_url", "02Resource/UI/loadImg/banner/holiday_shop_1.png"},
                                    {"is_package", 1}}};
     return json::object{{"holiday_event", json::object{{"model", std::move(model)}, {"shop_model", std::move(shop)}}}};
 }

@@ -129,6 +129,10 @@ TEST(CollectionBookJourney, AGradeRewardIsClaimedTheHeroPageBrowsesAndGearLevels
         }
         EXPECT_EQ(hero->_levelPanel->_levelText->plainText(), foundation::Locale::getValue("COMMON.LEVEL", "1"));
         EXPECT_FALSE(hero->isAwaken());
+        // The skill's awakened mark follows the toggle alone; the plain look starts without it.
+        auto* awakenMark = hero->_levelPanel->gameObject().findDeep("_skillAwakenMark");
+        ASSERT_NE(awakenMark, nullptr);
+        EXPECT_FALSE(awakenMark->activeSelf());
         EXPECT_EQ(hero->_levelPanel->_weaponSlot->equipmentData.tier, 1);
         EXPECT_EQ(hero->_levelPanel->_weaponSlot->equipmentData.rarity, EquipRarity::Advanced);
         // Two quick taps on the figure play one attack; once it ends, the figure idles again.
@@ -144,6 +148,7 @@ TEST(CollectionBookJourney, AGradeRewardIsClaimedTheHeroPageBrowsesAndGearLevels
         ASSERT_TRUE(tapOnScreen(driver, "HeroCollection", "_awakenToggle").ok);
         driver.wait(0.8);
         EXPECT_TRUE(hero->isAwaken());
+        EXPECT_TRUE(awakenMark->activeSelf());
         EXPECT_EQ(hero->_levelPanel->_weaponSlot->equipmentData.tier, 4);
         EXPECT_EQ(hero->_levelPanel->_weaponSlot->equipmentData.rarity, EquipRarity::Legendary);
         for (auto* effect : hero->_levelPanel->_objGradeEffectList.all())

@@ -165,6 +165,7 @@ TEST(EventShopsJourney, TheHolidayShopSellsForPointsAndItsPackageIsMarkedSeen) {
     EXPECT_GT(page->rowCount(), 0);
     EXPECT_NE(textOf(driver, "_pointText").find("/"), std::string::npos) << "today's points against the allowance";
     EXPECT_NE(textOf(driver, "_periodText").find("(UTC + 9)"), std::string::npos);
+    EXPECT_TRUE(page->_slotHolidayEvent->_bannerImg->sprite()) << "the header's banner, as the table names it";
     ASSERT_TRUE(tapOnScreen(driver, "HolidayEventShop", "_buyBtnText").ok);
     ASSERT_TRUE(driver.until("MultiPayItem").ok);
     driver.wait(0.5);
@@ -185,6 +186,9 @@ TEST(EventShopsJourney, TheHolidayShopSellsForPointsAndItsPackageIsMarkedSeen) {
     ASSERT_TRUE(driver.until("HolidayEventPackage").ok);
     driver.wait(0.5);
     EXPECT_EQ(textOf(driver, "_desc1Text"), foundation::Locale::get("INAPP.HOLIDAY_PACK_DESC_1_1"));
+    auto* package = UIManager::get<PopupEventInAppPackage>(UI::Type::HolidayEventPackage);
+    ASSERT_NE(package, nullptr);
+    EXPECT_TRUE(package->_bannerImage->gameObject().activeSelf()) << "the package's banner arrived and shows";
     ASSERT_TRUE(tapOnScreen(driver, "HolidayEventPackage", "_closeBtn").ok);
     driver.wait(1);
     EXPECT_EQ(takeRequestsOf(driver, "holiday_event/view_popup"), 1) << "every close tells the servers";

@@ -283,7 +283,9 @@ TEST_F(EventRankingScreensTest, TheRewardTableOpensOnTheAskedTabWithItsRows) {
     show(PopupSeasonalEventReward::MakeParam(false));
     EXPECT_FALSE(popup->isDaily());
     EXPECT_TRUE(popup->_allToggle->isOn());
-    EXPECT_EQ(popup->tTab_2->text(), "total");
+    // The labels are the popup's own words: the texts laid over the packaged ones do not replace them.
+    EXPECT_EQ(popup->tTab_2->text(), "总排行");
+    EXPECT_EQ(popup->tTab_1->text(), "每日");
     EXPECT_EQ(shown(), (std::vector<std::string>{"EVENT.SEASONAL_RANKING_ALL_REWARD_11:0010",
                                                  "EVENT.SEASONAL_RANKING_ALL_REWARD_12:0000"}));
     popup->_dailyToggle->setOn(true);
@@ -292,7 +294,7 @@ TEST_F(EventRankingScreensTest, TheRewardTableOpensOnTheAskedTabWithItsRows) {
     PopupSeasonalEventReward::currentDailyState = false;
     show(PopupSeasonalEventReward::MakeParamAbyssSeason());
     EXPECT_TRUE(popup->_allToggle->isOn());
-    EXPECT_EQ(popup->tTab_2->text(), "season");
+    EXPECT_EQ(popup->tTab_2->text(), "赛季");
     EXPECT_EQ(shown(), (std::vector<std::string>{"#1:1000", "#2-3:1000"}));
     popup->_dailyToggle->setOn(true);
     EXPECT_TRUE(popup->isDaily());

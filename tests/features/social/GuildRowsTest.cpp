@@ -14,13 +14,17 @@
 #include "features/social/guild/GuildInstall.h"
 #include "features/social/guild/data/GuildDataSet.h"
 #include "features/social/guild/logic/GuildLogic.h"
+#include "features/social/guild/screens/GuildEmblemScreens.h"
+#include "features/social/guild/screens/GuildEntryScreens.h"
 #include "features/social/guild/screens/GuildPanels.h"
 #include "features/social/guild/screens/GuildResearchScreens.h"
 #include "features/social/guild/screens/PageGuildMain.h"
 #include "features/social/guild_boss/data/GuildBossDataSet.h"
 #include "foundation/core/Bean.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/core/TimeControl.h"
+#include "foundation/ui/UIManager.h"
 
 namespace guild_rows_test {
 
@@ -28,6 +32,11 @@ using namespace features;
 using engine::Json;
 
 namespace {
+
+/// Runs the screen manager's routines for a page that is opened here.
+class GuildRowsRunner : public engine::Component {
+    COMPONENT(GuildRowsRunner)
+};
 
 class GuildRowsTest : public testing_support::ScriptedGuildServerTest {
 protected:
@@ -180,6 +189,48 @@ TEST_F(GuildRowsTest, ARequestRowShowsTheApplicantAndItsAnswersNameTheRequest) {
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_NE(forms[2].find("request_id=44"), std::string::npos) << forms[2];
     EXPECT_EQ(text(obj, GuildRequestListSlot::NAME_PATH), "Oren");
+}
+
+// The creation page's way back from the emblem step keeps what was typed and sets the join setting to instant again;
+// the emblem chooser, activated once the name passed, stays so until the page closes.
+TEST_F(GuildRowsTest, GoingBackFromTheEmblemStepKeepsTheTextsAndResetsTheJoinSetting) {
+    auto* page = engine::Layouts::open<PageGuildCreate>("Guild/Page-Guild_Create", ui.get());
+    ASSERT_TRUE(page);
+    // The emblem's frames are drawn from stand-in pictures.
+    engine::Sprites::setResolver(testing_support::anySprite);
+    UIManager::init(ui->addComponent<GuildRowsRunner>());
+    page->onCreate();
+    page->onActivate(nullptr);
+    auto& info = *page->_slotGuildInfo;
+    info._guildNameInput->setText("Lanterns");
+    info._guildDescInput->setText("We keep the lamps lit");
+    info._applyTypeToggle->setOn(true);
+    ASSERT_EQ(info.Accept, Guild::GuildAccept::Apply);
+    replies["guild/check_valid"] = {200, "{}"};
+    page->_nextBtn->onClick();
+    settle();
+    ASSERT_EQ(count("guild/check_valid"), 1);
+    EXPECT_EQ(fields["is_accept"], "Apply");
+    ASSERT_TRUE(page->_emblmeObj->activeSelf());
+
+    page->_prevBtn->onClick();
+    settle();
+    EXPECT_EQ(info.GetNameInputValue(), "Lanterns");
+    EXPECT_EQ(info.GetDescInputValue(), "We keep the lamps lit");
+    EXPECT_EQ(info.Accept, Guild::GuildAccept::Instant);
+    EXPECT_TRUE(info._instantTypeToggle->isOn());
+    EXPECT_TRUE(page->_infoObj->activeSelf());
+    EXPECT_TRUE(page->_nextBtn->gameObject().activeSelf());
+    EXPECT_FALSE(page->_emblmeObj->activeSelf());
+    EXPECT_FALSE(page->_createBtn->gameObject().activeSelf());
+    foundation::MM::pub(foundation::MMKey::GuildClickEmblemSlot, foundation::MM::Args{2, 1});
+    EXPECT_EQ(page->_slotGuildEmblem->currentFrameId, 2) << "the chooser follows its entries until the page closes";
+    page->onDeactivate();
+    foundation::MM::pub(foundation::MMKey::GuildClickEmblemSlot, foundation::MM::Args{3, 0});
+    EXPECT_EQ(page->_slotGuildEmblem->currentFrameId, 2);
+    settle();
+    UIManager::reset();
+    engine::Sprites::setResolver(nullptr);
 }
 
 // The manage popup heads itself with the managed member's row as a picture: the row is not a list row there, so

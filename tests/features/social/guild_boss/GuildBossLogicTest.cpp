@@ -101,6 +101,40 @@ TEST_F(GuildBossLogicTest, ARefusedPageStillLetsTheCallerLeave) {
     EXPECT_EQ(left, 1) << "a fight that waits on the page must not be stuck in the ended battle";
 }
 
+// The page and its refresh store their members each in its own order: a member that cannot be read ends the reply
+// there, so what was stored before it is held and what comes after it is not.
+TEST_F(GuildBossLogicTest, ThePageAndItsRefreshStoreTheirMembersInTheirOrder) {
+    struct Case {
+        const char* path;
+        const char* unreadable;  // the member that cannot be read
+        bool playerHeld;         // the player's tickets, stored after the season
+        int ranking;             // the guild's rank, "3" in every reply
+    };
+    const Case cases[] = {
+        {"guild_boss/page", R"("guild_boss":{"current_grade":"x"})", true, 0},
+        {"guild_boss/page", R"("season_history":[1])", true, 0},
+        {"guild_boss/refresh", R"("guild_boss":{"current_grade":"x"})", true, 0},
+        {"guild_boss/refresh", R"("guild_boss_party_view":[1])", true, 3},
+    };
+    expectErrors();  // each unreadable member is logged
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.unreadable);
+        GuildBossDataSet::clear();
+        replies[c.path] = {200,
+                           std::string(R"({"guild_boss_season":{"id":4},"player_guild_boss":{"battle_count":2},)") +
+                               R"("ranking":"3",)" + c.unreadable + "}"};
+        if (std::string(c.path) == "guild_boss/page")
+            GuildBossLogic::Page(nullptr);
+        else
+            GuildBossLogic::Refresh(nullptr);
+        frames(10);
+        EXPECT_TRUE(GuildBossDataSet::GetGuildBossSeason());
+        EXPECT_EQ(static_cast<bool>(GuildBossDataSet::GetPlayerGuildBoss()), c.playerHeld);
+        EXPECT_EQ(GuildBossDataSet::MyGuildRanking, c.ranking);
+        foundation::LoadingManager::endLoading(foundation::LoadingType::Server);
+    }
+}
+
 TEST_F(GuildBossLogicTest, TheMembersListRefillsANewDayAndResetsAnotherSeason) {
     GuildBossDataSet::SetGuildBossSeason(Json::parse(R"({"id":7,"state":"running"})"));
     replies["guild_boss/get_member_guild_boss"] = {200, R"({"player_guild_boss":[

@@ -34,17 +34,17 @@ constexpr int64_t kUtcPlusNine = 9 * 3600;
 
 engine::Color colourOf(HolidayEventDataSet::Colour c) { return engine::Color(c.r, c.g, c.b, c.a); }
 
-/// Loads a banner into an image; a late picture for an image that moved on to another banner is dropped.
+/// Loads a banner into an image; a late picture for an image that moved on to another banner is dropped. The table
+/// names the picture as the loader takes it: a web link or a package address.
 void loadBanner(engine::Image& image, const std::string& url, std::function<bool()> stillWanted, bool showOnArrival) {
     if (url.empty()) return;
     auto target = image.handle<engine::Image>();
-    WebBannerManager::ImageLoad(std::string(WebBannerManager::BANNER_IMG_URL) + url,
-                                [target, stillWanted, showOnArrival](engine::SpriteRef sprite) {
-                                    auto* img = target.tryGet();
-                                    if (!img || !sprite || !stillWanted()) return;
-                                    img->setSprite(sprite);
-                                    if (showOnArrival) img->gameObject().setActive(true);
-                                });
+    WebBannerManager::ImageLoad(url, [target, stillWanted, showOnArrival](engine::SpriteRef sprite) {
+        auto* img = target.tryGet();
+        if (!img || !sprite || !stillWanted()) return;
+        img->setSprite(sprite);
+        if (showOnArrival) img->gameObject().setActive(true);
+    });
 }
 
 }  // namespace

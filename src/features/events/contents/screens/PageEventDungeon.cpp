@@ -20,7 +20,6 @@
 #include "features/player/data/ContentsDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/stage/data/StageTables.h"
-#include "features/stage/screens/UIStageMain.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/story/logic/CutsceneLogic.h"
 #include "foundation/assets/ResourceManager.h"
@@ -81,7 +80,6 @@ void ObjWorldmapEventDungeon::OnActivate() {
 
 void ObjWorldmapEventDungeon::BuildInfo() {
     gameObject().setActive(EventDataSet::IsEventView(GameEventType::DungeonEvent));
-    _reddotObj->setActive(false);
     if (ContentsDataSet::IsContentsUnlock(ContentsType::EventDungeon)) {
         _typeSetting->active(1);
         return;
@@ -191,8 +189,6 @@ void PageEventDungeon::onActivate(const ParamRef& param) {
     PageWorldmapContents::onActivate(param);
     auto state = dungeonState();
     _currentFloor = state ? state->getCurrentFloor() : 1;
-    // The event's own popup opens from here once the game has it.
-    _eventBtn->gameObject().setActive(UIStageMain::CanOpen(UI::Type::DungeonEvent));
     BuildInfo();
     Build();
     subscribe(true);
@@ -251,6 +247,8 @@ void PageEventDungeon::Build() {
 }
 
 void PageEventDungeon::BuildTicket() {
+    // The page is made once and kept: bound only at its creation, the counter would go on showing the ticket of the
+    // dungeon that ran then after the event has moved on to another dungeon.
     _ticketUIObjEnum->OnCreate(RT::DungeonEventTicket, dungeonId(), false);
     _ticketUIObjEnum->BuildValue(BBNumber(tickets()));
 }

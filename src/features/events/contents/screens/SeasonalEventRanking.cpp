@@ -234,11 +234,12 @@ void PopupSeasonalEventReward::onActivate(const ParamRef& param) {
             _dailyToggle->setOn(false);
             _allToggle->setOn(true);
         }
-        tTab_2->setText(Locale::get("赛季"));
+        tTab_2->setText("赛季");
     } else {
-        tTab_2->setText(Locale::get("总排行"));
+        tTab_2->setText("总排行");
     }
-    tTab_1->setText(Locale::get("每日"));
+    // The tabs' labels are written here and stay as they are in every language.
+    tTab_1->setText("每日");
 }
 
 void PopupSeasonalEventReward::AfterActivate() {

@@ -95,7 +95,6 @@ void PanelHeroCollection::BuildLevelInfo() {
 void PanelHeroCollection::BuildSkill() {
     auto model = _pageHeroCollection->heroModel();
     showSprite(*_skillIconImage, SkillDataSet::GetCombatSkillIcon(model->combat_skill_id).name);
-    _skillType->active(isAwaken() ? 1 : 0);
 }
 
 void PanelHeroCollection::BuildGradeEffect() {
@@ -267,7 +266,6 @@ void PageHeroCollection::BuildSD() {
 void PageHeroCollection::AfterMainSDLoading() {
     _isPlayingSDAnim = false;
     _mainSDLoadingObj->setActive(false);
-    _mainSD->gameObject().setActive(true);
     _mainSDLoadingFinishTween->rewind();
     _mainSDLoadingFinishTween->restart();
     // The figure's box is its skeleton's, not the layout's place for it.

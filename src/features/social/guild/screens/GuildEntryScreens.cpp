@@ -305,17 +305,16 @@ void PageGuildCreate::BuildInfo() {
     _prevBtn->gameObject().setActive(false);
     _createBtn->gameObject().setActive(false);
     _emblmeObj->setActive(false);
-    _slotGuildEmblem->OnDeactivate();
 }
 
 void PageGuildCreate::BuildEmblem() {
+    _slotGuildEmblem->OnActivate(1, 1);
     _prevBtn->gameObject().setActive(true);
     _createBtn->gameObject().setActive(true);
     _emblmeObj->setActive(true);
     _exitBtn->gameObject().setActive(false);
     _nextBtn->gameObject().setActive(false);
     _infoObj->setActive(false);
-    _slotGuildEmblem->OnActivate(1, 1);
 }
 
 void PageGuildCreate::OnClickNext() {

@@ -57,15 +57,15 @@ void storeReport(const Json& r) {
     GuildBossDataSet::SetBattleRewardList(ResultItemUtil::setResultItemList(r));
 }
 
-/// What the page and its refresh carry: the season, the fight state, the members who joined with their line-ups,
-/// the guild's rank and the guild.
-void storePage(const Json& r) {
+/// What the page and its refresh both open with: the season, the player's tickets, the boss, its monster, the player's
+/// battle info and the members who joined.
+void storePageState(const Json& r) {
     GuildBossDataSet::SetGuildBossSeason(key(r, GuildBossSeason::KEY));
-    storeFightState(r);
+    GuildBossDataSet::SetPlayerGuildBoss(key(r, PlayerGuildBoss::KEY));
+    GuildBossDataSet::SetGuildBoss(key(r, GuildBoss::KEY));
+    GuildBossDataSet::SetGuildBossMonster(key(r, GuildBossMonster::KEY));
+    GuildBossDataSet::SetPlayerGuildBossBattleInfo(key(r, PlayerGuildBossBattleInfo::KEY));
     GuildBossDataSet::SetJoinMemberBattleInfo(key(r, PlayerGuildBossBattleInfo::KEY_JOIN));
-    GuildBossDataSet::SetGuildBossPartyView(key(r, GuildBossPartyView::KEY));
-    GuildBossDataSet::SetMyGuildRanking(key(r, "ranking"));
-    GuildDataSet::initGuild(r);
 }
 
 std::string joinIds(const std::vector<int>& ids) {
@@ -208,9 +208,12 @@ void GuildBossLogic::Page(Action cb, Action failed) {
 
 void GuildBossLogic::AfterPage(Response& res) {
     const Json& r = res.json;
-    storePage(r);
+    storePageState(r);
+    GuildBossDataSet::SetGuildBossPartyView(key(r, GuildBossPartyView::KEY));
     GuildBossDataSet::SetGuildBossSnapshot(key(r, "prev_season_snapshot"));
     GuildBossDataSet::SetGuildBossSeasonHistory(key(r, "season_history"));
+    GuildBossDataSet::SetMyGuildRanking(key(r, "ranking"));
+    GuildDataSet::initGuild(r);
     if (_pageCb) _pageCb();
     ServerOverlay::hide();
 }
@@ -221,7 +224,11 @@ void GuildBossLogic::Refresh(Action cb) {
 }
 
 void GuildBossLogic::AfterRefresh(Response& res) {
-    storePage(res.json);
+    const Json& r = res.json;
+    storePageState(r);
+    GuildBossDataSet::SetMyGuildRanking(key(r, "ranking"));
+    GuildDataSet::initGuild(r);
+    GuildBossDataSet::SetGuildBossPartyView(key(r, GuildBossPartyView::KEY));
     if (_refreshCb) _refreshCb();
     ServerOverlay::hide();
 }

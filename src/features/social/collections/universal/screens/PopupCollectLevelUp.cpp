@@ -234,6 +234,7 @@ engine::Routine PopupCollectLevelUpResult::PlayStarPromoteSequence() {
     PromoteStar->setActive(false);
     co_await engine::nextFrame();
     tSlotCollectBookReward->SetStarDisplay(_newStar);
+    _starPromoteCoroutine = {};
 }
 
 void PopupCollectLevelUpResult::OnClickOk() {
