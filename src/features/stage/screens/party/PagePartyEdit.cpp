@@ -211,7 +211,8 @@ private:
 /// heroes are listed first, barred, and the save goes through the guild boss's own request.
 class PagePartyEditGuildBossState : public PagePartyEditBaseState {
 public:
-    explicit PagePartyEditGuildBossState(PagePartyEdit& p) : PagePartyEditBaseState(p, PartyType::GuildBoss) {}
+    explicit PagePartyEditGuildBossState(PagePartyEdit& p, PartyType type = PartyType::GuildBoss)
+        : PagePartyEditBaseState(p, type) {}
     void InitHeroList() override {
         std::vector<engine::Ref<Hero>> fought, free;
         for (auto& h : features::HeroListManager::HaveHeroList())
@@ -345,9 +346,9 @@ public:
 /// The guild cash boss's party: the same rule with the cash boss's own heroes that fought, saved by its request.
 class PagePartyEditGuildCashBossState : public PagePartyEditGuildBossState {
 public:
-    explicit PagePartyEditGuildCashBossState(PagePartyEdit& p) : PagePartyEditGuildBossState(p) {
-        partyType = PartyType::GuildCashBoss;
-    }
+    // Registered under its own party type, which the machine takes from the state.
+    explicit PagePartyEditGuildCashBossState(PagePartyEdit& p)
+        : PagePartyEditGuildBossState(p, PartyType::GuildCashBoss) {}
     bool CanSet(int heroId) override {
         auto mine = features::GuildCashBossDataSet::GetPlayerGuildCashBoss();
         return !mine || std::find(mine->battleHeroList.begin(), mine->battleHeroList.end(), heroId) ==
