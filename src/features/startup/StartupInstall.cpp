@@ -59,9 +59,13 @@ void buildStart(engine::Scene&) {
 }
 
 void buildTitle(engine::Scene&) {
+    // The title's layout comes out asleep: the title is made (it hides its popups then) once its references are set.
     auto* root = sceneRoot<TitleMainAmbrisk>("startup/TitleScene", "TitleMain");
     auto* title = root->getComponent<TitleMainAmbrisk>();
-    if (!title) return;
+    if (!title) {
+        root->setActive(true);
+        return;
+    }
     title->titlePopup = root->getComponentInChildren<PopupTestTitle>(true);
     title->banPopup = root->getComponentInChildren<PopupBanUser>(true);
     title->maintenancePopup = root->getComponentInChildren<PopupMaintenance>(true);
@@ -72,6 +76,7 @@ void buildTitle(engine::Scene&) {
     title->_openingManager = root->getComponentInChildren<OpeningManagerAmbrisk>(true);
     if (title->_openingManager && title->_popupAmbriskAgree)
         title->_openingManager->_uiCanvas = &title->_popupAmbriskAgree->gameObject();
+    root->setActive(true);
 }
 
 void buildUI(engine::Scene&) {

@@ -62,6 +62,8 @@ constexpr const char* kTitleShip = "corvane/skeleton/corvane_1_SkeletonData.asse
 
 void TitleMain::awake() {
     instance = this;
+    if (titlePopup) titlePopup->hide();
+    if (banPopup) banPopup->gameObject().setActive(false);
     toastManager = {};
     if (toastTransform)
         if (auto* toasts = toastTransform->getComponent<ToastManager>()) {
@@ -70,11 +72,6 @@ void TitleMain::awake() {
         }
     StartFlowLogin::hooks().showUserBanPopup = &TitleMain::showUserBanPopup;
     StartFlowLogin::hooks().showAmbriskLoginFailedPopup = &TitleMain::showAmbriskLoginFailedPopup;
-}
-
-void TitleMain::start() {
-    if (titlePopup) titlePopup->hide();
-    if (banPopup) banPopup->gameObject().setActive(false);
 }
 
 void TitleMain::onDestroy() {
@@ -327,7 +324,6 @@ void TitleMainAmbrisk::awake() {
 }
 
 void TitleMainAmbrisk::start() {
-    TitleMain::start();
     ShowShip();
     // The opening plays over the title once per device.
     if (_openingManager) _openingManager->startRoutine(_openingManager->Show());

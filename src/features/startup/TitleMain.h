@@ -64,7 +64,6 @@ public:
 
 protected:
     void awake() override;
-    void start() override;
     void onDestroy() override;
     engine::RoutineHandle _startCoroutine;
 

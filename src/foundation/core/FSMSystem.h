@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Dict.h"
 #include "engine/core/Enum.h"
@@ -31,15 +32,19 @@ inline void logBegin(const std::string& state, const FSMParam* param, bool debug
 }
 
 /// One state of a machine: registered under an enumeration value, begun with a parameter map, updated each frame
-/// while current, ended when the machine leaves it.
-class FSMState {
+/// while current, ended when the machine leaves it. `Param` is the form the map is handed in: the battle's states
+/// take the map itself, a screen's states the parameters the screen was opened with.
+template <class Param>
+class FSMStateOf {
 public:
-    virtual ~FSMState() = default;
-    virtual void OnBegin(const FSMParam* param) {}
+    using BeginParam = Param;
+    virtual ~FSMStateOf() = default;
+    virtual void OnBegin(Param param) {}
     virtual void OnUpdate() {}
     virtual void OnEnd() {}
     int state = 0;
 };
+using FSMState = FSMStateOf<const FSMParam*>;
 
 /// A finite-state machine over the values of TEnum. Changing the state ends the old one before the new one begins;
 /// a hook that changes the state again does so at once, inside the hook.
@@ -63,7 +68,15 @@ public:
         return it->second;
     }
 
-    void ChangeState(TEnum stateEnum, const FSMParam* param = nullptr) {
+    using Param = typename T::BeginParam;
+
+    /// Whether a state is registered under the value; writes nothing.
+    bool HasState(TEnum tEnum) const { return _stateDic.count(static_cast<int>(tEnum)) != 0; }
+
+    /// The change without parameters.
+    void ChangeState(TEnum stateEnum) { ChangeState(stateEnum, std::remove_cvref_t<Param>{}); }
+
+    void ChangeState(TEnum stateEnum, Param param) {
         if (currentState && currentState->state == static_cast<int>(stateEnum)) {
             Log::i("This state equals current state." + engine::enumName(stateEnum));
             return;

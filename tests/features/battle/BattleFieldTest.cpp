@@ -152,6 +152,23 @@ TEST_F(BattleFieldTest, TheSkysSpeedUpStepsAtOnceAndThenEveryFrameForASecond) {
     EXPECT_NEAR(sky.m_curFlowSpd, 20, 0.34) << "a second's steps and no more";
 }
 
+// The session's opening sets the two groups up afresh before it reads the saved stage: whatever a battle left in
+// them, the crew is group 1 on the left and the foes are monsters, group 2 on the right.
+TEST_F(BattleFieldTest, TheOpeningSetsTheTwoGroupsUpAfresh) {
+    expectErrors();  // no stage tables here: the saved stage has no row
+    CombatMain main;
+    main.m_enemyGroup.groupType = GroupType::enemy_player;
+    main.m_enemyGroup.group_id = 7;
+    main.m_playerGroup.groupSide = GroupSide::right;
+    main.m_playerGroup.SetOppoGroup(nullptr);
+    auto opening = engine::Routines::start(nullptr, main.OpeningRoutine());
+    EXPECT_EQ(main.m_enemyGroup.groupType, GroupType::enemy_monster);
+    EXPECT_EQ(main.m_enemyGroup.group_id, 2);
+    EXPECT_EQ(main.m_playerGroup.groupSide, GroupSide::left);
+    EXPECT_EQ(main.m_playerGroup.oppoGroup, &main.m_enemyGroup);
+    opening.stop();
+}
+
 TEST_F(BattleFieldTest, UnitLayersRideTheFieldAndSurviveItsReplacementAndRemoval) {
     load("corvane/corvane_1.prefab");
     ASSERT_TRUE(manager->combatFieldObj);

@@ -142,6 +142,10 @@ TEST_F(BattleMoversTest, ASkeletalEffectPlaysOnceMirroredWithoutResizingAndGoesB
     EXPECT_FLOAT_EQ(fx->gameObject().localScale().x, 2);
     EXPECT_LT(fx->m_skelAnim->skeletonScale.x, 0);
     EXPECT_FLOAT_EQ(std::abs(fx->m_skelAnim->skeletonScale.x), 1);
+    // The skeleton's horizontal scale becomes the direction itself, whatever it was before.
+    fx->m_skelAnim->skeletonScale = {3, 1};
+    fx->SetScale(2, 1, 0);
+    EXPECT_FLOAT_EQ(fx->m_skelAnim->skeletonScale.x, 1);
     EXPECT_EQ(SpineEffectObject::PlayingCount(), 1u);
     double now = 0;
     BattleViewClock::timeHook = [&now] { return static_cast<float>(now); };

@@ -610,20 +610,33 @@ TEST_F(RewardSlotsTest, EveryKindOfBoxListsOnTheOneListInItsOwnRows) {
 }
 
 // The popup's state machine has no state until the popup first opens: a first opening of a box kind without a state
-// leaves the screen as laid out (the filter widget shown), and only a close puts the popup in its init state.
+// leaves the screen as laid out (the filter widget shown) and the shared machine notes the missing state; only a close
+// puts the popup in its init state, and a close in that state begins nothing again and says so.
 TEST_F(RewardSlotsTest, TheChooseOnePopupHasNoStateUntilItsFirstOpening) {
     app::installFeatures();
     auto* popup = engine::Layouts::open<PopupResultItemSelect>("rewards/Popup-ResultItem_Select", ui.get());
     ASSERT_TRUE(popup);
     popup->onCreate();
     EXPECT_EQ(popup->CurrentState(), nullptr);
+    std::vector<std::string> lines;
+    auto saved = foundation::Log::level();
+    foundation::Log::setLevel(foundation::Log::Level::TRACE);
+    int id = engine::Log::listen([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+    auto logged = [&](const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
+    };
     popup->onActivate(PopupResultItemSelect::MakeParam(T::PickFamiliar, 1, nullptr));
     EXPECT_EQ(popup->CurrentState(), nullptr);
+    EXPECT_TRUE(logged("This state is null. State is PickFamiliar"));
     EXPECT_TRUE(popup->_uiFilter->gameObject().activeSelf());
     popup->onDeactivate();
     ASSERT_TRUE(popup->CurrentState());
     EXPECT_EQ(popup->CurrentState()->rewardType, T::None);
     EXPECT_FALSE(popup->_uiFilter->gameObject().activeSelf());
+    popup->onDeactivate();
+    EXPECT_TRUE(logged("This state equals current state.None"));
+    engine::Log::unlisten(id);
+    foundation::Log::setLevel(saved);
 }
 
 // The choose-one popup takes from its parameters only what the box kind reads: a condition rune box lists its own

@@ -368,6 +368,26 @@ TEST_F(StartupRulesTest, TheTitleShowsItsToastsInItsOwnArea) {
     frames(1);
 }
 
+// The title hides its popups as it is made, not in its first frame: a popup opened before that frame stays open.
+TEST_F(StartupRulesTest, TheTitleHidesItsPopupsAsItIsMade) {
+    auto holder = engine::GameObject::create("Holder");
+    holder->setActive(false);
+    auto title = engine::GameObject::create("Title", holder.get());
+    auto& main = title->addComponent<startup::TitleMain>();
+    auto& popup = engine::GameObject::create("TitlePopup", title.get())->addComponent<PopupTestTitle>();
+    auto& ban = engine::GameObject::create("BanPopup", title.get())->addComponent<PopupBanUser>();
+    main.titlePopup = &popup;
+    main.banPopup = &ban;
+    holder->setActive(true);
+    EXPECT_FALSE(popup.gameObject().activeSelf()) << "hidden as the title is made";
+    EXPECT_FALSE(ban.gameObject().activeSelf());
+    popup.gameObject().setActive(true);
+    frames(1);
+    EXPECT_TRUE(popup.gameObject().activeSelf()) << "a popup opened before the first frame stays open";
+    title->destroy();
+    frames(1);
+}
+
 TEST_F(StartupRulesTest, ChannelVolumesAreClampedAndStoredUnderTheirKeys) {
     std::map<std::string, float> mixer;
     auto root = engine::GameObject::create("Game");

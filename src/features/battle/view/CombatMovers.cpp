@@ -301,9 +301,8 @@ void SpineEffectObject::PlayEffect(const std::string& resKey, const std::string&
 
 void SpineEffectObject::SetScale(float scale, int direction, int) {
     gameObject().setLocalScale({scale, scale, scale});
-    if (auto* skel = m_skelAnim.tryGet())
-        skel->skeletonScale = {direction < 0 ? -std::abs(skel->skeletonScale.x) : std::abs(skel->skeletonScale.x),
-                               skel->skeletonScale.y};
+    // The object's scale sizes the effect; the skeleton's own horizontal scale is the direction alone.
+    if (auto* skel = m_skelAnim.tryGet()) skel->skeletonScale = {static_cast<float>(direction), skel->skeletonScale.y};
 }
 
 void SpineEffectObject::update() {

@@ -78,8 +78,8 @@ void PopupHeroInfoPromoteResult::onActivate(const ParamRef& param) {
     HeroManager::setHeroSkeletonGraphic(*_heroSD, _hero->hero_id, "idle_armed", 1, false,
                                         [sd] { HeroManager::playHeroSkeletonGraphicAnim(*sd, "promote", false); });
     _heroNameText->setText(HeroDataSet::GetName(_hero->hero_id));
-    _attackSlot->buildStatStr(StatType::Atk, _unitInfo->GetBaseStat(StatType::Atk).toDmgString(0, 2));
-    _hpSlot->buildStatStr(StatType::MaxHp, _unitInfo->GetBaseStat(StatType::MaxHp).toDmgString(0, 2));
+    _attackSlot->buildStat(StatType::Atk, _unitInfo->GetBaseStat(StatType::Atk));
+    _hpSlot->buildStat(StatType::MaxHp, _unitInfo->GetBaseStat(StatType::MaxHp));
     auto model = _hero->heroModel();
     auto effect = model ? model->GetGradeEffectModel(_hero->grade) : nullptr;
     if (!effect) {
@@ -154,8 +154,8 @@ void PopupHeroInfoAwakenResult::onActivate(const ParamRef& param) {
     _carryingEffectNameText->setText(effect ? CarryingEffectDataSet::GetCarryingEffectName(effect) : "");
     _carryingEffectDescText->setText(effect ? CarryingEffectDataSet::GetCarryingEffectDescByAwake(effect, _hero->awake)
                                             : "");
-    _attackSlot->buildStatStr(StatType::Atk, _unitInfo->GetBaseStat(StatType::Atk).toDmgString(0, 2));
-    _hpSlot->buildStatStr(StatType::MaxHp, _unitInfo->GetBaseStat(StatType::MaxHp).toDmgString(0, 2));
+    _attackSlot->buildStat(StatType::Atk, _unitInfo->GetBaseStat(StatType::Atk));
+    _hpSlot->buildStat(StatType::MaxHp, _unitInfo->GetBaseStat(StatType::MaxHp));
     // Only the first awakening unlocks the awakened skill.
     bool first = _hero->awake == 1;
     _skillObj->setActive(first);

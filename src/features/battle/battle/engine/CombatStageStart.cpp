@@ -108,6 +108,8 @@ void CombatMain::InitStage() {
 engine::Routine CombatMain::OpeningRoutine() {
     startup::StartMain::SetLoadingText(Locale::get("SYSTEM.LOADING_MESSAGE_5", "Lifting the main anchor..."));
     startup::StartMain::StartCamDisable();
+    // The root set its groups up when it was made; the session sets them up again, whatever came before it.
+    InitStage();
     int idx = m_curStageIdx();
     auto data = StageDataSet::GetStageData(idx);
     // A session never opens on an elite or boss stage: it starts on the one before.
@@ -265,14 +267,18 @@ void CombatMain::ProcReturnBase() {
     StageMonsterInfo::SetTargetUnit(nullptr);
     m_enemyGroup.ResetCombatGroup();
     m_enemyGroup.UpdateCombatGroup({}, true);
-    foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/effect_return.wav");
     auto* field = m_combatField ? m_combatField->combatFieldObj.tryGet() : nullptr;
     auto* animator = field ? field->gameObject().getComponent<engine::Animator>() : nullptr;
+    auto returnSound = [] {
+        foundation::SoundManager::playFxSound(foundation::SoundType::Battle, "sound/fx/effect_return.wav");
+    };
     // The crew's layer stands in the ship's anchor, so the crew flies home with the ship.
     if (animator && animator->hasParameter("return_base")) {
         animator->setTrigger("return_base");
+        returnSound();
         return;
     }
+    returnSound();
     // A ship without the return clip still goes home: its steps run one after the other.
     Log::w("[CombatMain] the ship has no return clip; the return runs without its flight");
     if (field) {

@@ -441,18 +441,18 @@ void PopupResultItemSelect::onCreate() {
     _awakenFilterNotFullBtn->onClick.add(*this, [this] { OnSelectAwakenFilter(AwakenFilterType::NotFullAwaken); });
     _awakenFilterFullBtn->onClick.add(*this, [this] { OnSelectAwakenFilter(AwakenFilterType::FullAwaken); });
     _filter.Init();
-    _initState = std::make_unique<InitState>(*this);
-    _states.set(T::PickHero, std::make_unique<PopupItemSelectHeroState>(*this, T::PickHero));
-    _states.set(T::PickHeroCondition, std::make_unique<PopupItemSelectHeroConditionState>(*this));
-    _states.set(T::PickEquipment, std::make_unique<PopupItemSelectEquipState>(*this, T::PickEquipment));
-    _states.set(T::PickEquipmentCondition, std::make_unique<PopupItemSelectEquipConditionState>(*this));
-    _states.set(T::PickSoul, std::make_unique<PopupItemSelectSoulState>(*this, T::PickSoul));
-    _states.set(T::PickSoulCondition, std::make_unique<PopupItemSelectSoulConditionState>(*this));
-    _states.set(T::PickCaptainSkinColorStone, std::make_unique<PopupItemSelectCaptainSkinColorStoneState>(*this));
-    _states.set(T::PickFamiliarSoul, std::make_unique<PopupItemSelectFamiliarSoulState>(*this));
-    _states.set(T::PickRune, std::make_unique<PopupItemSelectRuneState>(*this, T::PickRune));
-    _states.set(T::PickRuneCondition, std::make_unique<PopupItemSelectRuneConditionState>(*this));
-    _states.set(T::PickCommon, std::make_unique<PopupItemSelectCommonState>(*this));
+    _fsmSystem.AddState(std::make_shared<InitState>(*this));
+    _fsmSystem.AddState(std::make_shared<PopupItemSelectHeroState>(*this, T::PickHero));
+    _fsmSystem.AddState(std::make_shared<PopupItemSelectHeroConditionState>(*this));
+    _fsmSystem.AddState(std::make_shared<PopupItemSelectEquipState>(*this, T::PickEquipment));
+    _fsmSystem.AddState(std::make_shared<PopupItemSelectEquipConditionState>(*this));
+    _fsmSystem.AddState(std::make_shared<PopupItemSelectSoulState>(*this, T::PickSoul));
+    _fsmSystem.AddState(std::make_shared<PopupItemSelectSoulConditionState>(*this));
+    _fsmSystem.AddState(std::make_shared<PopupItemSelectCaptainSkinColorStoneState>(*this));
+    _fsmSystem.AddState(std::make_shared<PopupItemSelectFamiliarSoulState>(*this));
+    _fsmSystem.AddState(std::make_shared<PopupItemSelectRuneState>(*this, T::PickRune));
+    _fsmSystem.AddState(std::make_shared<PopupItemSelectRuneConditionState>(*this));
+    _fsmSystem.AddState(std::make_shared<PopupItemSelectCommonState>(*this));
     // Each list state's rows on the one list: the entry template they are made from, cells a row and the gap
     // between them; each state keeps ten rows of its own made from that template.
     struct RowLook {
@@ -476,11 +476,11 @@ void PopupResultItemSelect::onCreate() {
         {T::PickCommon, common},
     };
     for (auto& [type, look] : stateRows)
-        if (auto* state = _states.find(type)) {
-            (*state)->slots.Init(*_scroll, *look.rowTemplate, 10);
-            (*state)->rowTemplate = &look.rowTemplate->gameObject();
-            (*state)->columns = look.columns;
-            (*state)->spacing = look.spacing;
+        if (auto state = _fsmSystem.GetState(type)) {
+            state->slots.Init(*_scroll, *look.rowTemplate, 10);
+            state->rowTemplate = &look.rowTemplate->gameObject();
+            state->columns = look.columns;
+            state->spacing = look.spacing;
         }
     _scroll->onFill = [this](engine::GameObject& row, int i) {
         if (i >= static_cast<int>(_entries.size())) return;
@@ -495,21 +495,9 @@ void PopupResultItemSelect::onCreate() {
     // No state is current until the first opening changes to its box's state; a close returns to the init state.
 }
 
-void PopupResultItemSelect::changeTo(PopupItemSelectState* next, const ParamRef& param) {
-    if (!next || next == _current) return;
-    if (_current) _current->OnEnd();
-    _current = next;
-    _current->OnBegin(param);
-}
-
 void PopupResultItemSelect::ChangeState(T target, const ParamRef& param) {
-    auto* state = _states.find(target);
-    // The familiar kinds without a table have no state: the popup then lists nothing.
-    if (!state) {
-        Log::w("[PopupResultItemSelect] no choose-one list for", engine::enumName(target));
-        return;
-    }
-    changeTo(state->get(), param);
+    // The familiar kinds without a table have no state: the machine notes it and the popup lists nothing.
+    _fsmSystem.ChangeState(target, param);
 }
 
 void PopupResultItemSelect::onActivate(const ParamRef& param) {
@@ -540,19 +528,20 @@ void PopupResultItemSelect::onActivate(const ParamRef& param) {
 
 void PopupResultItemSelect::onDeactivate() {
     UIBase::onDeactivate();
-    changeTo(_initState.get(), nullptr);
+    _fsmSystem.ChangeState(T::None);
     ShowAwakenChoices(false);
 }
 
 void PopupResultItemSelect::BuildList(std::vector<ParamRef> entries, bool ownsEmptyMark) {
     _entries = std::move(entries);
     auto& list = *_scroll;
-    if (_current && _current->slots.pool()) {
+    auto* current = CurrentState();
+    if (current && current->slots.pool()) {
         // The rows in view go back to the state they came from; the list then lays out the current state's own.
-        list.setSource(&_current->slots);
-        list.setTemplate(*_current->rowTemplate);
-        list.columns = _current->columns;
-        list.spacing = _current->spacing;
+        list.setSource(&current->slots);
+        list.setTemplate(*current->rowTemplate);
+        list.columns = current->columns;
+        list.spacing = current->spacing;
     }
     list.select(-1);
     list.build(static_cast<int>(_entries.size()));
@@ -565,8 +554,9 @@ void PopupResultItemSelect::MarkSelected(int index) {
 }
 
 void PopupResultItemSelect::OnClickSelectBtn() {
-    if (!_current || _current->CurrentId == 0) return;
-    int id = _current->CurrentId;
+    auto* current = CurrentState();
+    if (!current || current->CurrentId == 0) return;
+    int id = current->CurrentId;
     if (_forbiddenRuneId > 0 && id == _forbiddenRuneId) {
         UIManager::playToast(
             Locale::get("ABYSS.CONVERT_SAME_TYPE_CANNOT_SELECT", "转换材料为同一类型，不能选择该类型符石"));
@@ -585,7 +575,7 @@ void PopupResultItemSelect::closeThen(std::function<void()> callback, UI::Type w
 }
 
 void PopupResultItemSelect::OnChangeIsNoneHaveToggle(bool isOn) {
-    if (_current) _current->OnChangeNoneHaveToggle(isOn);
+    if (auto* current = CurrentState()) current->OnChangeNoneHaveToggle(isOn);
 }
 
 void PopupResultItemSelect::OnClickAwakenFilterBtn() { ShowAwakenChoices(!_awakenFilterPopup->activeSelf()); }
@@ -625,7 +615,7 @@ bool PopupResultItemSelect::ShouldShowByAwakenFilter(int heroId) const {
 }
 
 void PopupResultItemSelect::CompleteFilter() {
-    if (_current) _current->BuildScroll();
+    if (auto* current = CurrentState()) current->BuildScroll();
 }
 
 }  // namespace features

@@ -12,6 +12,7 @@
 #include "engine/widgets/Toggle.h"
 #include "features/heroes/data/HeroTables.h"
 #include "features/rewards/data/PickItemTables.h"
+#include "foundation/core/FSMSystem.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/FilterManager.h"
 #include "foundation/ui/ParamSlotSource.h"
@@ -22,13 +23,15 @@ namespace features {
 class PopupResultItemSelect;
 
 /// What one kind of choose-one box lists and which id a chosen entry hands back. The popup keeps one per kind.
-class PopupItemSelectState {
+class PopupItemSelectState : public foundation::FSMStateOf<const ParamRef&> {
 public:
+    /// A state is registered under its box kind.
     PopupItemSelectState(PopupResultItemSelect& outer, foundation::ResultItemTarget rewardType, bool isUseFilter)
-        : outer(outer), rewardType(rewardType), isUseFilter(isUseFilter) {}
-    virtual ~PopupItemSelectState() = default;
-    virtual void OnBegin(const ParamRef& param);
-    virtual void OnEnd() { _isNoneHave = false; }
+        : outer(outer), rewardType(rewardType), isUseFilter(isUseFilter) {
+        state = static_cast<int>(rewardType);
+    }
+    void OnBegin(const ParamRef& param) override;
+    void OnEnd() override { _isNoneHave = false; }
     virtual void BuildScroll() {}
     virtual void OnClickSlot(int slotIndex, int id);
     virtual void OnChangeNoneHaveToggle(bool isOn) {}
@@ -113,7 +116,7 @@ public:
     void CompleteFilter() override;
     foundation::FilterManager& FilterManager() { return _filter; }
     foundation::FilterManager& filterManager() override { return _filter; }
-    PopupItemSelectState* CurrentState() const { return _current; }
+    PopupItemSelectState* CurrentState() const { return _fsmSystem.currentState.get(); }
 
     /// Lists the entries, nothing chosen, in the rows of the current state.
     void BuildList(std::vector<ParamRef> entries, bool ownsEmptyMark);
@@ -122,10 +125,7 @@ public:
     const std::vector<ParamRef>& entries() const { return _entries; }
 
 private:
-    void changeTo(PopupItemSelectState* next, const ParamRef& param);
-    engine::Dict<foundation::ResultItemTarget, std::unique_ptr<PopupItemSelectState>> _states;
-    std::unique_ptr<PopupItemSelectState> _initState;
-    PopupItemSelectState* _current = nullptr;
+    foundation::FSMSystem<foundation::ResultItemTarget, PopupItemSelectState> _fsmSystem;
     std::function<void(int)> _selectCb;
     int _forbiddenRuneId = 0;
     AwakenFilterType _currentAwakenFilter = AwakenFilterType::All;

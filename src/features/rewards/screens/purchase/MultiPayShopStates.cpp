@@ -69,7 +69,7 @@ void PopupMultiPayItemShopState::OnBegin(const ParamRef& param) {
     _cost = 0;
     if (!param || !Read(param)) {
         // The row went away (the shop changed or the event ended): there is nothing to sell.
-        Log::w("[PopupMultiPayItem] no shop row for pay type", PayType);
+        Log::w("[PopupMultiPayItem] no shop row for pay type", state);
         outer.onBack();
         return;
     }

@@ -35,7 +35,7 @@ using Lines = std::vector<ResultItemRef>;
 
 void PopupMultiPayItemState::OnBegin(const ParamRef&) {
     // Only a use of the storehouse is not a purchase.
-    outer.SetPurchase(PayType != static_cast<int>(PopupMultiPayItem::PayType::StorehousePick));
+    outer.SetPurchase(state != static_cast<int>(PopupMultiPayItem::PayType::StorehousePick));
     outer._costEnumObj->gameObject().setActive(true);
     outer.Text_EnumName->setText(Locale::get("COMMON.ENUM_AMOUNT"));
     outer._currentCount = 1;
@@ -70,47 +70,34 @@ void PopupMultiPayItem::onCreate() {
     _upBtn->onClick.add(*this, [this] { OnClickUpBtn(); });
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     _buyBtn->onClick.add(*this, [this] { OnClickBuyBtn(); });
-    _fsmSystem.set(0, std::make_unique<InitState>(*this));
-    _fsmSystem.set(static_cast<int>(PayType::Token), std::make_unique<PopupMultiPayItemTokenState>(*this));
-    _fsmSystem.set(static_cast<int>(PayType::HolidayEvent), std::make_unique<HolidayEventState>(*this));
-    _fsmSystem.set(static_cast<int>(PayType::GVG), std::make_unique<PopupMultiPayItemGVGState>(*this));
-    _fsmSystem.set(static_cast<int>(PayType::EventSeasonal), std::make_unique<EventSeasonalState>(*this));
-    _fsmSystem.set(static_cast<int>(PayType::EventDungeon), std::make_unique<EventDungeonState>(*this));
-    _fsmSystem.set(static_cast<int>(PayType::EventShort), std::make_unique<EventShortState>(*this));
-    _fsmSystem.set(static_cast<int>(PayType::TowerInfinite), std::make_unique<TowerInfiniteState>(*this));
-    _fsmSystem.set(static_cast<int>(PayType::Abyss), std::make_unique<PopupMultiPayItemAbyssState>(*this));
-    _fsmSystem.set(static_cast<int>(PayType::Farm), std::make_unique<PopupMultiPayItemFarmState>(*this));
-    _fsmSystem.set(static_cast<int>(PayType::GiftShop), std::make_unique<PopupMultiPayItemGiftShopState>(*this));
-    _fsmSystem.set(static_cast<int>(PayType::StorehousePick), std::make_unique<StorehousePickState>(*this));
-    _fsmSystem.set(static_cast<int>(PayType::Common), std::make_unique<PopupMultiPayItemCommonState>(*this));
+    _fsmSystem.AddState(std::make_shared<InitState>(*this));
+    _fsmSystem.AddState(std::make_shared<PopupMultiPayItemTokenState>(*this));
+    _fsmSystem.AddState(std::make_shared<HolidayEventState>(*this));
+    _fsmSystem.AddState(std::make_shared<PopupMultiPayItemGVGState>(*this));
+    _fsmSystem.AddState(std::make_shared<EventSeasonalState>(*this));
+    _fsmSystem.AddState(std::make_shared<EventDungeonState>(*this));
+    _fsmSystem.AddState(std::make_shared<EventShortState>(*this));
+    _fsmSystem.AddState(std::make_shared<TowerInfiniteState>(*this));
+    _fsmSystem.AddState(std::make_shared<PopupMultiPayItemAbyssState>(*this));
+    _fsmSystem.AddState(std::make_shared<PopupMultiPayItemFarmState>(*this));
+    _fsmSystem.AddState(std::make_shared<PopupMultiPayItemGiftShopState>(*this));
+    _fsmSystem.AddState(std::make_shared<StorehousePickState>(*this));
+    _fsmSystem.AddState(std::make_shared<PopupMultiPayItemCommonState>(*this));
     // No state is current until the first opening begins one.
-}
-
-void PopupMultiPayItem::changeTo(PopupMultiPayItemState* next, const ParamRef& param) {
-    if (!next) return;
-    if (next == _current) {
-        foundation::Log::i("This state equals current state." +
-                           engine::enumName(static_cast<PayType>(_current->PayType)));
-        return;
-    }
-    if (_current) _current->OnEnd();
-    _current = next;
-    _current->OnBegin(param);
 }
 
 void PopupMultiPayItem::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
     if (!param) {
-        changeTo(_fsmSystem.at(0).get(), nullptr);
+        _fsmSystem.ChangeState(PayType::NONE);
         return;
     }
-    int payType = static_cast<int>(param->getOr<PayType>("payType", PayType::NONE));
-    if (auto* state = _fsmSystem.find(payType)) changeTo(state->get(), param);
+    _fsmSystem.ChangeState(param->getOr<PayType>("payType", PayType::NONE), param);
 }
 
 void PopupMultiPayItem::onDeactivate() {
     UIBase::onDeactivate();
-    changeTo(_fsmSystem.at(0).get(), nullptr);
+    _fsmSystem.ChangeState(PayType::NONE);
 }
 
 void PopupMultiPayItem::ShowReward(T target, int id, const BBNumber& amount, const std::string& name) {
@@ -151,7 +138,7 @@ void PopupMultiPayItem::SetPurchase(bool purchase) {
 
 void PopupMultiPayItem::OnChangeSlider() {
     _currentCount = static_cast<int>(_slider->value());
-    if (_current) _current->BuildCost();
+    if (auto* current = currentState()) current->BuildCost();
     BuildCountText();
 }
 
@@ -159,14 +146,14 @@ void PopupMultiPayItem::OnClickDownBtn() {
     if (_currentCount <= 1) return;
     _currentCount -= 1;
     _slider->setValue(static_cast<float>(_currentCount));
-    if (_current) _current->BuildCost();
+    if (auto* current = currentState()) current->BuildCost();
 }
 
 void PopupMultiPayItem::OnClickUpBtn() {
     if (_maxCount <= _currentCount) return;
     _currentCount += 1;
     _slider->setValue(static_cast<float>(_currentCount));
-    if (_current) _current->BuildCost();
+    if (auto* current = currentState()) current->BuildCost();
 }
 
 void PopupMultiPayItem::OnClickBuyBtn() {
@@ -174,11 +161,11 @@ void PopupMultiPayItem::OnClickBuyBtn() {
         UIManager::playToast(Locale::get("COMMON.ALREADY_OWNED"));
         return;
     }
-    if (_current) _current->OnClickBuy();
+    if (auto* current = currentState()) current->OnClickBuy();
 }
 
 void PopupMultiPayItem::SetSelectedPickId(int pickId) {
-    if (auto* common = dynamic_cast<PopupMultiPayItemCommonState*>(_current)) common->SetSelectedPickId(pickId);
+    if (auto* common = dynamic_cast<PopupMultiPayItemCommonState*>(currentState())) common->SetSelectedPickId(pickId);
 }
 
 std::optional<engine::RoutineHandle> PopupMultiPayItem::CloseThen(UI::Type self, std::function<void()> action,

@@ -13,6 +13,7 @@
 #include "engine/widgets/Kit.h"
 #include "engine/widgets/Slider.h"
 #include "features/rewards/screens/slots/SlotResultReward.h"
+#include "foundation/core/FSMSystem.h"
 #include "foundation/core/ResultItem.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIObjEnum.h"
@@ -24,20 +25,18 @@ using RewardLinesCallback = std::function<void(const std::vector<foundation::Res
 
 /// How one kind of purchase fills the buy-several popup: what is sold, how many at most, what it costs and which
 /// request buys it.
-class PopupMultiPayItemState {
+class PopupMultiPayItemState : public foundation::FSMStateOf<const ParamRef&> {
 public:
-    PopupMultiPayItemState(PopupMultiPayItem& outer, int payType) : outer(outer), PayType(payType) {}
-    virtual ~PopupMultiPayItemState() = default;
+    /// A state is registered under its pay type.
+    PopupMultiPayItemState(PopupMultiPayItem& outer, int payType) : outer(outer) { state = payType; }
     /// Every state reads its own keys first, then runs this.
-    virtual void OnBegin(const ParamRef& param);
-    virtual void OnEnd() {}
+    void OnBegin(const ParamRef& param) override;
     virtual void BuildResultItem() = 0;
     virtual void BuildSlider() = 0;
     virtual void BuildEnum() = 0;
     virtual void BuildCost() = 0;
     virtual void OnClickBuy() = 0;
     PopupMultiPayItem& outer;
-    int PayType;
 };
 
 /// Buys several units of one shop row at once, or uses several units of a storehouse box: the reward, a count,
@@ -92,16 +91,14 @@ public:
 
     int currentCount() const { return _currentCount; }
     int maxCount() const { return _maxCount; }
-    PopupMultiPayItemState* currentState() const { return _current; }
+    PopupMultiPayItemState* currentState() const { return _fsmSystem.currentState.get(); }
     int _currentCount = 0;
     int _maxCount = 0;
 
 private:
-    void changeTo(PopupMultiPayItemState* next, const ParamRef& param);
     /// Whether the reward shown is one the player owns already and can own only once.
     bool ownsRewardAlready() const;
-    engine::Dict<int, std::unique_ptr<PopupMultiPayItemState>> _fsmSystem;
-    PopupMultiPayItemState* _current = nullptr;
+    foundation::FSMSystem<PayType, PopupMultiPayItemState> _fsmSystem;
     std::string _buyWord;  // what the buy button says
     foundation::ResultItemTarget _rewardTarget = foundation::ResultItemTarget::None;
     int _rewardId = 0;

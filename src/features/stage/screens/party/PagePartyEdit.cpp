@@ -141,15 +141,15 @@ constexpr MMKey BATTLE_POWER_KEYS[] = {
 class PagePartyEditInitState : public State {
 public:
     explicit PagePartyEditInitState(PagePartyEdit& p) : State(p, PartyType::None) {}
-    void OnBegin() override {}
+    void OnBegin(const ParamRef&) override {}
 };
 
 /// The rules most contents share: every usable hero may stand, and a save announces the party change.
 class PagePartyEditBaseState : public State {
 public:
     using State::State;
-    void OnBegin() override {
-        State::OnBegin();
+    void OnBegin(const ParamRef& param) override {
+        State::OnBegin(param);
         BuildInfo();
     }
     void InitHeroList() override {
@@ -173,8 +173,8 @@ public:
 class PagePartyEditFlyIslandState : public State {
 public:
     using State::State;
-    void OnBegin() override {
-        State::OnBegin();
+    void OnBegin(const ParamRef& param) override {
+        State::OnBegin(param);
         _model = features::FlyIslandDataSet::GetModelByPartyType(partyType);
         BuildInfo();
     }
@@ -211,7 +211,8 @@ private:
 /// heroes are listed first, barred, and the save goes through the guild boss's own request.
 class PagePartyEditGuildBossState : public PagePartyEditBaseState {
 public:
-    explicit PagePartyEditGuildBossState(PagePartyEdit& p) : PagePartyEditBaseState(p, PartyType::GuildBoss) {}
+    explicit PagePartyEditGuildBossState(PagePartyEdit& p, PartyType type = PartyType::GuildBoss)
+        : PagePartyEditBaseState(p, type) {}
     void InitHeroList() override {
         std::vector<engine::Ref<Hero>> fought, free;
         for (auto& h : features::HeroListManager::HaveHeroList())
@@ -283,12 +284,12 @@ public:
 class PagePartyEditIslandsState : public PagePartyEditBaseState {
 public:
     explicit PagePartyEditIslandsState(PagePartyEdit& p) : PagePartyEditBaseState(p, PartyType::IslandsBattle) {}
-    void OnBegin() override {
+    void OnBegin(const ParamRef& param) override {
         // Opened for a slot, the line-up first takes that slot's heroes; opened for none, it edits the islands party
         // as it is stored.
         if (auto& param = outer->beginParam(); param && param->has("islands_slot"))
             features::IslandsDataSet::SyncIslandsBattlePartyFromSlot(param->getOr<int>("islands_slot", 0));
-        PagePartyEditBaseState::OnBegin();
+        PagePartyEditBaseState::OnBegin(param);
     }
     void InitHeroList() override {
         CurrentHeroList.clear();
@@ -345,9 +346,9 @@ public:
 /// The guild cash boss's party: the same rule with the cash boss's own heroes that fought, saved by its request.
 class PagePartyEditGuildCashBossState : public PagePartyEditGuildBossState {
 public:
-    explicit PagePartyEditGuildCashBossState(PagePartyEdit& p) : PagePartyEditGuildBossState(p) {
-        partyType = PartyType::GuildCashBoss;
-    }
+    // Registered under its own party type, which the machine takes from the state.
+    explicit PagePartyEditGuildCashBossState(PagePartyEdit& p)
+        : PagePartyEditGuildBossState(p, PartyType::GuildCashBoss) {}
     bool CanSet(int heroId) override {
         auto mine = features::GuildCashBossDataSet::GetPlayerGuildCashBoss();
         return !mine || std::find(mine->battleHeroList.begin(), mine->battleHeroList.end(), heroId) ==
@@ -367,7 +368,7 @@ public:
 
 // ---- the states' shared work ----
 
-void State::OnBegin() {
+void State::OnBegin(const ParamRef&) {
     Party = PartyDataSet::GetParty(partyType);
     BeforePartyMember = Party ? Party->heroIdList() : std::vector<int>(6, 0);
     if (Party)
@@ -772,7 +773,7 @@ void PagePartyEdit::onCreate() {
     UIBase::onCreate();
     _autoSetBtn->onClick.add(*this, [this] { OnClickAutoSet(); });
     _saveBtn->onClick.add(*this, [this] {
-        if (_current) _current->Save();
+        if (auto* current = CurrentState()) current->Save();
     });
     _cancelBtn->onClick.add(*this, [this] { OnClickCancel(); });
     _closeBtn->onClick.add(*this, [this] { OnClickCancel(); });
@@ -792,8 +793,8 @@ void PagePartyEdit::onCreate() {
                 UIManager::playToast(features::ContentsDataSet::GetLockToastMessage(features::ContentsType::Raid));
                 return;
             }
-            UIManager::show(UI::Type::FamiliarList,
-                            features::PopupFamiliarList::MakeParam(_current ? _current->partyType : PartyType::Basic));
+            UIManager::show(UI::Type::FamiliarList, features::PopupFamiliarList::MakeParam(
+                                                        CurrentState() ? CurrentState()->partyType : PartyType::Basic));
         });
     if (_petBtn)
         _petBtn->onClick.add(*this, [] {
@@ -818,42 +819,39 @@ void PagePartyEdit::onCreate() {
                 toggle->setGroup(&*_slotPartyEditToggleGroup);
             }
     }
-    _states[PartyType::None] = std::make_unique<PagePartyEditInitState>(*this);
+    _fsmSystem.AddState(std::make_shared<PagePartyEditInitState>(*this));
     for (auto t : {PartyType::Basic, PartyType::Arena, PartyType::ArenaDefense, PartyType::Tower,
                    PartyType::TowerInfinite, PartyType::LevelTower, PartyType::SoulDungeon, PartyType::Raid,
                    PartyType::CaptainPromote, PartyType::Wasteland, PartyType::GVG, PartyType::MagiciteMine,
                    PartyType::CaptainAwaken, PartyType::EventDungeon, PartyType::PetDungeon, PartyType::Farm})
-        _states[t] = std::make_unique<PagePartyEditBaseState>(*this, t);
-    _states[PartyType::StageBoss] = std::make_unique<PagePartyEditStageBossState>(*this);
+        _fsmSystem.AddState(std::make_shared<PagePartyEditBaseState>(*this, t));
+    _fsmSystem.AddState(std::make_shared<PagePartyEditStageBossState>(*this));
     for (auto t :
          {PartyType::FlyIslandFire, PartyType::FlyIslandWater, PartyType::FlyIslandEarth, PartyType::FlyIslandWind})
-        _states[t] = std::make_unique<PagePartyEditFlyIslandState>(*this, t);
-    _states[PartyType::GuildBoss] = std::make_unique<PagePartyEditGuildBossState>(*this);
-    _states[PartyType::IslandsBattle] = std::make_unique<PagePartyEditIslandsState>(*this);
-    _states[PartyType::GuildCashBoss] = std::make_unique<PagePartyEditGuildCashBossState>(*this);
-    _states[PartyType::AbyssDungeon] = std::make_unique<PagePartyEditAbyssDungeonState>(*this);
-    _current = _states[PartyType::None].get();
+        _fsmSystem.AddState(std::make_shared<PagePartyEditFlyIslandState>(*this, t));
+    _fsmSystem.AddState(std::make_shared<PagePartyEditGuildBossState>(*this));
+    _fsmSystem.AddState(std::make_shared<PagePartyEditIslandsState>(*this));
+    _fsmSystem.AddState(std::make_shared<PagePartyEditGuildCashBossState>(*this));
+    _fsmSystem.AddState(std::make_shared<PagePartyEditAbyssDungeonState>(*this));
+    // The page stands in its idle state from the start.
+    _fsmSystem.currentState = _fsmSystem.GetState(PartyType::None);
 }
 
-void PagePartyEdit::changeState(PartyType type) {
-    auto it = _states.find(type);
-    if (it == _states.end()) {
+void PagePartyEdit::changeState(PartyType type, const ParamRef& param) {
+    if (!_fsmSystem.HasState(type)) {
         foundation::Log::w("[PagePartyEdit] no edit rules for the party " + std::string(engine::enumName(type)));
-        it = _states.find(PartyType::None);
+        type = PartyType::None;
     }
     // The spirit altar is a step away only from the abyss's line-up.
     showButton(_abyssDuck.get(), type == PartyType::AbyssDungeon);
-    if (_current == it->second.get()) return;
-    if (_current) _current->OnEnd();
-    _current = it->second.get();
-    _current->OnBegin();
+    _fsmSystem.ChangeState(type, param);
 }
 
 void PagePartyEdit::onActivate(const ParamRef& param) {
     platform::PluginManager::LogEvent("log_ui_open_partyedit", false);
     UIBase::onActivate(param);
     _beginParam = param;
-    changeState(param ? param->getOr<PartyType>("partyType", PartyType::None) : PartyType::None);
+    changeState(param ? param->getOr<PartyType>("partyType", PartyType::None) : PartyType::None, param);
     _beginParam = nullptr;
     if (_slotPartyEditToggleGroup) _slotPartyEditToggleGroup->select(-1, false);
     BuildSlots();
@@ -1000,7 +998,8 @@ void PagePartyEdit::BuildPetIcon() {
     if (!_petBtn) return;
     bool open = features::ContentsDataSet::IsContentsUnlock(features::ContentsType::Pet);
     auto pet =
-        open ? features::PetDataSet::GetPartyFamiliar(_current ? _current->partyType : PartyType::Basic) : nullptr;
+        open ? features::PetDataSet::GetPartyFamiliar(CurrentState() ? CurrentState()->partyType : PartyType::Basic)
+             : nullptr;
     auto level = pet ? features::PetDataSet::GetPetLevelModel(pet->level) : nullptr;
     showIcon(&*_petImage, pet ? features::PetDataSet::getPetIcon(pet->pet_id, level ? level->evolution_level : 0)
                               : foundation::SpriteKey{NONE_ATLAS, "Img_PetNone"});
@@ -1009,7 +1008,7 @@ void PagePartyEdit::BuildPetIcon() {
 void PagePartyEdit::onDeactivate() {
     UIBase::onDeactivate();
     _partyEditList->OnDeactivate();
-    changeState(PartyType::None);
+    changeState(PartyType::None, nullptr);
     PartyUtil::Clear();
     MM::unsub(MMKey::PartyPresetChange, this, &PagePartyEdit::LoadPreset);
     MM::unsub(MMKey::HeroChange, this, &PagePartyEdit::OnHeroChange);
@@ -1052,7 +1051,7 @@ void PagePartyEdit::BuildSlots() {
 }
 
 void PagePartyEdit::BuildBattlePower() {
-    auto type = _current ? _current->partyType : PartyType::None;
+    auto type = CurrentState() ? CurrentState()->partyType : PartyType::None;
     if (type == PartyType::Arena || type == PartyType::ArenaDefense) {
         _battlePowerText->setText("-");
         return;
@@ -1087,9 +1086,10 @@ void PagePartyEdit::PartyRemoveMember(int slotId) {
 }
 
 void PagePartyEdit::OnClickAutoSet() {
-    if (!_current) return;
+    auto* current = CurrentState();
+    if (!current) return;
     auto before = PartyUtil::heroList();
-    _current->AutoSet();
+    current->AutoSet();
     auto after = PartyUtil::heroList();
     for (size_t i = 0; i < _slotPartyList.size() && i < after.size(); ++i)
         if (i >= before.size() || before[i] != after[i]) _slotPartyList[i].OnActivate(after[i]);
@@ -1103,7 +1103,8 @@ void PagePartyEdit::OnClickReset() {
 }
 
 void PagePartyEdit::OnClickCancel() {
-    if (_current && PartyUtil::heroList() == _current->BeforePartyMember && PartyUtil::CheckPartyChanged()) {
+    if (auto* current = CurrentState();
+        current && PartyUtil::heroList() == current->BeforePartyMember && PartyUtil::CheckPartyChanged()) {
         AfterChange();
         return;
     }
@@ -1111,6 +1112,6 @@ void PagePartyEdit::OnClickCancel() {
 }
 
 void PagePartyEdit::AfterChange() {
-    if (_current) _current->AfterPartyChange();
+    if (auto* current = CurrentState()) current->AfterPartyChange();
     onBack();
 }

@@ -18,6 +18,7 @@
 #include "features/heroes/screens/PageHeroInfo.h"
 #include "features/heroes/screens/SlotHeroCardList.h"
 #include "features/stage/data/PartyDataSet.h"
+#include "foundation/core/FSMSystem.h"
 #include "foundation/ui/ParamSlotSource.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UITypeSetting.h"
@@ -177,14 +178,15 @@ class PagePartyEdit : public UIBase, public features::PageHeroInfo::IUIHeroInfo 
     COMPONENT(PagePartyEdit)
 public:
     /// A content's rules on the page.
-    class PagePartyEditState {
+    class PagePartyEditState : public foundation::FSMStateOf<const ParamRef&> {
     public:
-        explicit PagePartyEditState(PagePartyEdit& page, features::PartyType type) : outer(&page), partyType(type) {}
-        virtual ~PagePartyEditState() = default;
+        /// A state is registered under its party type.
+        explicit PagePartyEditState(PagePartyEdit& page, features::PartyType type) : outer(&page), partyType(type) {
+            state = static_cast<int>(type);
+        }
         static constexpr int MELEE_START = 1, MELEE_FINISH = 3, RANGE_START = 4, RANGE_FINISH = 6;
 
-        virtual void OnBegin();
-        virtual void OnEnd() {}
+        void OnBegin(const ParamRef& param) override;
         virtual void BuildInfo() {}
         virtual void Save() {}
         virtual void AutoSet() {}
@@ -302,7 +304,7 @@ public:
     void onActivate(const ParamRef& param) override;
     void onDeactivate() override;
 
-    PagePartyEditState* CurrentState() const { return _current; }
+    PagePartyEditState* CurrentState() const { return _fsmSystem.currentState.get(); }
     void ShowPartyEditList(int slotId);
     void PartySetMember(int slotId, int heroId);
     void PartyRemoveMember(int slotId);
@@ -318,9 +320,8 @@ public:
     const std::vector<engine::Ref<features::HeroModel>>& CurrentHeroModelList() const override;
 
 private:
-    void changeState(features::PartyType type);
-    std::map<features::PartyType, std::unique_ptr<PagePartyEditState>> _states;
-    PagePartyEditState* _current = nullptr;
+    void changeState(features::PartyType type, const ParamRef& param);
+    foundation::FSMSystem<features::PartyType, PagePartyEditState> _fsmSystem;
     ParamRef _beginParam;
     mutable std::vector<engine::Ref<features::HeroModel>> _currentHeroModels;
 };
