@@ -310,9 +310,16 @@ TEST(AbyssJourney, ARuneIsMountedThePeerlessStaysAndTheAltarTakesItsFirstLook) {
         EXPECT_EQ(look->_textOkBtn->plainText(), "契约");
         ASSERT_TRUE(driver.tap("Btn_imag2").ok);
         driver.wait(0.5);
+        // The chosen look grows evenly on every axis.
+        auto grown = look->Btn_imag2->gameObject().localScale();
+        EXPECT_FLOAT_EQ(grown.x, PopupAbyssDuckSwitch::SELECTED_SCALE);
+        EXPECT_FLOAT_EQ(grown.y, PopupAbyssDuckSwitch::SELECTED_SCALE);
+        EXPECT_FLOAT_EQ(grown.z, PopupAbyssDuckSwitch::SELECTED_SCALE);
+        // The question names the look as its label shows it.
+        look->_foxName->setText("Fox as shown");
         ASSERT_TRUE(driver.tap("Btn_ok").ok);
         driver.wait(0.3);
-        EXPECT_TRUE(shows(driver, "是否选择" + Locale::get("ABYSS_DUCK_SWITCH_PET_FOX") + "作为契灵台精灵"));
+        EXPECT_TRUE(shows(driver, "是否选择Fox as shown作为契灵台精灵"));
         ASSERT_TRUE(driver.tap("_yesBtn").ok);
         driver.wait(1);
         ASSERT_TRUE(D::GetAbyssDuckPanel());

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Image.h"
@@ -96,6 +97,23 @@ PageWorldmapFarm* farmPage() { return UIManager::get<PageWorldmapFarm>(UI::Type:
 
 /// Signs in and taps the farm on the world map, which opens the own farm.
 bool openFarmSignedIn(Driver& driver, std::string* why);
+
+/// Counts the farm page's closings while it lives.
+class FarmPageHides {
+public:
+    FarmPageHides() {
+        _listener = engine::Log::listen([this](engine::LogLevel, std::string_view line) {
+            if (line.find("[UI hide begin] PageWorldmapFarm") != std::string_view::npos &&
+                line.find("PageWorldmapFarmBattle") == std::string_view::npos)
+                ++count;
+        });
+    }
+    ~FarmPageHides() { engine::Log::unlisten(_listener); }
+    int count = 0;
+
+private:
+    int _listener = 0;
+};
 
 bool openFarm(Driver& driver, std::string* why) {
     if (!signInForHeroes(driver, why, 4)) return false;
@@ -831,7 +849,9 @@ TEST(FarmJourney, TheFarmFromTheWorldMapHarvestsAndSowsALandAndARestartFindsItGr
     {
         Driver driver(options);
         std::string why;
+        FarmPageHides hides;
         ASSERT_TRUE(openFarm(driver, &why)) << why;
+        EXPECT_EQ(hides.count, 0) << "the world map's way in shows the farm page and closes none";
         auto* page = farmPage();
         ASSERT_NE(page, nullptr);
         EXPECT_FALSE(page->isVisiting());
@@ -1005,10 +1025,12 @@ TEST(FarmJourney, AFriendsFarmIsVisitedHelpedAndLeftForTheOwnFarm) {
         << "and puts it away when it ends";
     ASSERT_NE(FarmDataSet::AssistDaily(), nullptr);
     EXPECT_EQ(FarmDataSet::AssistDaily()->help_water_used, used + 1) << "a watering as help is counted";
+    FarmPageHides hides;
     ASSERT_TRUE(tapOnScreen(driver, "PageWorldmapFarm", "Btn_homeFarm").ok);
     ASSERT_TRUE(waitUntil(
         driver, [] { return farmPage() && !farmPage()->isVisiting() && farmPage()->isActive; }, 15))
         << "the way home opens the own farm";
+    EXPECT_EQ(hides.count, 1) << "the way home closes the visited farm and opens the page again";
     for (auto& e : driver.unexpectedErrors()) ADD_FAILURE() << "error logged: " << e;
 }
 

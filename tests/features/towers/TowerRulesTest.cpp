@@ -205,14 +205,20 @@ TEST_F(TowerRulesTest, FloorEffectsActNowOrOnTheirPeriodOnTheirOwnSide) {
         for (auto& r : list) out.push_back(r->id);
         return out;
     };
+    // Both sides' rows that act now keep the list's order: the enemy's first row before the player's.
+    auto now = [](const CombatGroupEffectPlan& plan) {
+        std::vector<std::pair<int, bool>> out;
+        for (auto& n : plan.now) out.emplace_back(n.row->id, n.onPlayers);
+        return out;
+    };
+    using Now = std::vector<std::pair<int, bool>>;
     auto plan = PlanCombatGroupEffects(rows, true);
-    EXPECT_EQ(ids(plan.playerNow), (std::vector<int>{5})) << "a negative interval acts neither now nor later";
-    EXPECT_EQ(ids(plan.enemyNow), (std::vector<int>{1})) << "a row of no side acts on neither";
+    EXPECT_EQ(now(plan), (Now{{1, false}, {5, true}}))
+        << "a negative interval acts neither now nor later, and a row of no side on neither";
     EXPECT_EQ(ids(plan.playerCycle), (std::vector<int>{2}));
     EXPECT_EQ(ids(plan.enemyCycle), (std::vector<int>{6}));
     auto once = PlanCombatGroupEffects(rows, false);
-    EXPECT_EQ(ids(once.playerNow), (std::vector<int>{5}));
-    EXPECT_EQ(ids(once.enemyNow), (std::vector<int>{1}));
+    EXPECT_EQ(now(once), (Now{{1, false}, {5, true}}));
     EXPECT_TRUE(once.playerCycle.empty() && once.enemyCycle.empty()) << "the endless tower keeps no periods";
 }
 

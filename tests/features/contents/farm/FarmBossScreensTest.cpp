@@ -7,10 +7,12 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Kit.h"
+#include "features/contents/farm/FarmInstall.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/screens/PageWorldmapFarmBattle.h"
 #include "features/contents/farm/screens/PopupBattleResultFarm.h"
 #include "foundation/core/CSave.h"
+#include "foundation/core/Locale.h"
 #include "support/EngineFixture.h"
 
 namespace farm_boss_screens_test {
@@ -136,6 +138,37 @@ TEST_F(FarmBossScreensTest, AnOddsItemWithoutItsTextStillShowsItsSeed) {
     EXPECT_EQ(item->seedId(), 30101);
     ASSERT_TRUE(item->Icon_Enum);
     EXPECT_TRUE(item->Icon_Enum->gameObject().activeSelf());
+}
+
+// The picker chooses the stored difficulty as it is made and writes the unlock levels then, once: a later opening
+// keeps them.
+TEST_F(FarmBossScreensTest, ThePickerIsMadeOnTheStoredChoiceAndWritesItsUnlockLevelsOnce) {
+    installKit();
+    installFarm();
+    auto host = testing_support::makeUiCanvas();
+    foundation::Locale::localeDataSet("FARM_BOSS_Difficulty||Lv.{0}");
+    foundation::CSave::SetInt(PopupFarmBattleDifficulty::SAVE_KEY_SELECTED_DIFFICULTY, 2);
+    auto* popup = engine::Layouts::open<PopupFarmBattleDifficulty>("farm/Popup_FarmBattle_Difficulty", host.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    ASSERT_GE(popup->_difficultyBtnList.size(), 2u);
+    auto marker = [&](int i) { return popup->_difficultyBtnList[i].gameObject().findDeep("Img_Select"); };
+    auto unlock = [&](int i) {
+        return popup->_difficultyBtnList[i].gameObject().findDeep("Text_Unlock")->getComponent<engine::Label>();
+    };
+    ASSERT_NE(marker(1), nullptr);
+    EXPECT_TRUE(marker(1)->activeSelf()) << "the stored choice is selected as the picker is made";
+    EXPECT_FALSE(marker(0)->activeSelf());
+    std::string written = unlock(1)->text();
+    EXPECT_EQ(written, "Lv.10");
+    popup->onActivate(PopupFarmBattleDifficulty::MakeParam(nullptr, 0));
+    popup->onDeactivate();
+    FarmDataSet::InitModel(Json::parse(
+        std::string(kTables).replace(std::string(kTables).find("\"unlock_level\":10"), 17, "\"unlock_level\":20")));
+    popup->onActivate(PopupFarmBattleDifficulty::MakeParam(nullptr, 0));
+    EXPECT_EQ(unlock(1)->text(), written) << "the unlock levels are not written again";
+    foundation::CSave::SetInt(PopupFarmBattleDifficulty::SAVE_KEY_SELECTED_DIFFICULTY, 1);
+    foundation::Locale::localeDataSet("FARM_BOSS_Difficulty||");
 }
 
 }  // namespace

@@ -164,6 +164,49 @@ TEST_F(IslandsLogicTest, FixedToastWordsStandWhateverTheTextsHold) {
         "FAILED||\nISLANDS.CLAIM_FAILED||\nISLANDS.BUY_FAILED||\nISLANDS.MISSION_LOAD_FAILED||");
 }
 
+// An attack's own refusals before and after the start, and a failed island request without a code, are the game's
+// fixed words whatever texts the servers lay over the packaged ones.
+TEST_F(IslandsLogicTest, AnAttacksOwnRefusalsStandInFixedWords) {
+    expectErrors();
+    installKit();
+    auto canvas = testing_support::makeUiCanvas();
+    auto* layer = engine::Layouts::open<ToastManager>("Common/ToastLayer", canvas.get());
+    ASSERT_NE(layer, nullptr);
+    layer->OnCreate();
+    foundation::Locale::localeDataSet(
+        "ISLANDS.PARTY_NEEDS_HEROES||Put heroes in first\nISLANDS.INFO_LOAD_FAILED||Island not loaded");
+    IslandsDataSet::ApplyPageFromConfig();
+    int failed = 0;
+    IslandsLogic::BattleStart(101, 1, nullptr, [&] { ++failed; });
+    settle();
+    EXPECT_EQ(failed, 1);
+    auto shown = testing_support::toastsShown();
+    EXPECT_NE(shown.find("请先编排Tarrant（船长不参战）"), std::string::npos) << shown;
+    for (auto* slot : layer->gameObject().getComponentsInChildren<SlotToastMessage>()) slot->Withdraw();
+    replies["islands/info"] = {406, "{}"};
+    IslandsLogic::Info(101, nullptr, [&] { ++failed; }, false);
+    settle();
+    EXPECT_EQ(failed, 2);
+    shown = testing_support::toastsShown();
+    EXPECT_NE(shown.find("岛屿信息获取失败"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("first"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("not loaded"), std::string::npos) << shown;
+    foundation::Locale::localeDataSet("ISLANDS.PARTY_NEEDS_HEROES||\nISLANDS.INFO_LOAD_FAILED||");
+}
+
+// The hero part of a rare power star's reply is the heroes alone; the reply's captain and wallet are taken beside it.
+TEST_F(IslandsLogicTest, ARarePowerStarsHeroPartLeavesTheWalletToTheReply) {
+    IslandsDataSet::ApplyWallet(Json::parse(R"({"isl_rare_power_star":3})"));
+    IslandsLogic::ApplyRarePowerStarHero(Json::parse(R"({"player_islands_wallet":{"isl_rare_power_star":2}})"));
+    EXPECT_EQ(IslandsDataSet::Wallet()->isl_rare_power_star, 3);
+    replies["islands/rare_power_star"] = {200, R"({"player_islands_wallet":{"isl_rare_power_star":2}})"};
+    int done = 0;
+    IslandsLogic::RarePowerStar(7, [&] { ++done; }, nullptr);
+    settle();
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(IslandsDataSet::Wallet()->isl_rare_power_star, 2);
+}
+
 TEST_F(IslandsLogicTest, RepliesOfAnOlderSessionAreDropped) {
     replies["islands/page"] = {200, R"({"player_islands_wallet":{"isl_ticket":9}})"};
     int opened = 0, partyDone = 0;

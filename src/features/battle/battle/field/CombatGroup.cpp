@@ -166,7 +166,7 @@ CombatGroupEffectPlan PlanCombatGroupEffects(const std::vector<engine::Ref<Comba
         bool onPlayers = row->baseGroup == BaseGroup::PlayerGroup;
         if (!onPlayers && row->baseGroup != BaseGroup::EnemyGroup) continue;
         if (row->interval == 0)
-            (onPlayers ? plan.playerNow : plan.enemyNow).push_back(row);
+            plan.now.push_back({row, onPlayers});
         else if (row->interval > 0 && reserveCycles)
             (onPlayers ? plan.playerCycle : plan.enemyCycle).push_back(row);
     }
@@ -176,8 +176,7 @@ CombatGroupEffectPlan PlanCombatGroupEffects(const std::vector<engine::Ref<Comba
 void ApplyCombatGroupEffects(CombatGroup& players, CombatGroup& enemies,
                              const std::vector<engine::Ref<CombatGroupEffectModel>>& effects, bool reserveCycles) {
     auto plan = PlanCombatGroupEffects(effects, reserveCycles);
-    for (auto& row : plan.playerNow) players.ApplyCombatGroupEffect(*row);
-    for (auto& row : plan.enemyNow) enemies.ApplyCombatGroupEffect(*row);
+    for (auto& now : plan.now) (now.onPlayers ? players : enemies).ApplyCombatGroupEffect(*now.row);
     if (!plan.playerCycle.empty()) players.ReserveCycleEffect(plan.playerCycle);
     if (!plan.enemyCycle.empty()) enemies.ReserveCycleEffect(plan.enemyCycle);
 }

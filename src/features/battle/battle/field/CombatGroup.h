@@ -150,7 +150,14 @@ public:
 /// positive interval come back on their period when `reserveCycles` holds. Rows of another side or of a negative
 /// interval do nothing.
 struct CombatGroupEffectPlan {
-    std::vector<engine::Ref<CombatGroupEffectModel>> playerNow, enemyNow, playerCycle, enemyCycle;
+    /// A row that acts at once, and whether it acts on the player side.
+    struct Now {
+        engine::Ref<CombatGroupEffectModel> row;
+        bool onPlayers = false;
+    };
+    /// The rows that act at once, both sides together in the order of the list they came in.
+    std::vector<Now> now;
+    std::vector<engine::Ref<CombatGroupEffectModel>> playerCycle, enemyCycle;
 };
 CombatGroupEffectPlan PlanCombatGroupEffects(const std::vector<engine::Ref<CombatGroupEffectModel>>& effects,
                                              bool reserveCycles = true);

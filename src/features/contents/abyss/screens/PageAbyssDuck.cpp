@@ -527,7 +527,7 @@ void PopupAbyssDuckSwitch::onActivate(const ParamRef& param) {
         for (auto* b : imageButtons) SetEffect(b, true);
         SetEffect(imageButtons[i], false);
         StopScaleFor(imageButtons[i]);
-        imageButtons[i]->gameObject().setLocalScale({SELECTED_SCALE, SELECTED_SCALE, 1});
+        imageButtons[i]->gameObject().setLocalScale({SELECTED_SCALE, SELECTED_SCALE, SELECTED_SCALE});
         _selectedTransform = imageButtons[i];
         _currentImage = imageButtons[i]->gameObject().getComponent<engine::Image>();
         _currentName = strings[i];
@@ -569,11 +569,11 @@ engine::Routine PopupAbyssDuckSwitch::ScaleRoutine(engine::Handle<engine::GameOb
         elapsed += engine::Time::deltaTime;
         float k = std::clamp(elapsed / duration, 0.0f, 1.0f);
         float s = from + (to - from) * k;
-        obj->setLocalScale({s, s, 1});
+        obj->setLocalScale({s, s, s});
         co_await engine::nextFrame();
     }
     if (auto* obj = button.tryGet()) {
-        obj->setLocalScale({to, to, 1});
+        obj->setLocalScale({to, to, to});
         for (auto it = _scaleCoroutines.begin(); it != _scaleCoroutines.end(); ++it)
             if (&it->first->gameObject() == obj) {
                 _scaleCoroutines.erase(it);
@@ -586,7 +586,7 @@ void PopupAbyssDuckSwitch::ResetAllScales() {
     for (auto& [button, routine] : _scaleCoroutines) routine.stop();
     _scaleCoroutines.clear();
     for (auto* b : imageButtons)
-        if (b) b->gameObject().setLocalScale({DEFAULT_SCALE, DEFAULT_SCALE, 1});
+        if (b) b->gameObject().setLocalScale({DEFAULT_SCALE, DEFAULT_SCALE, DEFAULT_SCALE});
     _selectedTransform = nullptr;
 }
 
@@ -600,9 +600,11 @@ void PopupAbyssDuckSwitch::onClickOK() {
     int total = cash ? cash->totalCash() : 0;
     // The lack of diamonds and the question below are fixed words.
     if (!current.empty() && total < _switchAmount) return UIManager::showSystemPopup("钻石不足");
+    // The question names the look as its label shows it.
     std::string shown;
+    engine::Label* names[4] = {&*_sheepName, &*_foxName, &*_loongName, &*_duckName};
     for (size_t i = 0; i < 4; ++i)
-        if (strings[i] == _currentName) shown = Locale::get(kLooks[i].nameKey, kLooks[i].nameDefault);
+        if (strings[i] == _currentName) shown = names[i]->text();
     auto handle = gameObject().handle();
     UIManager::show(UI::Type::CommonPopup, PopupCommon::makeResultItemParam(
                                                "是否选择" + shown + "作为契灵台精灵", T::Cash, BBNumber(total),

@@ -1183,7 +1183,8 @@ void PageWorldmapFarm::OnClickFriendVistor() {
 
 void PageWorldmapFarm::OnClickHomeFarm() {
     if (!_isVisitingOtherFarm) return;
-    OpenOwnFarm();
+    // The way home closes the visited farm and opens the page afresh on the own one.
+    OpenOwnFarm(nullptr, nullptr, true);
 }
 
 void PageWorldmapFarm::OnClickRuleBtn() {
@@ -1211,11 +1212,11 @@ void PageWorldmapFarm::OnClickFarmPrivilegeBtn() {
 
 // ---- the ways in ----
 
-void PageWorldmapFarm::OpenOwnFarm(std::function<void()> afterShown, std::function<void()> refused) {
-    auto show = [afterShown, refused] {
+void PageWorldmapFarm::OpenOwnFarm(std::function<void()> afterShown, std::function<void()> refused, bool reopen) {
+    auto show = [afterShown, refused, reopen] {
         // A refused atlas leaves the farm closed, and the loading cover must not stay over the game.
         FarmLogic::AtlasPage(
-            [afterShown, refused] {
+            [afterShown, refused, reopen] {
                 // A reply that came after its overlay gave up may open no page: the farm opened since (by the
                 // player's second try) or whatever the player went to stays, rather than being closed for a page
                 // that cannot open; the loading cover is lifted as the page would lift it.
@@ -1224,7 +1225,7 @@ void PageWorldmapFarm::OpenOwnFarm(std::function<void()> afterShown, std::functi
                     if (refused) refused();
                     return;
                 }
-                UIManager::hide(UI::Type::PageWorldmapFarm);
+                if (reopen) UIManager::hide(UI::Type::PageWorldmapFarm);
                 UIManager::show(UI::Type::PageWorldmapFarm);
                 if (afterShown) afterShown();
             },

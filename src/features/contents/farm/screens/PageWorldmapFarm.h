@@ -198,7 +198,9 @@ public:
 
     /// Opens the own farm, the one way in of every caller: the farm, then its atlas, then the page. `afterShown` runs
     /// once the page is shown; `refused` runs instead when the farm or its atlas is refused or the page cannot open.
-    static void OpenOwnFarm(std::function<void()> afterShown = nullptr, std::function<void()> refused = nullptr);
+    /// `reopen` closes an open farm page first (the way home from a visited farm); every other way in shows it.
+    static void OpenOwnFarm(std::function<void()> afterShown = nullptr, std::function<void()> refused = nullptr,
+                            bool reopen = false);
     /// Opens another player's farm (nothing for no profile, the player's own or an id below 1): the farm is asked for
     /// under the server overlay; on its reply `replied` runs and the loading cover comes up; once it covers the game,
     /// `covered` runs, an open farm page closes and the page opens anew on the visited farm, and then `shown` runs.

@@ -326,8 +326,10 @@ void PopupFarmBattleDifficulty::onCreate() {
     _closeBtn->onClick.add(*this, [this] { onBack(); });
     if (_redBtn) _redBtn->onClick.add(*this, [this] { onBack(); });
     _blueBtn->onClick.add(*this, [this] { OnClickConfirm(); });
+    // The unlock levels are written once, as the picker is made; the stored choice is chosen from the start.
     BuildDifficultyTexts();
-    _pendingDifficultyId = GetSavedDifficultyId();
+    int saved = GetSavedDifficultyId();
+    Select(saved - 1, saved);
     for (int i = 0; i < static_cast<int>(_difficultyBtnList.size()); ++i)
         _difficultyBtnList[i].onClick.add(*this, [this, i] { Select(i, i + 1); });
 }
@@ -349,7 +351,6 @@ void PopupFarmBattleDifficulty::BuildDifficultyTexts() {
 
 void PopupFarmBattleDifficulty::onActivate(const ParamRef& param) {
     UIBase::onActivate(param);
-    BuildDifficultyTexts();
     _confirmCb = param ? param->getOr<std::function<void(int)>>("confirm_cb", nullptr) : nullptr;
     _defaultDifficultyId = GetSavedDifficultyId();
     if (param && param->has("default_difficulty_id")) {

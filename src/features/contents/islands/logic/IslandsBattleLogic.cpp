@@ -30,11 +30,12 @@ using foundation::ServerOverlay;
 
 namespace {
 
+/// The default words of a failed island request, for its code's text; without a code they are told as they stand.
 std::string infoFailText(const std::string& code) {
-    if (code == "contents_not_open_islands") return Locale::get(code, "dado未解锁");
-    if (code == "islands_season_not_running") return Locale::get(code, "dado赛季未开放");
-    if (code == "islands_stage_invalid") return Locale::get(code, "岛屿不存在");
-    if (code.empty()) return Locale::get("ISLANDS.INFO_LOAD_FAILED", "岛屿信息获取失败");
+    if (code == "contents_not_open_islands") return "dado未解锁";
+    if (code == "islands_season_not_running") return "dado赛季未开放";
+    if (code == "islands_stage_invalid") return "岛屿不存在";
+    if (code.empty()) return "岛屿信息获取失败";
     return code;
 }
 
@@ -94,8 +95,9 @@ void IslandsLogic::BattleStart(int islandId, int partySlot, Action success, Acti
     IslandsDataSet::EnsureIslandsParty();
     IslandsDataSet::EnsurePartySlotShells();
     auto heroes = PartyDataSet::MakeIslandsHeroInfoListFromSlot(partySlot, CombatUnitType::hero);
+    // The start's own refusals are the game's fixed words, whatever texts the servers lay over the packaged ones.
     if (heroes.empty()) {
-        UIManager::playToast(Locale::get("ISLANDS.PARTY_NEEDS_HEROES", "请先编排Tarrant（船长不参战）"));
+        UIManager::playToast(std::string("请先编排Tarrant（船长不参战）"));
         return IslandsUtil::Run(failure);
     }
     auto fail = [failure](Response& res) {
@@ -118,11 +120,11 @@ void IslandsLogic::BattleStart(int islandId, int partySlot, Action success, Acti
         IslandsDataSet::ApplyAttackStart(res.json);
         IslandsDataSet::PrepareBattleQueues(partySlot);
         if (IslandsDataSet::BattleAttackerQueue().empty()) {
-            UIManager::playToast(Locale::get("ISLANDS.NO_HERO_TO_FIGHT", "没有可出战的Tarrant"));
+            UIManager::playToast(std::string("没有可出战的Tarrant"));
             return IslandsUtil::Run(failure);
         }
         if (IslandsDataSet::BattleDefenderQueue().empty()) {
-            UIManager::playToast(Locale::get("ISLANDS.DEFENDER_DATA_BROKEN", "守卫数据异常"));
+            UIManager::playToast(std::string("守卫数据异常"));
             return IslandsUtil::Run(failure);
         }
         IslandsUtil::Run(success);

@@ -156,6 +156,7 @@ public:
     static void PlayMedicineNoTargetToast();
     static void PlayPartyFreeHealFailToast(const std::string& code);
     static void PlayRarePowerStarFailToast(const std::string& code);
+    /// The heroes a rare power star's reply brings: its list, the revealed hero and "hero", one or a list.
     static void ApplyRarePowerStarHero(const engine::Json& payload);
 
     /// Forgets everything pending and the automatic claim's mark: for a new start in the same process.

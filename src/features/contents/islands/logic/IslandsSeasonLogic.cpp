@@ -461,6 +461,8 @@ void IslandsLogic::RarePowerStar(int heroId, Action success, Action failure, Act
         [success](const Json& r) {
             ResultItemUtil::setResultItemList(r);
             ApplyRarePowerStarHero(r);
+            if (auto c = ij::object(r, "player_captain"); c.isObject()) PlayerDataSet::setPlayerCaptain(c);
+            if (auto w = ij::object(r, "player_islands_wallet"); w.isObject()) IslandsDataSet::MergeWallet(w);
             MissionDataSet::SetCanClearViewList(r, true);
             MM::pub(MMKey::IslandsWalletChanged);
             IslandsUtil::Run(success);
@@ -481,8 +483,6 @@ void IslandsLogic::ApplyRarePowerStarHero(const Json& r) {
         HeroDataSet::updateHero(r["hero"]);
     else if (r["hero"].isArray())
         HeroDataSet::updateHeroList(r["hero"]);
-    if (auto c = ij::object(r, "player_captain"); c.isObject()) PlayerDataSet::setPlayerCaptain(c);
-    if (auto w = ij::object(r, "player_islands_wallet"); w.isObject()) IslandsDataSet::MergeWallet(w);
 }
 
 void IslandsLogic::PlayRarePowerStarFailToast(const std::string& code) {
