@@ -23,12 +23,14 @@ using namespace features;
 using engine::Json;
 using D = AbyssDungeonDataSet;
 
-class AbyssPageTest : public testing_support::EngineTest {
+/// The abyss screens open under a screen root on clean abyss data, over either kind of engine fixture.
+template <class Base>
+class AbyssScreensTest : public Base {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        Base::SetUp();
         D::reset();
-        installKit();
+        this->installKit();
         testing_support::installEventScreens();
         stage::install();
         installAbyss();
@@ -36,12 +38,14 @@ protected:
     }
     void TearDown() override {
         ui.reset();
-        frames(1);
+        this->frames(1);
         D::reset();
-        EngineTest::TearDown();
+        Base::TearDown();
     }
     std::shared_ptr<engine::GameObject> ui;
 };
+
+class AbyssPageTest : public AbyssScreensTest<testing_support::EngineTest> {};
 
 TEST_F(AbyssPageTest, TheBossPanelTellsTheDropAsItStandsAndEachChanceToTwoPlacesHalvesUp) {
     // Floor 1: 1/8 of the weight is Rare, 12.5 %; floor 2: 97 of 800, 12.125 % exactly, a half at the third place.
@@ -263,25 +267,7 @@ TEST_F(AbyssPageTest, APickBoxRuneNeedsItsCountAndShowsIt) {
 
 // The inlay popup asks for its layers when shown and draws them from the reply: until it comes, nothing of the
 // layers or totals is drawn; then it opens on the highest layer that holds a rune.
-class AbyssInlayRequestTest : public testing_support::ScriptedServerTest {
-protected:
-    void SetUp() override {
-        ScriptedServerTest::SetUp();
-        D::reset();
-        installKit();
-        testing_support::installEventScreens();
-        stage::install();
-        installAbyss();
-        ui = testing_support::makeScreenRoot();
-    }
-    void TearDown() override {
-        ui.reset();
-        frames(1);
-        D::reset();
-        ScriptedServerTest::TearDown();
-    }
-    std::shared_ptr<engine::GameObject> ui;
-};
+class AbyssInlayRequestTest : public AbyssScreensTest<testing_support::ScriptedServerTest> {};
 
 TEST_F(AbyssInlayRequestTest, TheLayerIsDrawnOnlyFromThePageReply) {
     D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{"rune":[{"id":1,"quality":"Common"}],

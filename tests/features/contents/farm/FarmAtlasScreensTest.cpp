@@ -59,6 +59,19 @@ protected:
         for (auto& c : crops) out.push_back(c->id);
         return out;
     }
+    /// The farm's screens on a canvas, where a picture of any name can be found outside the farm's own atlas (which
+    /// is not packed here, so each picture asked of it is logged as missing).
+    std::shared_ptr<engine::GameObject> openWithAnyPicture() {
+        expectErrors();
+        installKit();
+        installFarm();
+        engine::Sprites::setResolver(testing_support::anySprite);
+        return testing_support::makeUiCanvas();
+    }
+    /// The picture of that name in the farm's own atlas.
+    static auto farm(const std::string& name) {
+        return ResourceManager::getSpriteFromAtlas(AtlasName::UIAtlas_Farm_System, name);
+    }
     static std::vector<int> qualities(int tab, Filter filter) {
         std::vector<int> out;
         for (auto& [quality, crops] : PageRelationshipFarmSeed::RowsFor(tab, filter)) out.push_back(quality);
@@ -148,14 +161,7 @@ TEST_F(FarmAtlasScreensTest, ACardNamesItsSeedWithItsBonusLine) {
 // The crop popup and a seed card take their pictures from the farm's own atlas: a picture of the same name found
 // elsewhere (here, any name at all) is not shown in its place.
 TEST_F(FarmAtlasScreensTest, CropPicturesComeFromTheFarmsOwnAtlasAlone) {
-    expectErrors();  // without the farm atlas each picture asked of it is logged as missing
-    installKit();
-    installFarm();
-    engine::Sprites::setResolver(testing_support::anySprite);
-    auto farm = [](const std::string& name) {
-        return ResourceManager::getSpriteFromAtlas(AtlasName::UIAtlas_Farm_System, name);
-    };
-    auto canvas = testing_support::makeUiCanvas();
+    auto canvas = openWithAnyPicture();
     auto* popup = engine::Layouts::open<PopupFarmCrop>("farm/Popup-Farm_Crop", canvas.get());
     ASSERT_NE(popup, nullptr);
     popup->onCreate();
@@ -173,14 +179,7 @@ TEST_F(FarmAtlasScreensTest, CropPicturesComeFromTheFarmsOwnAtlasAlone) {
 
 // The crop bubble, its sow slots and a land take their pictures from the farm's own atlas as well.
 TEST_F(FarmAtlasScreensTest, TheBubbleAndTheLandsTakeTheirPicturesFromTheFarmsOwnAtlas) {
-    expectErrors();  // without the farm atlas each picture asked of it is logged as missing
-    installKit();
-    installFarm();
-    engine::Sprites::setResolver(testing_support::anySprite);
-    auto farm = [](const std::string& name) {
-        return ResourceManager::getSpriteFromAtlas(AtlasName::UIAtlas_Farm_System, name);
-    };
-    auto canvas = testing_support::makeUiCanvas();
+    auto canvas = openWithAnyPicture();
     auto* bubble = engine::Layouts::open<FarmCropBubble>("farm/Panel-FarmCropBubble", canvas.get());
     ASSERT_NE(bubble, nullptr);
     bubble->BindCropRuntime(nullptr, "icon_resultitem_2810_2_2", 2, true);

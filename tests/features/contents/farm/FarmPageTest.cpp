@@ -49,23 +49,34 @@ const char* kTables = R"({"farm_model_set":{
   "level":[{"id":1,"unlock_land_count":3}],"level_exp":[],"shop":[],
   "boss_mileage_reward":[],"boss_monthly_reward":[],"boss_reward_content":[]}})";
 
-class FarmPageTest : public testing_support::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        // The countdowns are read whole seconds after the server time is set: a clock that moves on its own would
-        // now and then cross a second between the two.
+/// What every fixture here stands on: the tables above, a player, a still clock at kNow and no stage windows kept;
+/// leave() takes it all down again.
+struct FarmWorld {
+    static void enter() {
         engine::Clock::install(std::make_shared<engine::ManualClock>(kNow * 1000));
         foundation::TimeControl::setServerTime(kNow);
         FarmDataSet::InitModel(Json::parse(kTables));
         PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":100,"level":20}})"));
         FarmLandStageWindowCache::ByLandIndex.clear();
     }
-    void TearDown() override {
+    static void leave() {
         FarmDataSet::ClearPlayerFarmPage();
         PlayerDataSet::ClearSessionPlayerForAccountSwitch();
         FarmLandStageWindowCache::ByLandIndex.clear();
         engine::Clock::install(nullptr);
+    }
+};
+
+class FarmPageTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // The countdowns are read whole seconds after the server time is set: a clock that moves on its own would
+        // now and then cross a second between the two.
+        FarmWorld::enter();
+    }
+    void TearDown() override {
+        FarmWorld::leave();
         EngineTest::TearDown();
     }
     static void apply(const std::string& json) { FarmDataSet::ApplyFarmResponse(Json::parse(json), false); }
@@ -498,17 +509,10 @@ class FarmPlantAllTest : public testing_support::ScriptedServerTest {
 protected:
     void SetUp() override {
         ScriptedServerTest::SetUp();
-        engine::Clock::install(std::make_shared<engine::ManualClock>(kNow * 1000));
-        foundation::TimeControl::setServerTime(kNow);
-        FarmDataSet::InitModel(Json::parse(kTables));
-        PlayerDataSet::setPlayer(Json::parse(R"({"player":{"id":100,"level":20}})"));
-        FarmLandStageWindowCache::ByLandIndex.clear();
+        FarmWorld::enter();
     }
     void TearDown() override {
-        FarmDataSet::ClearPlayerFarmPage();
-        PlayerDataSet::ClearSessionPlayerForAccountSwitch();
-        FarmLandStageWindowCache::ByLandIndex.clear();
-        engine::Clock::install(nullptr);
+        FarmWorld::leave();
         ScriptedServerTest::TearDown();
     }
 };
