@@ -605,6 +605,24 @@ TEST_F(BattleHudTest, TheBarsTakeTheShipsSpeedOfTheBattleRoot) {
     battle.root->m_gameMode = mode;
 }
 
+// The figures' and effects' clock is the battle's: it stops with the battle while the engine's runs on, and its frame
+// time stays that of the last playing frame.
+TEST_F(BattleHudTest, TheFiguresClockIsTheBattlesOwn) {
+    fight(1);
+    battle.run(0.05);
+    EXPECT_DOUBLE_EQ(BattleViewClock::gameTime(), CombatMain::gameTime());
+    double stopped = BattleViewClock::gameTime();
+    float lastFrame = BattleViewClock::gameDeltaTime();
+    ASSERT_GT(lastFrame, 0.f);
+    double engineBefore = engine::Time::time;
+    CombatMain::ChangePlayState(false);
+    for (int k = 0; k < 3; ++k) battle.root->CombatUpdate(1.0f / 60);
+    frames(3);
+    ASSERT_GT(engine::Time::time, engineBefore);
+    EXPECT_DOUBLE_EQ(BattleViewClock::gameTime(), stopped) << "the battle's clock stands still";
+    EXPECT_FLOAT_EQ(BattleViewClock::gameDeltaTime(), lastFrame);
+}
+
 // The opening count of a boss bar takes the crew's maximum health as it stands in each frame, and ends on it; a
 // bar closed during the count lets it run to its end, the leveling boss's bar as the plain one.
 TEST_F(BattleHudTest, TheOpeningCountTakesTheCrewsMaximumHealthOfEachFrame) {

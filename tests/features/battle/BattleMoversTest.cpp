@@ -148,7 +148,7 @@ TEST_F(BattleMoversTest, ASkeletalEffectPlaysOnceMirroredWithoutResizingAndGoesB
     EXPECT_FLOAT_EQ(fx->m_skelAnim->skeletonScale.x, 1);
     EXPECT_EQ(SpineEffectObject::PlayingCount(), 1u);
     double now = 0;
-    BattleViewClock::timeHook = [&now] { return static_cast<float>(now); };
+    BattleViewClock::timeHook = [&now] { return now; };
     now = 0.6;
     frames(1);
     EXPECT_FALSE(fx->gameObject().activeSelf());

@@ -4,10 +4,11 @@
 namespace features {
 
 /// The battle's clocks as the figures, flights and bars see them. Until a hook is set the battle clock is the
-/// engine's scaled time and the ship travels at speed 1; the battle view's install sets the ship's speed to the
-/// battle root's.
+/// engine's scaled time and the ship travels at speed 1; the battle view's install sets all three to the battle
+/// root's, whose clock stands still while the battle does not play.
 struct BattleViewClock {
-    static inline std::function<float()> deltaHook, timeHook, corvaneSpeedHook;
+    static inline std::function<float()> deltaHook, corvaneSpeedHook;
+    static inline std::function<double()> timeHook;
     /// Seconds of battle time in this frame.
     static float gameDeltaTime();
     /// The battle clock.

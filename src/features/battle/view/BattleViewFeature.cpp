@@ -101,6 +101,10 @@ void installBattleView() {
     CombatBgManager::skeletonSource = FigureProvider::skeletonSource;
     SpineEffectObject::skeletonSource = FigureProvider::skeletonSource;
     CombatMain::plainBackground = &CombatBgManager::MakeSkyBackground;
+    // The figures, flights and effects keep the battle's own time: it stands still while the battle does not play
+    // (a boss's death, a popup over the fight), and its frame time stays that of the last playing frame.
+    BattleViewClock::deltaHook = [] { return CombatMain::gameDeltaTime(); };
+    BattleViewClock::timeHook = [] { return CombatMain::gameTime(); };
     // The bars' opening fills and the boss bar's opening count are shortened by the ship's travel speed.
     BattleViewClock::corvaneSpeedHook = [] { return CombatMain::GetCorvaneSpd(); };
     CombatTextBase::ceiling = &textCeiling;
