@@ -435,6 +435,8 @@ TEST_F(DrawnBattleTest, ARagdollWearsTheFallenFigureAndFallsOffTheField) {
     EXPECT_EQ(ragdoll->mesh_renderer->skeletonData, DrawnBattle::humanoid);
     EXPECT_LT(ragdoll->mesh_renderer->color.r, 1.f) << "grey";
     float y = ragdoll->gameObject().position().y;
+    // It falls on the battle's clock, which runs while the battle plays.
+    CombatMain::ChangePlayState(true);
     play(0.3);
     EXPECT_LT(ragdoll->gameObject().position().y, y) << "it falls";
     CombatUnitRagdoll::ReturnToEntry(*ragdoll);
