@@ -155,4 +155,40 @@ TEST_F(CollectionListScreensTest, ALevelsFirstRewardButtonIsItsOwnAndTheCopiesFo
     }
 }
 
+// A level the player can claim marks its rewards (the buttons' look 1); a claimed level, or another player's, shows
+// them plain. A claimed level keeps its receive button, greyed, with its claimed mark beside it.
+TEST_F(CollectionListScreensTest, AClaimableLevelMarksItsRewardsAndAClaimedOneKeepsItsButtonGreyed) {
+    expectErrors();  // the badges' atlas is not packed here
+    auto canvas = testing_support::makeUiCanvas();
+    auto* row =
+        engine::Layouts::open<SlotCollectorLvReward>("UniversalCollection/Slot-CollectorLvReward", canvas.get());
+    ASSERT_NE(row, nullptr);
+    row->gameObject().setActive(true);
+    row->OnCreate();
+    auto level = engine::makeRef<UniversalCollectionAchieveSlotModel>();
+    level->slot_id = 1;
+    level->reachable = true;
+    auto line = engine::makeRef<CollectionAchieveRewardModel>();
+    line->slot_id = 1;
+    line->rewardType = CollectionTarget::Cash;
+    line->reward_value = 50;
+    struct Case {
+        bool claimed, self, claimable;
+    } cases[] = {{false, true, true}, {true, true, false}, {false, false, false}};
+    for (auto c : cases) {
+        level->claimed = c.claimed;
+        row->OnActivate(*SlotCollectorLvReward::MakeParam(level, {line}, 0, c.self, nullptr));
+        auto& button = *row->tSlotResultRewardBtn;
+        ASSERT_TRUE(static_cast<bool>(button._uiTypeSetting)) << "the reward button has its looks";
+        engine::GameObject* mark = nullptr;
+        for (auto& child : button.gameObject().children())
+            if (child->name() == "_frameMark") mark = child.get();
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->activeSelf(), c.claimable) << "claimed " << c.claimed << ", own " << c.self;
+        EXPECT_TRUE(row->Btn_receive->gameObject().activeSelf()) << "claimed " << c.claimed;
+        EXPECT_EQ(row->Btn_receive->interactable, c.claimable);
+        EXPECT_EQ(row->bg_Received->activeSelf(), c.claimed);
+    }
+}
+
 }  // namespace star_up_result_test

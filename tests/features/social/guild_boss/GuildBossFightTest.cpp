@@ -284,6 +284,7 @@ protected:
     void TearDown() override {
         host.reset();
         frames(1);
+        GuildBossDataSet::clear();
         EngineTest::TearDown();
     }
     /// Who stands at each place, in place order; 0 for nobody.
@@ -321,6 +322,27 @@ TEST_F(GuildRaidCrowdTest, MembersTakeFreePlacesInOrderAndALeaverHandsItsPlaceOn
     crowd->StartDummy();
     EXPECT_EQ(crowd->dummyShipEntry.size(), 4u);
     EXPECT_TRUE(crowd->usingDummyDict.empty());
+}
+
+// The crowd starts from every seat of the fight, free ones too: a free seat holds the first place until the first
+// report's list, which leaves free seats out, gives that place to the member who waited.
+TEST_F(GuildRaidCrowdTest, AFreeSeatHoldsAPlaceFromTheStartUntilTheFirstReport) {
+    GuildBossDataSet::InitModel(Json::parse(R"({"guild_boss_model_set":{"const":{"join_member_count":5},
+      "model":[],"monster_grade":[],"monster":[],"reward":[],"season_reward":[]}})"));
+    auto seat = [](int i, int id) {
+        return R"("join_member_)" + std::to_string(i) + R"(":{"player_id":)" + std::to_string(id) + "}";
+    };
+    GuildBossDataSet::SetGuildBoss(
+        Json::parse("{" + seat(1, 1) + "," + seat(2, 2) + "," + seat(3, 3) + "," + seat(4, 4) + "}"));
+    crowd->StartDummy();
+    EXPECT_EQ(crowd->curPlayerList, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(crowd->usingDummyDict.count(0), 1u);
+    EXPECT_EQ(crowd->usingDummyDict.count(4), 0u);
+    crowd->UpdateEntryPlayer(GuildRaidFieldObject::JoinedIds());
+    crowd->UpdateDummyPlayers();
+    EXPECT_EQ(crowd->usingDummyDict.count(0), 0u);
+    EXPECT_EQ(shown(), (std::vector<int>{4, 1, 2, 3}));
+    crowd->EndDummy(true);
 }
 
 // Another member's ship sails in with its captain on deck. The crew boards while the hull is still hidden (it shows

@@ -155,6 +155,9 @@ void CombatEventDungeonState::SetFastMode(bool isFastMode) {
 void CombatEventDungeonState::Report() {
     auto* b = boss();
     int level = b ? b->curLevel : 1;
+    // The outcome is the boss's, not the hook's: a defeat told while the boss is already falling (the time ran out
+    // during its fall) reports its clear level, which the servers pay as a clear, so the popup shows that win
+    // rather than a defeat with the rewards hidden.
     bool win = b && !b->IsAlive();
     int floor = _floor;
     // A report the servers refuse shows their popup and leads back to the floor page: the fight is lost, the

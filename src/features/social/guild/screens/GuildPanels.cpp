@@ -642,6 +642,8 @@ void PopupGuildMemberManage::BuildButton() {
 
 void PopupGuildMemberManage::AfterManageMember() {
     if (!_targetPlayerGuild) return;
+    // A member gone from the guild's list while the popup is open (deported by another manager) would leave no one
+    // to draw or act on: the popup keeps the row it has until it closes.
     if (auto again = GuildDataSet::getGuildMember(_targetPlayerGuild->player_id)) _targetPlayerGuild = again;
     BuildSlot();
     BuildButton();

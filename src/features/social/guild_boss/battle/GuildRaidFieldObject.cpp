@@ -52,11 +52,11 @@ const char* kSideShipAnimator = R"({"parameters": {"active": "Trigger", "deactiv
 
 }  // namespace
 
-std::vector<int> GuildRaidFieldObject::JoinedIds() {
+std::vector<int> GuildRaidFieldObject::JoinedIds(bool withFreeSeats) {
     std::vector<int> ids;
     if (auto boss = GuildBossDataSet::GetGuildBoss())
         for (auto& m : boss->joinMemberList)
-            if (m && m->player_id != 0) ids.push_back(m->player_id);
+            if (m && (withFreeSeats || m->player_id != 0)) ids.push_back(m->player_id);
     return ids;
 }
 
@@ -116,9 +116,7 @@ void GuildRaidFieldObject::StartDummy() {
     newPlayerList.clear();
     curPlayerList.clear();
     usingDummyDict.clear();
-    // Free seats (player 0) are left out from the first list too, as from every later one: a free seat would
-    // otherwise take a ship place until the first report's list came.
-    UpdateEntryPlayer(JoinedIds());
+    UpdateEntryPlayer(JoinedIds(true));
     _update.stop();
     _update = startRoutine(UpdateRoutine());
 }

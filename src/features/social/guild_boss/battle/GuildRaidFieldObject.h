@@ -41,9 +41,9 @@ public:
     /// away, and the seven figures of its captain and crew.
     static std::shared_ptr<engine::GameObject> MakeSideShip(int shipId);
 
-    /// The members in the fight's seats, in seat order. A free seat (player 0) is nobody to show, also when the
-    /// crowd starts: it would take a place a member entering later needs.
-    static std::vector<int> JoinedIds();
+    /// The members in the fight's seats, in seat order. Each report leaves the free seats (player 0) out; the crowd
+    /// starts from every seat, free ones too, and the first report's list then gives their place back.
+    static std::vector<int> JoinedIds(bool withFreeSeats = false);
 
     void StartDummy();
     void PlayAttack();

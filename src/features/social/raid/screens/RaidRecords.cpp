@@ -50,11 +50,11 @@ void LoadRaidCaptain(engine::SkeletonGraphic& figure, engine::GameObject* loadin
     figure.gameObject().setActive(false);
     if (!view) return;
     if (loading) loading->setActive(true);
-    auto fig = figure.handle<engine::SkeletonGraphic>();
     auto mark = loading ? loading->handle() : engine::Handle<engine::GameObject>{};
-    SDManager::loadCaptainAssetUI(&figure, view->captainView, SDManager::ANIM_EMPTY, [fig, mark] {
+    // The loader shows the figure once its look is in; the load's end, whatever came of it, only takes the marker
+    // away, so a look that never comes leaves no figure.
+    SDManager::loadCaptainAssetUI(&figure, view->captainView, SDManager::ANIM_EMPTY, [mark] {
         if (auto* m = mark.tryGet()) m->setActive(false);
-        if (auto* f = fig.tryGet()) f->gameObject().setActive(true);
     });
 }
 

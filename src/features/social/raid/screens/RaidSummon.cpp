@@ -284,6 +284,8 @@ void PopupRaidLevel::onActivate(const ParamRef& param) {
     if (p && CSave::GetInt(CSAVE_SEASON_KEY, 1) == p->season_id) {
         tier = CSave::GetInt(CSAVE_TIER_KEY, bestTier);
         level = CSave::GetInt(CSAVE_LEVEL_KEY, bestLevel);
+        // A stored choice below tier or level 1 (a store written by hand or damaged) names no floor: it falls back
+        // to the best record as a choice above it does.
         if (tier > bestTier || (tier == bestTier && level > bestLevel) || tier < 1 || level < 1) {
             tier = bestTier;
             level = bestLevel;

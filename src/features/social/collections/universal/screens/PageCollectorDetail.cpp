@@ -74,8 +74,6 @@ void SlotCollectorLvReward::BuildInfo() {
     }
     Text_experience->setText(ZUtil::commaNotation(_slot->achieve_count));
     bg_Received->setActive(_slot->claimed);
-    // A claimed level shows its mark in the button's place.
-    Btn_receive->gameObject().setActive(!_slot->claimed);
     Btn_receive->interactable = claimable();
     Btn_receive->setUsableLook(claimable());
     BuildCollectorTag();
