@@ -185,10 +185,13 @@ TEST(CaptainTabsJourney, TheHeaderShowsTheGradeGridAndTheElementLookAndAResetAlw
         preset->attribute = attribute;
         page->BuildPreset();
         EXPECT_EQ(page->_presetAttributeType->currentId, look) << engine::enumName(attribute);
+        // The element's name is the header's, which the captain's builder writes.
+        page->BuildCaptainInfo();
         EXPECT_EQ(page->_attributeText->plainText(), foundation::CommonEnumUtil::getAttributeName(attribute));
     }
     preset->attribute = kept;
     page->BuildPreset();
+    page->BuildCaptainInfo();
 
     // The job dot is the stored notice and the trait dot the preset's unspent stars, whatever the awakening: they sit
     // on buttons that show only once awakened.

@@ -301,6 +301,14 @@ TEST(CorvaneJourney, TheEngineRoomsResearchAndComponentsWorkAndSurviveARestart) 
         driver.wait(0.5);
         shot(driver, "research-done");
         EXPECT_EQ(LaboratoryDataSet::levelOf(1), labLevel + 1);
+        {
+            // The result is the row's own research, built again at the level reached.
+            auto* result = UIManager::get<PopupCorvaneFacilityResearchDesc>(UI::Type::FacilityResearchDesc);
+            ASSERT_NE(result, nullptr);
+            ASSERT_TRUE(result->slotState());
+            EXPECT_NE(result->slotState()->outer, nullptr) << "a summary stood in for the row's research";
+            EXPECT_EQ(result->slotState()->Level, labLevel + 1);
+        }
         labLevel = LaboratoryDataSet::levelOf(1);
         UIManager::HideAllPopup();
         driver.wait(0.5);

@@ -24,10 +24,9 @@ public:
     static engine::Json Member(const engine::Json& reply, const char* name) {
         return reply.isObject() ? reply[name] : engine::Json();
     }
-    /// Shows the sprite of a key on the image; an empty key or a missing sprite clears it.
-    static void ShowIcon(engine::Image& image, const foundation::SpriteKey& key) {
-        image.setSprite(key.empty() ? nullptr : engine::Sprites::tryFind(key.name));
-    }
+    /// Shows the sprite of a key on the image, looked up in the key's own atlas (a picture of the same name in
+    /// another atlas does not stand in for it); an empty key or a missing sprite clears it.
+    static void ShowIcon(engine::Image& image, const foundation::SpriteKey& key);
 };
 
 }  // namespace features

@@ -124,6 +124,27 @@ TEST_F(CaptainInfoTabsTest, AWornPieceTakesItsPictureFromTheEquipmentIconsAtlas)
     CaptainDataSet::reset();
 }
 
+// A piece of the list shows the table's row of its id, whatever record of it the list hands over.
+TEST_F(CaptainInfoTabsTest, AListedPieceShowsTheTablesRowOfItsId) {
+    expectErrors();  // the equipment icons' atlas is not loaded here
+    CaptainDataSet::initModel(engine::Json::parse(R"({"captain_model_set":{
+      "captain_model":[],"captain_grade_effect_model":[],
+      "captain_equipment_model":[{"id":7,"equip_part":"Weapon","attribute":"Fire","stat_main":"Atk"}],
+      "captain_equipment_grade_model":[],"captain_equipment_effect_model":[],"captain_skin_effect_model":[],
+      "captain_skin_model":[{"id":0}],"promote_battle_model":[],"promote_model":[],"const_model":{},
+      "awaken_model":[],"awaken_battle_grade_model":[],"awaken_battle_stage_model":[],"trait_model":[],
+      "trait_level_model":[],"trait_tier_model":[]}})"));
+    auto* slot = engine::Layouts::open<SlotCaptainEquipList>("captain/Slot-CaptainEquipList", host.get());
+    ASSERT_NE(slot, nullptr);
+    auto record = std::make_shared<CaptainEquipmentModel>(*CaptainDataSet::GetEquipmentModel(7));
+    record->attribute = foundation::Attribute::Water;
+    slot->OnActivate(engine::Ref<CaptainEquipmentModel>(record), nullptr);
+    EXPECT_EQ(slot->_slotBase->_attributeIcon->sprite()->name,
+              foundation::CommonEnumUtil::getAttributeSprite(foundation::Attribute::Fire).name);
+    takeErrors();
+    CaptainDataSet::reset();
+}
+
 }  // namespace
 
 }  // namespace captain_info_tabs_test

@@ -17,6 +17,7 @@
 #include "features/captain/screens/CaptainSlots.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/RewardsInstall.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/ui/UIInstall.h"
@@ -60,8 +61,11 @@ protected:
         CaptainDataSet::SetPlayerTrait(Json::parse(R"([{"preset_id":1,"trait_id":12,"level":1100}])"));
         foundation::Locale::localeDataSet("COMMON.LEVEL||Lv.{0}");
         host = testing_support::makeUiCanvas();
+        // The trait pictures come from the trait atlas, which is not packed here; that is the only fault allowed.
+        expectErrors();
     }
     void TearDown() override {
+        for (auto& line : takeErrors()) EXPECT_NE(line.find(AtlasName::CAPTAIN_TRAIT), std::string::npos) << line;
         host.reset();
         CaptainDataSet::reset();
         PlayerDataSet::reset();
@@ -91,6 +95,20 @@ TEST_F(CaptainTraitSlotsTest, ATierWritesItsPlannedStarsWithSeparatorsAndTheOthe
     last->OnActivate(1);
     EXPECT_EQ(last->_pureStarText->text(), "0");
     EXPECT_EQ(last->_traitSlotList[0]._levelText->text(), "Lv.0/1");
+}
+
+// A trait's picture is the trait atlas's own: a picture of the same name found elsewhere (here any name at all) does
+// not stand in for it while that atlas is not loaded.
+TEST_F(CaptainTraitSlotsTest, ATraitTakesItsPictureFromTheTraitAtlas) {
+    auto* row = engine::Layouts::open<SlotCaptainInfoTraitList>("captain/Slot-CaptainInfoTraitList", host.get());
+    ASSERT_NE(row, nullptr);
+    PopupCaptainInfoTraitData plan;
+    plan.Init(1);
+    row->OnCreate(&plan, 1);
+    auto icon = CaptainDataSet::GetTraitIcon(12);
+    EXPECT_EQ(icon.atlas, "UIAtlas_Dynamic_Trait");
+    EXPECT_EQ(icon.name, "Img_trait_12");
+    EXPECT_EQ(row->_traitSlotList[0]._traitIcon->sprite(), ResourceManager::getSpriteFromAtlas(icon.atlas, icon.name));
 }
 
 TEST_F(CaptainTraitSlotsTest, ThePopupPreparesEveryListAndASelectionRebuildsOnlyTheListsAndTheSelectedTrait) {

@@ -36,6 +36,7 @@
 #include "support/EngineFixture.h"
 #include "support/GameServerFixture.h"
 #include "support/Journey.h"
+#include "support/TestAtlas.h"
 
 namespace familiar_screens_test {
 
@@ -101,6 +102,25 @@ TEST_F(FamiliarScreensTest, AListRowShowsTheSoulPictureOfItsFamiliar) {
         row->OnActivate(id, PartyType::Basic);
         EXPECT_EQ(row->_soulIconSetting->currentId, id - 1) << "familiar " << id;
     }
+}
+
+// A row takes the familiar's thumbnail and mark from their own atlases: a picture of the same name elsewhere (here
+// any name at all) does not stand in for one its atlas lacks.
+TEST_F(FamiliarScreensTest, AListRowTakesItsPicturesFromTheirOwnAtlases) {
+    expectErrors();  // familiar 3's thumbnail is not in its atlas
+    engine::Sprites::setResolver(testing_support::anySprite);
+    testing_support::TestAtlases atlases({{"UIAtlas_Dynamic_TarrantThumb", {"Familiar_Thum_cut_2_1"}},
+                                          {"UIAtlas_Dynamic_Base_Point", {"icon_familiar_2", "icon_familiar_3"}}});
+    auto* row = load<SlotFamiliarList>("Slot-FamiliarList");
+    ASSERT_NE(row, nullptr);
+    auto name = [](engine::Image& image) { return image.sprite() ? image.sprite()->name : std::string(); };
+    row->OnActivate(2, PartyType::Basic);
+    EXPECT_EQ(name(*row->_iconImage), "Familiar_Thum_cut_2_1");
+    EXPECT_EQ(name(*row->_attributeImage), "icon_familiar_2");
+    row->OnActivate(3, PartyType::Basic);
+    EXPECT_EQ(name(*row->_iconImage), "") << "a thumbnail found outside its atlas stood in";
+    EXPECT_EQ(name(*row->_attributeImage), "icon_familiar_3");
+    engine::Sprites::setResolver(nullptr);
 }
 
 // The grade mark shows one field by tier; the fifth names a transcendence, and only a transcendence.
@@ -350,6 +370,7 @@ TEST_F(FamiliarScreensTest, ATranscendenceShowsTheSoulRewardIconOfItsFamiliar) {
         sprite->name = std::string(name);
         return sprite;
     });
+    testing_support::TestAtlases atlases({{"UIAtlas_Dynamic_ResultReward", {"icon_resultitem_30102_2"}}});
     auto* row = load<SlotFamiliarTranscendEffect>("Slot-FamiliarTranscendEffect");
     ASSERT_NE(row, nullptr);
     const struct {

@@ -253,6 +253,33 @@ TEST_F(OptionScreensTest, WithoutAPushStateTheGuildTorchSwitchIsLeftOrTurnedOffB
     openTheUserTabWithoutAPushState<platform::PopupGameOption>(host.get(), "options/Popup-GameOption", false, {false});
 }
 
+// The standard user tab sets its switches in the order it lists them: the not-connected switch comes between the
+// idle-reward and the night switches, and the guild torch last.
+TEST_F(OptionScreensTest, TheStandardUserTabSetsItsSwitchesInListOrder) {
+    std::optional<bool> stored = true;
+    OptionsPorts::get().guildTorchPush = [&] { return stored; };
+    OptionsPorts::get().setGuildTorchPush = [](bool) {};
+    auto* popup = engine::Layouts::open<platform::PopupGameOption>("options/Popup-GameOption", host.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(nullptr);
+    auto& page = *popup->_popupUserSetting;
+    std::vector<std::string> moved;
+    const std::pair<engine::Toggle*, const char*> toggles[] = {{&*page._pushTicketToggle, "ticket"},
+                                                               {&*page._pushIdleRewardToggle, "idle"},
+                                                               {&*page._pushNotConnectToggle, "not connected"},
+                                                               {&*page._pushNightToggle, "night"},
+                                                               {&*page._pushGuildTorch, "guild torch"}};
+    // Every switch stands opposite to what is stored, so that the build moves each of them.
+    for (auto [toggle, name] : toggles) {
+        toggle->setOnSilently(false);
+        toggle->onValueChanged.add(page, [&moved, name = name](bool) { moved.push_back(name); });
+    }
+    page.BuildUserSetting();
+    EXPECT_EQ(moved, (std::vector<std::string>{"ticket", "idle", "not connected", "night", "guild torch"}));
+    popup->onDeactivate();
+}
+
 TEST_F(OptionScreensTest, TheStoreDecidesWhatTheServiceTabOffers) {
     auto* popup = openOptions();
     ASSERT_NE(popup, nullptr);

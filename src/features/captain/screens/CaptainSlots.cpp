@@ -54,7 +54,7 @@ void SlotCaptainEquipList::OnActivate(const Ref<CaptainEquipmentModel>& row,
     OnCreate();
     _equipModel = row;
     _combatData = data;
-    _slotBase->Build(*row);
+    _slotBase->OnActivate(row->id);
     bool owned = data && data->GetCaptainEquip(row->id);
     bool worn = owned && data->IsMountCaptainEquip(row->id);
     _objMount->setActive(worn);
@@ -235,7 +235,9 @@ std::string PopupCaptainInfoTraitData::MakeParam() const {
 void SlotCaptainInfoTrait::OnCreate(PopupCaptainInfoTraitData* data, int traitId) {
     _traitData = data;
     _traitModel = CaptainDataSet::GetTraitModel(traitId);
-    _traitIcon->setSprite(CaptainDataSet::GetTraitIcon(traitId).name);
+    // The trait's picture comes from the trait atlas's own.
+    auto icon = CaptainDataSet::GetTraitIcon(traitId);
+    _traitIcon->setSprite(ResourceManager::getSpriteFromAtlas(icon.atlas, icon.name));
     if (_wired) return;
     _wired = true;
     _thisBtn->onClick.add(*this, [this] {

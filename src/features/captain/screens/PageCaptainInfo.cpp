@@ -761,13 +761,7 @@ void PageCaptainInfo::AfterActivate() {
 }
 
 void PageCaptainInfo::onDeactivate() {
-    MM::unsub(MMKey::captain_custom_change, this, &PageCaptainInfo::AfterChangeCaptainInfo);
-    MM::unsub(MMKey::change_name, this, &PageCaptainInfo::BuildName);
-    MM::unsub(MMKey::CaptainLevelUpEff, this, &PageCaptainInfo::BuildLevelUpEff);
-    MM::unsub(MMKey::CaptainChangeJob, this, &PageCaptainInfo::AfterChangeCaptainInfo);
-    MM::unsub(MMKey::CaptainInfoPresetChange, this, &PageCaptainInfo::AfterPresetChange);
-    MM::unsub(MMKey::CaptainInfoTraitChange, this, &PageCaptainInfo::AfterTraitChange);
-    MM::unsub(MMKey::CaptainAwakenResult, this, &PageCaptainInfo::BuildJobBtn);
+    UIBase::onDeactivate();
     // The tab shown goes quiet with the page: a closed page's tab hears no messages, and the next opening, which
     // starts a tab afresh, subscribes it once.
     if (_activePanel) _activePanel->OnDeactivate();
@@ -775,8 +769,14 @@ void PageCaptainInfo::onDeactivate() {
     _levelUpEff->gameObject().setActive(false);
     _levelUp20Eff->setActive(false);
     if (_isChange) MM::pub(MMKey::CaptainChange);
+    MM::unsub(MMKey::captain_custom_change, this, &PageCaptainInfo::AfterChangeCaptainInfo);
+    MM::unsub(MMKey::change_name, this, &PageCaptainInfo::BuildName);
+    MM::unsub(MMKey::CaptainLevelUpEff, this, &PageCaptainInfo::BuildLevelUpEff);
+    MM::unsub(MMKey::CaptainChangeJob, this, &PageCaptainInfo::AfterChangeCaptainInfo);
+    MM::unsub(MMKey::CaptainInfoPresetChange, this, &PageCaptainInfo::AfterPresetChange);
+    MM::unsub(MMKey::CaptainInfoTraitChange, this, &PageCaptainInfo::AfterTraitChange);
+    MM::unsub(MMKey::CaptainAwakenResult, this, &PageCaptainInfo::BuildJobBtn);
     foundation::SoundManager::SetUIState(false);
-    UIBase::onDeactivate();
 }
 
 void PageCaptainInfo::UpdateCaptainCombatData(int presetId) {
@@ -823,6 +823,10 @@ void PageCaptainInfo::BuildName() {
 }
 
 void PageCaptainInfo::BuildCaptainInfo() {
+    auto preset = _captainCombatData ? _captainCombatData->playerPreset : nullptr;
+    // The header names the role and the element briefly; the job popup has their long names.
+    _roleText->setText(preset ? CommonEnumUtil::getRoleName(preset->role) : "");
+    _attributeText->setText(preset ? CommonEnumUtil::getAttributeName(preset->attribute) : "");
     BuildCaptainSD();
     BuildName();
     BuildCaptainGrade();
@@ -856,9 +860,6 @@ void PageCaptainInfo::BuildPreset() {
     auto preset = _captainCombatData ? _captainCombatData->playerPreset : nullptr;
     _presetIdText->setText(ZUtil::commaNotation(_presetId));
     _presetNameText->setText(preset ? preset->GetName() : "");
-    // The header names the role and the element briefly; the job popup has their long names.
-    _roleText->setText(preset ? CommonEnumUtil::getRoleName(preset->role) : "");
-    _attributeText->setText(preset ? CommonEnumUtil::getAttributeName(preset->attribute) : "");
     _presetAttributeType->active(
         CaptainScreenUtil::PresetAttributeLook(preset ? preset->attribute : foundation::Attribute::Normal));
 }
@@ -896,11 +897,11 @@ void PageCaptainInfo::OnClickMoveHero(bool isRight) {
 }
 
 void PageCaptainInfo::AfterChangeCaptainInfo() {
+    RefreshCaptainCombatData();
     SetIsChangeTrue();
-    UpdateCaptainCombatData(_presetId);
+    BuildPreset();
     BuildCaptainInfo();
     BuildRedDot();
-    BuildPreset();
 }
 
 void PageCaptainInfo::AfterPresetChange(const MM::Args& args) {
@@ -920,8 +921,8 @@ void PageCaptainInfo::AfterPresetChange(const MM::Args& args) {
 }
 
 void PageCaptainInfo::AfterTraitChange() {
+    RefreshCaptainCombatData();
     SetIsChangeTrue();
-    UpdateCaptainCombatData(_presetId);
     BuildRedDot();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/companions/CompanionUtil.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
 
@@ -39,6 +40,15 @@ void unique(Dict<K, V>& dict, const K& key, V value, const char* table) {
 int iconTier(int tier) { return std::clamp(tier, 1, 4); }
 
 }  // namespace
+
+void CompanionUtil::ShowIcon(engine::Image& image, const foundation::SpriteKey& key) {
+    if (key.empty()) {
+        image.setSprite(engine::SpriteRef());
+        return;
+    }
+    image.setSprite(key.atlas.empty() ? engine::Sprites::tryFind(key.name)
+                                      : ::ResourceManager::getSpriteFromAtlas(key.atlas, key.name));
+}
 
 void FamiliarDataSet::initModel(const Json& json) {
     Json set = json.isObject() ? json["familiar_model_set"] : Json();

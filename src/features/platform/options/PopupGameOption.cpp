@@ -73,8 +73,7 @@ void Std::PopupGameOptionUserSetting::BuildUserSetting() {
     _iosLinkText->setText(PlatformDataSet::isLinked("IOS")
                               ? Locale::get("OPTION.ACCOUNT_UNLINK_IOS_BTN", "IOS 연동 완료")
                               : Locale::get("OPTION.ACCOUNT_LINK_IOS_BTN", "IOS로 연동"));
-    BuildPushToggles(WithoutPushState::Off);
-    _pushNotConnectToggle->setOn(GameOptionManager::GetBool(GameOptionManager::PUSH_NOT_CONNECTED_ENABLE, true));
+    BuildPushToggles(WithoutPushState::Off, &*_pushNotConnectToggle);
 }
 
 void Std::PopupGameOptionUserSetting::OnClickLink(const std::string& platform) {

@@ -27,9 +27,11 @@ void UserSettingPage::BuildUserInfo() {
     if (captain) features::SDManager::loadCaptainAssetUI(&*_thumbnailSD, captain->captainView, "");
 }
 
-void UserSettingPage::BuildPushToggles(WithoutPushState withoutState) {
+void UserSettingPage::BuildPushToggles(WithoutPushState withoutState, engine::Toggle* notConnected) {
     _pushTicketToggle->setOn(GameOptionManager::GetBool(GameOptionManager::PUSH_TICKET_ENABLE, true));
     _pushIdleRewardToggle->setOn(GameOptionManager::GetBool(GameOptionManager::PUSH_IDLE_REWARD_ENABLE, true));
+    if (notConnected)
+        notConnected->setOn(GameOptionManager::GetBool(GameOptionManager::PUSH_NOT_CONNECTED_ENABLE, true));
     _pushNightToggle->setOn(GameOptionManager::GetBool(GameOptionManager::PUSH_NIGHT_ENABLE, true));
     auto& ports = OptionsPorts::get();
     // Without the push service the switch would send nothing, so it is not offered.

@@ -30,8 +30,9 @@ public:
     /// What the guild-torch switch shows before the servers have told the player's push state (they tell it only in
     /// the reply to a change): the publisher's popup leaves the switch as it stands, the standard one turns it off.
     enum class WithoutPushState { Keep, Off };
-    /// The push switches from their stored states.
-    void BuildPushToggles(WithoutPushState withoutState);
+    /// The push switches from their stored states, in the order the tab lists them: tickets, idle rewards, the
+    /// standard family's not-connected switch when given, night, then the guild torch.
+    void BuildPushToggles(WithoutPushState withoutState, engine::Toggle* notConnected = nullptr);
     void OnClickIdCopy();
 
 protected:

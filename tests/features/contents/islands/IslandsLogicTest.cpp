@@ -14,6 +14,7 @@
 #include "features/contents/islands/screens/IslandsRoster.h"
 #include "features/contents/islands/screens/PopupBattleInfoIsland.h"
 #include "features/heroes/HeroesInstall.h"
+#include "features/heroes/data/HeroDataSet.h"
 #include "features/social/arena/ArenaInstall.h"
 #include "features/stage/StageInstall.h"
 #include "foundation/core/Locale.h"

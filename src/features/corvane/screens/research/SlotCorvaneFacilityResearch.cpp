@@ -166,12 +166,11 @@ public:
 private:
     std::function<void()> afterCompletion() {
         auto self = outer ? outer->currentState() : nullptr;
-        // The result shows the level reached: the summary is taken before the reply moves the level on.
-        auto summary = std::make_shared<SlotCorvaneFacilityResearch::SlotState>(K::room);
-        return [self, summary] {
+        // The result is the row's own state, built again for the level the reply reached.
+        return [self] {
             if (self) self->BuildInfo();
             UIManager::show(UI::Type::FacilityResearchDesc,
-                            PopupCorvaneFacilityResearchDesc::MakeParam(K::room, RS::Done, summary, nullptr));
+                            PopupCorvaneFacilityResearchDesc::MakeParam(K::room, RS::Done, self, nullptr));
             MM::pub(MMKey::FacilityResearchChange);
         };
     }
@@ -474,6 +473,8 @@ void PopupCorvaneFacilityResearchDesc::OnClickConfirmBtn() {
             UIManager::showPurchaseInducement();
             return;
         }
+        // Closed before the request goes out: the reply opens this same popup again for the result, which a
+        // close still under way would take down with it.
         onBack();
         state->CompleteCash();
         return;
@@ -484,8 +485,8 @@ void PopupCorvaneFacilityResearchDesc::OnClickConfirmBtn() {
             UIManager::playToast(Locale::get("SERVER_lack_essence"));
             return;
         }
-        onBack();
         state->Start();
+        onBack();
         return;
     }
     onBack();

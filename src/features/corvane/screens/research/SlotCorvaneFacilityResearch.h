@@ -143,6 +143,8 @@ public:
     void onDeactivate() override;
     void OnClickConfirmBtn();
     ResearchState state() const { return _state; }
+    /// The research shown: the row's own state, or the summary of the home check.
+    const SlotCorvaneFacilityResearch::StateRef& slotState() const { return _slotState; }
 
 private:
     engine::Routine Refresh();
