@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/animation/Tween.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/device/PlatformServices.h"
@@ -717,6 +718,20 @@ TEST(StageJourney, TheMapOpensFromTheDisplayAndLeadsToTheCaptainsBattles) {
     }
     for (size_t i = 1; i < clouds.size(); ++i)
         EXPECT_LT(underParent(clouds[i - 1]), underParent(clouds[i])) << "cloud " << i << " drifts over the one before";
+    // Each drift is a tween of the library's own easing, 20 to 30 seconds long, which slows as the cloud crosses.
+    for (auto* cloud : clouds) {
+        auto* player = cloud->getComponent<engine::TweenPlayer>();
+        ASSERT_NE(player, nullptr) << "a cloud drifts by a tween";
+        int drifting = 0;
+        for (auto& t : player->tweens())
+            if (t->isPlaying()) {
+                ++drifting;
+                EXPECT_EQ(t->easing, engine::Ease::OutQuad);
+                EXPECT_GE(t->duration, 20.f);
+                EXPECT_LE(t->duration, 30.f);
+            }
+        EXPECT_EQ(drifting, 1);
+    }
     if (const char* out = std::getenv("CORVANE_SHOTS")) driver.shot(std::string(out) + "/worldmap.png");
     bool awakening = features::ContentsDataSet::IsContentsUnlock(features::ContentsType::CaptainAwakenBattle);
     auto entry = driver.tap(awakening ? "_sanctuary/_btn" : "_captainPromoteBattle/_btn");

@@ -104,10 +104,7 @@ void install() {
     // the familiar list.
     h.isStageMode = [] { return features::CombatMain::IsStageMode(); };
     h.startTransparentLoading = [] { LoadingManager::startLoading(LoadingType::Transparent); };
-    if (!h.isHandlingLateResponse)
-        h.isHandlingLateResponse = [] {
-            return foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse();
-        };
+    foundation::ServerLoadingLateResponsePolicy::gateScreens();
     h.isLoadingShown = [] { return LoadingManager::GetNowLoading(); };
     h.startCommonLoading = [](std::function<void()> covered) {
         LoadingManager::startLoading(LoadingType::Common, std::move(covered));

@@ -148,9 +148,7 @@ void install() {
         foundation::Comm::hooks().showSystemPopup = [](const std::string& message, std::function<void()> confirm) {
             PopupSystem::show(message, std::move(confirm));
         };
-    UIManager::hooks().isHandlingLateResponse = [] {
-        return foundation::ServerLoadingLateResponsePolicy::Shared().IsHandlingLateResponse();
-    };
+    foundation::ServerLoadingLateResponsePolicy::gateScreens();
     // The screen manager's urgent notice is the emergency notice of the system layer.
     UIManager::hooks().urgentNoticeParam = [](const std::string& message) {
         return PopupEmergencyNotice::MakeParam(message);

@@ -115,6 +115,10 @@ bool ServerLoadingLateResponsePolicy::IsHandlingLateResponse() const {
 
 void ServerLoadingLateResponsePolicy::reset() { *this = ServerLoadingLateResponsePolicy(); }
 
+void ServerLoadingLateResponsePolicy::gateScreens() {
+    UIManager::hooks().isHandlingLateResponse = [] { return Shared().IsHandlingLateResponse(); };
+}
+
 const char* ServerLoadingCountdown::DefaultLocaleText =
     "资源加载中...加载结果将在关闭后自动处理，请留意到账情况\n{0}秒后将自动关闭加载界面";
 

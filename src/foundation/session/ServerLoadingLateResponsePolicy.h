@@ -76,6 +76,9 @@ public:
     size_t openSessionCount() const { return _activeLoadingSessions.size(); }
     /// Forgets every session; for a test's clean start.
     void reset();
+    /// Lets the screen manager ask this policy whether a late reply is being handled, so that it opens no screen but
+    /// the reward list meanwhile; every install that needs the gate calls this one.
+    static void gateScreens();
 
 private:
     void pop();

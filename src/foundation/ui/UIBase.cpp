@@ -18,9 +18,6 @@ void UIBase::baseOnCreate() {
         auto& data = gameObject().getOrAddComponent<UITutorialData>();
         data.collect();
         TutorialData = &data;
-        // A screen built again after it was let go leaves a dead marker behind.
-        std::erase_if(UIManager::uiTutorialDataList, [](auto& h) { return !h.tryGet(); });
-        UIManager::uiTutorialDataList.push_back(data.handle<UITutorialData>());
     }
     if (!gameObject().getComponentsInChildren<UIGuideIndicatorAnchor>(true).empty()) {
         auto& guide = gameObject().getOrAddComponent<UIGuideIndicatorData>();

@@ -19,6 +19,7 @@
 #include "foundation/ui/PopupSystem.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIPopupLayer.h"
+#include "foundation/ui/UITutorialData.h"
 
 using engine::Routine;
 
@@ -235,6 +236,12 @@ struct UIManager::Impl {
         setCanvas(*row, true);
         screen->isActive = false;
         obj->setActive(false);
+        // The tutorial overlay looks for its markers on the screens made so far, in the order they were made; a
+        // screen built again after it was let go leaves a dead entry behind.
+        if (screen->TutorialData) {
+            std::erase_if(UIManager::uiTutorialDataList, [](auto& h) { return !h.tryGet(); });
+            UIManager::uiTutorialDataList.push_back(screen->TutorialData->handle<UITutorialData>());
+        }
     }
 
     static Routine loadCoroutine(UI::Type type) {
@@ -417,11 +424,8 @@ struct UIManager::Impl {
         auto* found = UIMeta::dictionary().find(type);
         if (!found) co_return;
         auto row = *found;
-        // A popup that is no longer shown (hidden twice, or by HideAllPopup meanwhile) has nothing left to hide.
-        if (row->layer == UI::Layer::Popup && (!row->script || !row->script->isActive)) {
-            engine::Log::i("[UI hide end] {} was not shown", nameOf(type));
-            co_return;
-        }
+        // A popup hidden again (twice, or by HideAllPopup meanwhile) runs the whole hide once more: it finds the
+        // screen inactive and calls no onDeactivate, and the popup stack, no longer topped by it, stays as it is.
         if (row->script && row->script->isActive) {
             try {
                 row->script->onDeactivate();
@@ -503,8 +507,10 @@ struct UIManager::Impl {
             std::shared_ptr<int> p;
             ~Done() { --*p; }
         } done{pending};
-        co_await ResourceManager::procInstantiateAsync(row->prefab_name,
-                                                       [row](engine::GameObject* obj) { create(row, obj); });
+        // The load's completion makes the screen, or says that its asset gave nothing.
+        co_await ResourceManager::procInstantiateAsync(
+            row->prefab_name, {}, [row](ResourceManager::Param, engine::GameObject* obj) { create(row, obj); },
+            [row](const std::string&) { create(row, nullptr); });
     }
 
     static Routine hideAllPopupCoroutine() {
@@ -569,7 +575,7 @@ void UIManager::show(UI::Type type, ParamRef param, bool isSavePrev) {
         engine::Log::w("[UIManager] {} cannot open: the screen manager is not running", nameOf(type));
         return;
     }
-    bool late = hooks().isHandlingLateResponse && hooks().isHandlingLateResponse();
+    bool late = isHandlingLateResponse();
     if (late && type != UI::Type::RewardList) {
         engine::Log::i("[UIManager] Ignore late server response UI : {}", nameOf(type));
         return;

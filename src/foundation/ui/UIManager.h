@@ -92,6 +92,8 @@ public:
         std::function<bool(UI::Type, const ParamRef& shown, const ParamRef& asked)> showsSomethingElse;
     };
     static Hooks& hooks();
+    /// Whether a late server reply is being handled now (false while no policy answers the hook).
+    static bool isHandlingLateResponse() { return hooks().isHandlingLateResponse && hooks().isHandlingLateResponse(); }
 
     static void init(engine::Component& runner);
     static void initLayer(const std::vector<LayerEntry>& layers, const std::vector<UIPopupLayer*>& popupLayers);

@@ -16,7 +16,6 @@
 using foundation::Locale;
 
 namespace {
-bool lateReply() { return UIManager::hooks().isHandlingLateResponse && UIManager::hooks().isHandlingLateResponse(); }
 
 bool showUnderWay(UI::Type type) {
     const auto& list = UIManager::loadingList();
@@ -142,7 +141,7 @@ ToastManager* layerToasts() {
 }  // namespace
 
 void UIManager::playToast(const std::string& text) {
-    if (lateReply()) return;
+    if (UIManager::isHandlingLateResponse()) return;
     if (auto* toasts = layerToasts()) {
         noteTold();
         toasts->PlayToast(text);
@@ -150,7 +149,7 @@ void UIManager::playToast(const std::string& text) {
 }
 
 void UIManager::PlayGuildBossToast(const std::string& text) {
-    if (lateReply()) return;
+    if (UIManager::isHandlingLateResponse()) return;
     if (auto* toasts = layerToasts()) {
         noteTold();
         toasts->PlayGuildBossToast(text);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "BattleFixture.h"
+#include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
@@ -50,6 +52,7 @@
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/CommonEnum.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIInstall.h"
 #include "support/EngineFixture.h"
@@ -209,6 +212,43 @@ TEST_F(BattleHudTest, TheCaptainAndHeroesFillTheSlotsInGroupOrder) {
     hud->onDeactivate();
     EXPECT_FALSE(hud->m_captainSlot->isBound());
     EXPECT_FALSE(hud->m_heroSlotList[0].gameObject().activeSelf());
+}
+
+// Opening a HUD clears its hero slots; its captain's slot is left as it stands until the binding after activation.
+TEST_F(BattleHudTest, OpeningAHudClearsOnlyItsHeroSlots) {
+    fight(2);
+    auto* hud = engine::Layouts::open<UIBattleInfo>("Battle/UI-BattleInfo", canvas.get());
+    auto* enemy = engine::Layouts::open<UIBattleInfoEnemy>("Battle/UI-BattleInfo_Enemy", canvas.get());
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(enemy, nullptr);
+    hud->onCreate();
+    enemy->onCreate();
+    struct Row {
+        const char* name;
+        SlotBattleInfo* captain;
+        SlotBattleInfo* hero;
+        std::function<void()> activate;
+    };
+    auto player = engine::Ref<Player>(std::make_shared<Player>());
+    const Row rows[] = {
+        {"player", &*hud->m_captainSlot, &hud->m_heroSlotList[0],
+         [&] {
+             hud->onActivate(
+                 UIBattleInfo::MakeParam(BattleInfoType::PromoteBattle, player, &battle.root->m_playerGroup, 1, 0));
+         }},
+        {"enemy", &*enemy->m_captainSlot, &enemy->m_heroSlotList[0],
+         [&] {
+             enemy->onActivate(UIBattleInfoEnemy::MakeParam(
+                 BattleInfoType::PromoteBattle, "Rook", &battle.root->m_playerGroup, &battle.root->m_enemyGroup, 1, 0));
+         }},
+    };
+    for (const Row& r : rows) {
+        r.captain->gameObject().setActive(true);
+        r.hero->gameObject().setActive(true);
+        r.activate();
+        EXPECT_TRUE(r.captain->gameObject().activeSelf()) << r.name;
+        EXPECT_FALSE(r.hero->gameObject().activeSelf()) << r.name;
+    }
 }
 
 // A slot shows its element's badge only for an element it has the colours of, and a hero's portrait in a queue
@@ -779,6 +819,15 @@ TEST_F(BattleHudTest, TheBossCardDrawsItsFloorRewardInTheSharedRewardSlot) {
         if (r.shown)
             EXPECT_EQ(slot->_amountText->text(), foundation::ResultItemUtil::getAmountStr(r.target, r.amount, false));
     }
+    // The tower's boss figure is asked for by the floor's boss id, which says so when it names no monster.
+    std::vector<std::string> warned;
+    int listener = engine::Log::listen([&warned](engine::LogLevel level, std::string_view line) {
+        if (foundation::Log::severity(level, line) == engine::LogLevel::Warning)
+            warned.emplace_back(foundation::Log::plain(line));
+    });
+    card->onActivate(PopupMonsterInfo::makeTowerParam(7));
+    engine::Log::unlisten(listener);
+    EXPECT_NE(std::find(warned.begin(), warned.end(), "0 is null. check this out"), warned.end());
 }
 
 }  // namespace battle_hud_test

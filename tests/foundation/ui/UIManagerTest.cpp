@@ -16,6 +16,7 @@
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIPopupLayer.h"
+#include "foundation/ui/UITutorialData.h"
 #include "support/EngineFixture.h"
 
 namespace uimanager_test {
@@ -43,6 +44,37 @@ public:
         ++deactivations;
         UIBase::onDeactivate();
     }
+    /// How many tutorial markers the manager listed while this screen was being made.
+    size_t markersListedInOnCreate = 0;
+    void onCreate() override {
+        UIBase::onCreate();
+        markersListedInOnCreate = UIManager::uiTutorialDataList.size();
+    }
+};
+
+/// The plain lines of the log that begin with one of the prefixes, marked "W " or "E " by level.
+class LogLines {
+public:
+    explicit LogLines(std::vector<std::string> prefixes) : _prefixes(std::move(prefixes)) {
+        _id = engine::Log::listen([this](engine::LogLevel written, std::string_view marked) {
+            auto level = foundation::Log::severity(written, marked);
+            std::string line(foundation::Log::plain(marked));
+            for (auto& p : _prefixes)
+                if (line.starts_with(p)) {
+                    std::string mark = level == engine::LogLevel::Warning ? "W "
+                                       : level == engine::LogLevel::Error ? "E "
+                                                                          : "I ";
+                    lines.push_back(mark + line);
+                    break;
+                }
+        });
+    }
+    ~LogLines() { engine::Log::unlisten(_id); }
+    std::vector<std::string> lines;
+
+private:
+    std::vector<std::string> _prefixes;
+    int _id = 0;
 };
 
 class Runner : public engine::Component {
@@ -222,6 +254,64 @@ TEST_F(UIManagerTest, APopupClosedUnderTheOneItOpenedClosesQuietly) {
         EXPECT_FALSE(dimOn(i)) << "depth " << i;
         EXPECT_EQ(depths[i]->currentType, Type::NONE) << "depth " << i;
     }
+}
+
+// A popup hidden a second time runs the whole hide again: it calls no onDeactivate, leaves the popup stack as it is
+// with the warning that the type is not on top, and ends as every hide ends.
+TEST_F(UIManagerTest, APopupHiddenAgainRunsTheWholeHideOnceMore) {
+    UIManager::show(Type::CommonPopup);
+    frames(4);
+    UIManager::show(Type::RewardInfo);
+    frames(4);
+    UIManager::hide(Type::CommonPopup);
+    frames(4);
+    LogLines log({"[UI hide", "[UIManager : hideCoroutine]"});
+    UIManager::hide(Type::CommonPopup);
+    frames(4);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "I [UI hide begin] CommonPopup",
+                             "W [UIManager : hideCoroutine] This type is not last popup layer\tCommonPopup",
+                             "I [UI hide end] CommonPopup",
+                         }));
+    EXPECT_EQ(screen(Type::CommonPopup).deactivations, 1);
+    EXPECT_TRUE(UIManager::isActive(Type::RewardInfo));
+    EXPECT_EQ(UIManager::current(UI::Layer::Popup)->type, Type::RewardInfo);
+}
+
+// A screen's tutorial markers join the tutorial overlay's list once the screen is made, after its own onCreate.
+TEST_F(UIManagerTest, AScreensTutorialMarkersAreListedOnceItIsMade) {
+    ResourceManager::instantiator() = [](const std::string& path) {
+        auto obj = GameObject::create(path);
+        auto marker = GameObject::create("Marker");
+        marker->addComponent<ObjTutorialIndicator>();
+        marker->setParent(obj.get(), false);
+        return obj;
+    };
+    UIManager::show(Type::Worldmap);
+    frames(5);
+    auto& shown = screen(Type::Worldmap);
+    ASSERT_NE(shown.TutorialData, nullptr);
+    EXPECT_EQ(shown.markersListedInOnCreate, 0u) << "not listed while the screen is still being made";
+    ASSERT_EQ(UIManager::uiTutorialDataList.size(), 1u);
+    EXPECT_EQ(UIManager::uiTutorialDataList[0].tryGet(), shown.TutorialData);
+}
+
+// A screen made ahead at start whose asset gives nothing is told by the creation step, as a prepared entry without
+// an asset is.
+TEST_F(UIManagerTest, APreloadWhoseAssetGivesNothingSaysSo) {
+    expectErrors();
+    Type missing = UIMeta::preloadUIList().front();
+    std::string path = UIMeta::find(missing)->prefab_name;
+    ResourceManager::instantiator() = [path](const std::string& p) {
+        return p == path ? nullptr : GameObject::create(p);
+    };
+    LogLines log({"[UIManager] UI load error"});
+    UIManager::preload();
+    frames(5);
+    EXPECT_EQ(UIManager::get(missing), nullptr);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"E [UIManager] UI load error. Not exist asset , ui/" + path}));
+    EXPECT_FALSE(foundation::Lock::onLock(foundation::LockKey::PreloadUI));
+    takeErrors();
 }
 
 TEST_F(UIManagerTest, AFailedActivationAbortsOnlyThatShow) {

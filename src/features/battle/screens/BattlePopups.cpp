@@ -172,7 +172,7 @@ void PopupMonsterInfo::BuildTower(const ParamRef& param) {
     _stageText->setText("");
     _rewardSlot.setActive(row != nullptr);
     if (row) _rewardSlot->BuildInfo(row->rewardType, row->reward_id, row->rewardValue);
-    if (monster) SDManager::SetMonsterSkeletonGraphic(&*_bossSD, monster->GetResourceModel(), true, nullptr);
+    if (row) SDManager::SetMonsterSkeletonGraphic(&*_bossSD, row->boss_id, true, nullptr);
 }
 
 // The skill toast.

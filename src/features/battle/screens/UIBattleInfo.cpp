@@ -254,8 +254,7 @@ void UIBattleInfo::onActivate(const ParamRef& param) {
         animPlayTime = param->getOr<float>("anim_time", 0);
         animDelayTime = param->getOr<float>("delay_time", 0);
     }
-    // Every slot waits hidden for its unit; a HUD shown before its battle binds shows no empty card.
-    m_captainSlot->SetTargetUnit(nullptr, 0, 0);
+    // The hero slots wait hidden for their units; the captain's slot is left to its binding after activation.
     for (auto* s : m_heroSlotList.all()) s->SetTargetUnit(nullptr, 0, 0);
     UIBase::onActivate(param);
     MM::sub(MM::Key::BattleResultConfirm, this, &UIBattleInfo::battleResultConfirmCb);

@@ -33,8 +33,7 @@ void UIBattleInfoEnemy::readGroups(const ParamRef& param) {
 }
 
 void UIBattleInfoEnemy::clearHeroSlots() {
-    // The captain's slot too waits hidden for its unit, so a HUD shown before its battle binds has no empty card.
-    if (m_captainSlot) m_captainSlot->SetTargetUnit(nullptr, animPlayTime, animDelayTime);
+    // The captain's slot is left to its binding after activation.
     for (auto* s : m_heroSlotList.all()) s->SetTargetUnit(nullptr, animPlayTime, animDelayTime);
 }
 

@@ -26,11 +26,6 @@ using Json = engine::Json;
 
 namespace {
 
-bool lateReply() {
-    auto& hook = UIManager::hooks().isHandlingLateResponse;
-    return hook && hook();
-}
-
 std::string num(int64_t v) { return std::to_string(v); }
 
 }  // namespace
@@ -407,7 +402,7 @@ void MissionDataSet::PlayMissionToast() {
     _toastRepeatList.clear();
     _toastAchievementList.clear();
     // A late reply shows nothing of its own; its toasts are dropped, and stay counted as shown.
-    if (lateReply()) return;
+    if (UIManager::isHandlingLateResponse()) return;
     auto& host = toastHost();
     if (host.missions && (!daily.empty() || !weekly.empty() || !repeat.empty())) host.missions(daily, weekly, repeat);
     if (host.achievements && !achievements.empty()) host.achievements(achievements);
@@ -632,7 +627,7 @@ void MissionDataSet::CheckExistAbyssCanClear() {
 }
 
 void MissionDataSet::PlayAbyssMissionToast(const List<AbyssMissionView>& views) {
-    if (views.empty() || lateReply()) return;
+    if (views.empty() || UIManager::isHandlingLateResponse()) return;
     if (toastHost().abyss) toastHost().abyss(views);
 }
 

@@ -1,6 +1,7 @@
 #include "features/stage/screens/worldmap/PageWorldmap.h"
 #include "features/events/daily/logic/AttendanceLogic.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine/core/Random.h"
@@ -36,7 +37,6 @@ void SlotWorldmapEvent::OnCreate() {
 void SlotWorldmapEvent::Build(const std::string& title, int64_t endTime) {
     _eventTitleText->setText(title);
     _timer.setTime(endTime);
-    OnTickTimer();
 }
 
 void SlotWorldmapEvent::OnTickTimer() {
@@ -116,7 +116,7 @@ void PageWorldmap::onDeactivate() {
     MM::unsub(MMKey::ChangeRelationshipExp, this, &PageWorldmap::RefreshIslandsEntry);
     if (_cloudCoroutine.valid()) _cloudCoroutine.stop();
     _cloudCoroutine = {};
-    while (!_cloudObjList.empty()) ReturnCloud(0);
+    while (!_cloudObjList.empty()) ReturnCloud(_cloudObjList.front().obj);
     features::AttendanceLogic::attendanceNextDay();
     _contentPlay->gameObject().setActive(false);
 }
@@ -193,26 +193,22 @@ void PageWorldmap::BuildCloud() {
     float x = fromLeft ? -120 - w * 0.5f : w * 0.5f + 120;
     cloud->setLocalPosition({x, y, 0});
     cloud->setActive(true);
-    _cloudObjList.push_back({cloud, x, -x, random.range(20.f, 30.f), 0});
+    auto move = engine::tween::value(*cloud, x, -x, random.range(20.f, 30.f), [cloud](float at) {
+        auto p = cloud->localPosition();
+        cloud->setLocalPosition({at, p.y, p.z});
+    });
+    move->onComplete.add(*this, [this, cloud] { ReturnCloud(cloud); });
+    _cloudObjList.push_back({cloud, move});
 }
 
-void PageWorldmap::ReturnCloud(size_t index) {
-    if (index >= _cloudObjList.size()) return;
-    auto* cloud = _cloudObjList[index].obj;
-    _cloudObjList.erase(_cloudObjList.begin() + static_cast<std::ptrdiff_t>(index));
+void PageWorldmap::ReturnCloud(engine::GameObject* cloud) {
+    auto it = std::find_if(_cloudObjList.begin(), _cloudObjList.end(), [cloud](auto& c) { return c.obj == cloud; });
+    if (it == _cloudObjList.end()) return;
+    // Its drift ends with it, finished or stopped where it stands: a drift kept paused would stay on the pooled cloud
+    // for good, one more each time the map is left.
+    if (it->move) it->move->kill();
+    _cloudObjList.erase(it);
     if (_cloudPool) _cloudPool->returnObj(*cloud);
-}
-
-void PageWorldmap::update() {
-    float dt = engine::Time::deltaTime;
-    for (size_t i = _cloudObjList.size(); i-- > 0;) {
-        auto& c = _cloudObjList[i];
-        c.elapsed += dt;
-        float t = std::min(1.f, c.elapsed / c.duration);
-        auto p = c.obj->localPosition();
-        c.obj->setLocalPosition({c.fromX + (c.toX - c.fromX) * t, p.y, p.z});
-        if (t >= 1) ReturnCloud(i);
-    }
 }
 
 engine::Routine PageWorldmap::CloudEnumerator() {

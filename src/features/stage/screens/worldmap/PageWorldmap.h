@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/animation/Tween.h"
 #include "engine/core/Math.h"
 #include "engine/layout/View.h"
 #include "engine/routines/Routine.h"
@@ -92,17 +93,15 @@ public:
     /// Makes the page without showing it.
     static void EnsureLoadedSilently();
 
-protected:
-    void update() override;
-
 private:
     struct Cloud {
         engine::GameObject* obj;
-        float fromX, toX, duration, elapsed;
+        /// Its drift across the map, a tween with the library's own easing.
+        std::shared_ptr<engine::Tween> move;
     };
     std::vector<ObjWorldmapContents*> contents();
     engine::Routine CloudEnumerator();
-    void ReturnCloud(size_t index);
+    void ReturnCloud(engine::GameObject* cloud);
     std::unique_ptr<foundation::GameObjectPool<engine::Image>> _cloudPool;
     std::vector<Cloud> _cloudObjList;
     engine::RoutineHandle _cloudCoroutine;

@@ -70,7 +70,13 @@ void UIWorldmapHome::AfterLoading() {
     UIManager::show(UI::Type::BottomMenu, UIBottomMenu::MakeParam(true));
     UIManager::show(UI::Type::EnumInfo);
     if (_afterLoadingCb) _afterLoadingCb();
-    UIManager::run(WaitUIShow(_uiBase ? _uiBase->type : UI::Type::NONE));
+    // The wait lives on the UI root's object; without a UI scene (a check of the page alone) the screen manager's
+    // runner hosts it.
+    auto wait = WaitUIShow(_uiBase ? _uiBase->type : UI::Type::NONE);
+    if (auto* ui = startup::UIMain::instance)
+        ui->startRoutine(std::move(wait));
+    else
+        UIManager::run(std::move(wait));
 }
 
 engine::Routine UIWorldmapHome::WaitUIShow(UI::Type pageType) {
