@@ -16,6 +16,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/Log.h"
+#include "foundation/core/TextResources.h"
 #include "foundation/session/Comm.h"
 #include "foundation/ui/UIInstall.h"
 #include "foundation/ui/UIManager.h"
@@ -33,6 +34,7 @@ void forgetTheLastTest() {
 }  // namespace
 
 void EngineTest::SetUp() {
+    _textRoot = foundation::TextResources::root();
     engine::World::reset();
     forgetTheLastTest();
     engine::World::registerScene("Test", [](engine::Scene&) {});
@@ -56,6 +58,7 @@ void EngineTest::TearDown() {
     // itself alone.
     foundation::Comm::hooks() = {};
     foundation::Comm::reset();
+    foundation::TextResources::setRoot(_textRoot);
     engine::Log::unlisten(_listener);
     if (!_errorsExpected)
         for (auto& e : _errors) ADD_FAILURE() << "unexpected error line: " << e;

@@ -51,6 +51,9 @@ protected:
 private:
     int _listener = 0;
     bool _errorsExpected = false;
+    /// Where the built-in texts and files are read from as the test began: a test that points it elsewhere leaves
+    /// it so for no other.
+    std::string _textRoot;
     std::vector<std::string> _errors;
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/routines/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
@@ -9,6 +12,7 @@
 #include "features/startup/UIMain.h"
 #include "features/startup/logic/GameOptionManager.h"
 #include "foundation/assets/ResourceManager.h"
+#include "foundation/core/TextResources.h"
 #include "foundation/session/SceneManager.h"
 #include "foundation/ui/UIBase.h"
 #include "foundation/ui/UIManager.h"
@@ -56,6 +60,10 @@ protected:
 
 // Going home from a content page waits for the stage on the UI root's object, as the screens live there.
 TEST_F(WorldmapHomeTest, TheHomeButtonsWaitForTheStageRunsOnTheUiRoot) {
+    // The root makes the recruitment reveal when its class is registered (as any earlier test of a shared run may
+    // have done), and the reveal reads its timelines from the rewards' own files.
+    const char* repo = std::getenv("CORVANE_ROOT");
+    foundation::TextResources::setRoot(std::string(repo ? repo : ".") + "/content/rewards/resources");
     ui = engine::GameObject::create("UIMain");
     auto& root = ui->addComponent<startup::UIMain>();
     ASSERT_EQ(startup::UIMain::instance, &root);
