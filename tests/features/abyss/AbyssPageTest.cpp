@@ -7,10 +7,12 @@
 
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
+#include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 #include "features/contents/abyss/AbyssInstall.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
 #include "features/contents/abyss/screens/AbyssRuneScreens.h"
+#include "features/contents/abyss/screens/PageAbyssDuck.h"
 #include "features/contents/abyss/screens/PageAbyssInfinit.h"
 #include "features/events/EventScreens.h"
 #include "features/stage/StageInstall.h"
@@ -265,6 +267,26 @@ TEST_F(AbyssPageTest, APickBoxRuneNeedsItsCountAndShowsIt) {
     EXPECT_THROW(slot->OnActivate(*without), std::exception);
 }
 
+// The altar's look grows on every axis alike with the essence, and leaving the page puts it back to its size.
+TEST_F(AbyssPageTest, TheAltarLookGrowsUniformlyAndLeavingPutsItBack) {
+    engine::Sprites::setResolver([](std::string_view) { return std::make_shared<const engine::Sprite>(); });
+    auto* page = engine::Layouts::open<PageAbyssDuck>("Abyss/Page-AbyssDuck", ui.get());
+    ASSERT_NE(page, nullptr);
+    page->onCreate();
+    std::pair<int, float> cases[] = {{149, 1.0f}, {300, 1.5f}, {450, 2.5f}};
+    for (auto [essence, scale] : cases) {
+        SCOPED_TRACE(essence);
+        D::SetAbyssDuckPanel(Json::parse(R"({"pet_type":"fox","total_extract":)" + std::to_string(essence) + "}"));
+        page->BuildMainIcon();
+        auto shown = page->_duckImage->gameObject().localScale();
+        EXPECT_EQ(std::vector<float>({shown.x, shown.y, shown.z}), std::vector<float>({scale, scale, scale}));
+    }
+    page->onDeactivate();
+    auto left = page->_duckImage->gameObject().localScale();
+    EXPECT_EQ(std::vector<float>({left.x, left.y, left.z}), std::vector<float>({1, 1, 1}));
+    engine::Sprites::setResolver(nullptr);
+}
+
 // The inlay popup asks for its layers when shown and draws them from the reply: until it comes, nothing of the
 // layers or totals is drawn; then it opens on the highest layer that holds a rune.
 class AbyssInlayRequestTest : public AbyssScreensTest<testing_support::ScriptedServerTest> {};
@@ -287,6 +309,34 @@ TEST_F(AbyssInlayRequestTest, TheLayerIsDrawnOnlyFromThePageReply) {
     EXPECT_NE(inlay->tSlotAbyssInlayRuneList->ttext_smallTitle->text(), "");
     EXPECT_NE(inlay->tText_titleValList.all()[0]->text(), "");
     inlay->onDeactivate();
+}
+
+// The server's counts belong to the inventory popup: a list made from it inside another popup neither asks for
+// them nor shows them.
+TEST_F(AbyssInlayRequestTest, OnlyTheInventoryItselfAsksAndShowsTheServersCounts) {
+    D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{"rune":[{"id":1,"quality":"Common"}]}})"));
+    D::SetPlayerAbyssRuneList(Json::parse(R"([{"rune_id":1,"count":3}])"));
+    D::SetServerRuneCountSnapshot(Json::parse(R"([{"rune_id":1,"count":5}])"));
+    expectErrors();  // the rune icons are not packed here
+    auto* popup = engine::Layouts::open<PopupInventoryAbyss>("Abyss/Popup-Inventory_Abyss", ui.get());
+    auto* host = engine::Layouts::open<PopupAbyssInlayRune>("Abyss/Popup-Abyss_InlayRune", ui.get());
+    ASSERT_TRUE(popup && host);
+    popup->onCreate();
+    auto& inventory = *popup;
+    auto& inlayList = *host->tPopupInventoryAbyssInlay;
+    inlayList.InlayRuneCreate();
+    ASSERT_EQ(inventory.GetDisplayRuneList().size(), 1u);
+    EXPECT_EQ(inventory.GetDisplayRuneList()[0].amount.toLong(), 5);
+    ASSERT_EQ(inlayList.GetDisplayRuneList().size(), 1u);
+    EXPECT_EQ(inlayList.GetDisplayRuneList()[0].amount.toLong(), 3);
+
+    inlayList.onActivate(nullptr);
+    settle();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "abyss/inlaid_page"), 0);
+    inventory.onActivate(nullptr);
+    settle();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "abyss/inlaid_page"), 1);
+    EXPECT_TRUE(inventory.serverCountSnapshotReady());
 }
 
 }  // namespace abyss_page_test

@@ -1,5 +1,5 @@
 // The wasteland's record of the best run (the hero who dealt the most, the best hit, the total, the empty form) and
-// the ship part's upgrade popup (the chance of a rise, and what it shows at the highest rank).
+// the ship part's upgrade popup (the chance of a rise, and what it shows at the highest rank), and the mine's result.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "engine/text/Label.h"
 #include "features/contents/dungeons/DungeonsInstall.h"
 #include "features/contents/dungeons/data/WastelandDataSet.h"
+#include "features/contents/dungeons/screens/PageMagiciteMine.h"
 #include "features/contents/dungeons/screens/PageWasteland.h"
 #include "features/contents/dungeons/screens/PopupCorvaneParts.h"
 #include "features/events/EventScreens.h"
@@ -72,6 +73,15 @@ TEST_F(WastelandScreensTest, TheMostDamagingEntryShowsItsDamageEvenAnEmptySlotsA
         EXPECT_EQ(popup->_bestDealText->text(), c.bestHit) << c.record;
         EXPECT_EQ(popup->_mvpDamageText->text(), c.mostDamage) << c.record;
     }
+}
+
+// The mine's result makes its cash slot with itself, as the base makes its reward slot, before any fight fills it.
+TEST_F(WastelandScreensTest, TheMinesResultMakesItsCashSlotWhenItIsMade) {
+    auto* popup =
+        engine::Layouts::open<PopupBattleResultMagiciteMine>("dungeons/Popup-BattleResult_MagiciteMine", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    EXPECT_TRUE(popup->_cashSlot->isInit);
 }
 
 TEST_F(WastelandScreensTest, TheUpgradeTellsTheChanceToTwoPlacesAndAtTheHighestRankOnlyItsOwnBlock) {

@@ -51,7 +51,7 @@ TEST(WastelandTest, TablesAndTheShipPartsBonuses) {
              part(7, "Atk", "All") + "," + part(8, "1", "5"),
          rank(1, 0, 0, 20, 30, 50) + "," + rank(1, 1, 0.05f) + "," + rank(2, 1, 0.10f) + "," + rank(3, 1, 0.2f) + "," +
              rank(4, 0, 0, 0, 0, 0) + "," + rank(5, 1, 0.3f) + "," + rank(6, 1, 0.4f) + "," + rank(7, 9, 0.5f) + "," +
-             rank(7, 10, 0.6f));
+             rank(7, 10, 0.6f) + "," + rank(3, 0, 0, 16777217, 0, 1));
     auto boss = WastelandDataSet::GetWastelandBossModel(100001);
     EXPECT_EQ(boss->attribute, foundation::Attribute::Water);
     EXPECT_EQ(boss->base_skill_prob, 0) << "the golem has no skill chance";
@@ -62,6 +62,8 @@ TEST(WastelandTest, TablesAndTheShipPartsBonuses) {
     EXPECT_EQ(WastelandDataSet::GetCorvanePartsModel(8)->targetBase, TargetBase::None);
     EXPECT_FLOAT_EQ(WastelandDataSet::GetCorvanePartsLevelModel(1, 0)->UpWeight, 0.5f);
     EXPECT_TRUE(std::isnan(WastelandDataSet::GetCorvanePartsLevelModel(4, 0)->UpWeight)) << "the row still loads";
+    EXPECT_EQ(WastelandDataSet::GetCorvanePartsLevelModel(3, 0)->UpWeight, 1.0f / 16777218.0f)
+        << "the weights are summed whole before the sum becomes a float";
     EXPECT_EQ(WastelandDataSet::GetCorvanePartsModel(4)->statType, StatType::None);
     EXPECT_TRUE(WastelandDataSet::IsPartsMaxLevel(7, 10));
     EXPECT_FALSE(WastelandDataSet::IsPartsMaxLevel(7, 9));

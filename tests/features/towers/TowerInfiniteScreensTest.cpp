@@ -6,6 +6,10 @@
 #include <string>
 
 #include "engine/layout/Layouts.h"
+#include "engine/layout/RectTransform.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/widgets/Kit.h"
 #include "features/contents/towers/TowersInstall.h"
 #include "features/contents/towers/data/TowerDataSet.h"
@@ -13,13 +17,19 @@
 #include "features/contents/towers/screens/TowerInfiniteRanking.h"
 #include "features/contents/towers/screens/TowerInfiniteShop.h"
 #include "features/events/EventScreens.h"
+#include "features/rewards/RewardsInstall.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/social/ranking/data/RankingDataSet.h"
+#include "foundation/assets/ResourceManager.h"
+#include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIPopupLayer.h"
 #include "support/EngineFixture.h"
 
 namespace tower_infinite_screens_test {
 
 using namespace features;
 using engine::Json;
+using foundation::ResultItemTarget;
 
 namespace {
 
@@ -122,6 +132,79 @@ TEST_F(TowerInfiniteShopRowTest, ASoldOutOrLockedGoodSaysSoInItsStockLookAndKeep
         EXPECT_TRUE(slot->_buyBtnText->usableLook()) << "only the stock look tells it: " << c.shopId;
     }
     EXPECT_EQ(slot->Refusal(), "SERVER_event_shop_lack_objective_count_2") << "the stars pay; the floor refuses";
+}
+
+/// Runs the screen manager's routines for the screens opened here.
+class ScreenRunner : public engine::Component {
+    COMPONENT(ScreenRunner)
+};
+
+/// Stands in for the reward list and keeps the lines it was opened with.
+class RecordingRewardList : public UIBase {
+    COMPONENT(RecordingRewardList)
+public:
+    std::vector<foundation::ResultItemRef> lines;
+    void onActivate(const ParamRef& p) override {
+        lines = p->getOr<std::vector<foundation::ResultItemRef>>("reward_list", {});
+    }
+};
+int shopTold = 0;
+void countShopTold() { ++shopTold; }
+
+// A purchase shows the lines as the servers sent them, two of one kind as two, and tells the shop once more.
+TEST_F(TowerInfiniteShopRowTest, APurchaseShowsTheLinesAsSentAndTellsTheShop) {
+    expectErrors();  // the reward icons are not packed here
+    installRewards();
+    engine::ComponentRegistry::add("PopupRewardList", [] { return std::make_shared<RecordingRewardList>(); });
+    auto saved = ResourceManager::instantiator();
+    ResourceManager::instantiator() = [](const std::string& path) { return engine::GameObject::create(path); };
+    auto screens = engine::GameObject::create("UI");
+    screens->addComponent<engine::RectTransform>().stretch();
+    screens->addComponent<engine::Canvas>();
+    UIManager::init(screens->addComponent<ScreenRunner>());
+    std::vector<UIManager::LayerEntry> layers;
+    for (auto layer : engine::enumValues<UI::Layer>())
+        layers.push_back({layer, engine::GameObject::create(engine::enumName(layer), screens.get()).get()});
+    std::vector<UIPopupLayer*> depths;
+    auto popups = engine::GameObject::create("LayerPopups", screens.get());
+    for (int i = 0; i < 4; ++i) {
+        auto depth = engine::GameObject::create("Depth" + std::to_string(i), popups.get());
+        engine::GameObject::create("Dim", depth.get());
+        depths.push_back(&depth->addComponent<UIPopupLayer>());
+    }
+    UIManager::initLayer(layers, depths);
+    auto* root = engine::Layouts::loadText("probe-tower-shop-bought.xml",
+                                           R"(<use layout="shop/Slot-ContentShop" class="SlotTowerInfiniteShop"/>)",
+                                           screens.get());
+    auto* slot = root ? root->getComponent<SlotTowerInfiniteShop>() : nullptr;
+    ASSERT_NE(slot, nullptr);
+    slot->OnCreate();
+    slot->OnActivate(*SlotTowerInfiniteShop::MakeParam(TowerDataSet::getTowerInfiniteShopModel(1, 1)));
+    shopTold = 0;
+    foundation::MM::sub(foundation::MMKey::TowerInfiniteShopBuy, &countShopTold);
+    using foundation::ResultItemUtil;
+    auto two = [] {
+        return std::vector<foundation::ResultItemRef>{ResultItemUtil::MakeResultItem(ResultItemTarget::Cash, 0, 5),
+                                                      ResultItemUtil::MakeResultItem(ResultItemTarget::Cash, 0, 7)};
+    };
+    slot->AfterBuy(two());
+    frames(3);
+    auto* list = UIManager::get<RecordingRewardList>(UI::Type::RewardList);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->lines.size(), 2u) << "two lines of one kind stay two";
+    EXPECT_EQ(shopTold, 1);
+    UIManager::hide(UI::Type::RewardList);
+    frames(3);
+    slot->AfterPick(two());
+    frames(3);
+    ASSERT_FALSE(list->lines.empty());
+    EXPECT_EQ(list->lines.front()->amount, 5) << "the first line as sent, not the two merged";
+    EXPECT_EQ(shopTold, 2);
+    foundation::MM::unsub(foundation::MMKey::TowerInfiniteShopBuy, &countShopTold);
+    UIManager::reset();
+    ResourceManager::instantiator() = saved;
+    engine::ComponentRegistry::add<PopupRewardList>();
+    screens.reset();
 }
 
 TEST_F(TowerInfiniteScreensTest, ATabListsAtMostAHundredRowsRankedByItsOwnPlace) {

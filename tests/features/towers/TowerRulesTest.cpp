@@ -128,6 +128,10 @@ TEST_F(TowerRulesTest, TicketsBonusAndTheCarriedOverBoss) {
     EXPECT_EQ(boss[0]->m_unitType, CombatUnitType::boss);
     EXPECT_TRUE(tower(R"({"floor":2,"remain_progress":0})")->MakeTowerEnemyInfo()[0]->m_remainHp.IsZero())
         << "no health on record counts as a whole boss";
+    TowerDataSet::setPlayerTowerInfinite(Json::parse(R"({"floor":1})"));
+    auto levelling = TowerDataSet::getPlayerTowerInfinite()->MakeTowerInfiniteEnemyInfo();
+    ASSERT_EQ(levelling.size(), 1u);
+    EXPECT_TRUE(levelling[0]->m_remainHp.IsZero()) << "the levelling boss carries no health over";
     EXPECT_EQ(TowerBossHpText(BBNumber(2000000), 0.375f).find(" (37.5%)") != std::string::npos, true);
 }
 

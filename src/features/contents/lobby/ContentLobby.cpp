@@ -111,6 +111,8 @@ void PopupCountSweep::SetSlider() {
         _sliderUtil->SetValue(0, 0, 0);
     else
         _sliderUtil->SetValue(1, most, 1);
+    // Drawn here as well: a slider whose value stays put tells nothing, and the tickets held may have changed since
+    // the popup was last open.
     AfterChangeSlider();
 }
 

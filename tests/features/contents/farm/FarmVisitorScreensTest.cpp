@@ -2,9 +2,11 @@
 // and what a visit did.
 #include <gtest/gtest.h>
 
+#include "engine/core/Clock.h"
 #include "features/contents/farm/data/FarmDataSet.h"
 #include "features/contents/farm/screens/PopupFarmFriendVistor.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/TimeControl.h"
 #include "support/EngineFixture.h"
 
 namespace farm_visitor_screens_test {
@@ -56,6 +58,16 @@ TEST_F(FarmVisitorScreensTest, AVisitTellsWhatItDidOneLineEach) {
     foundation::Locale::localeDataSet("FARM.VISIT_LOG_STOLEN_SEED||Seeds stolen: {0}");
     EXPECT_EQ(S::BuildOperatingText(0, 0, 7, false), "Seeds stolen: 7") << "the texts' words come first";
     EXPECT_EQ(S::FormatVisitTime(0).size(), std::string("1970.01.01 00:00:00").size());
+}
+
+// A visit's time is written in the device's zone, whatever the distance between the device's clock and the servers'.
+TEST_F(FarmVisitorScreensTest, AVisitsTimeIsItsInstantInTheDevicesZone) {
+    constexpr int64_t kNow = 1767225600;  // 2026-01-01 00:00:00 UTC
+    engine::Clock::install(std::make_shared<engine::ManualClock>(kNow * 1000, 8 * 60));
+    foundation::TimeControl::setServerTime(kNow - 300);  // the device runs five minutes ahead
+    EXPECT_EQ(SlotFarmVistorTrack::FormatVisitTime(kNow), "2026.01.01 08:00:00");
+    foundation::TimeControl::reset();
+    engine::Clock::install(nullptr);
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include "features/contents/islands/data/IslandsDataSet.h"
 #include "features/contents/islands/screens/PageIslandConcentrateCollect.h"
 #include "features/contents/islands/screens/PageIslandRanking.h"
+#include "features/contents/islands/screens/PagePassIsland.h"
 #include "features/contents/islands/screens/PageWorldmapIsland.h"
 #include "features/contents/islands/screens/PopupIslandReport.h"
+#include "features/events/EventScreens.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/social/arena/ArenaInstall.h"
 #include "features/social/ranking/RankingInstall.h"
@@ -76,6 +78,26 @@ protected:
 
 // A cell the list hands from island to island: a kind the pictures cover shows its picture for the state, and a kind
 // they do not cover leaves the picture the cell had.
+// A pass row's level badge, drawn on the layer above the list, turns as its row turns in the world.
+TEST_F(IslandsSlotsTest, APassRowsBadgeTurnsWithItsRowAboveTheList) {
+    expectErrors();                          // the pass has no rows here: the row draws nothing of its own
+    testing_support::installEventScreens();  // the reward cells
+    auto* page = engine::Layouts::open<PagePassIsland>("islands/PagePassIsland", ui.get());
+    ASSERT_NE(page, nullptr);
+    auto* content = page->_scroll->content();
+    ASSERT_NE(content, nullptr);
+    auto* copy = engine::Layouts::clone(page->tSlotIslandPassRewardList->gameObject(), &content->gameObject());
+    ASSERT_NE(copy, nullptr);
+    auto& row = *copy->getComponent<SlotIslandPassRewardList>();
+    float inRow = row.passLv->localEulerAngles().z;
+    copy->setActive(true);
+    content->gameObject().setLocalEulerAngles({0, 0, 30});
+    row.OnActivate(*SlotIslandPassRewardList::MakeParam(1, page->_passLvLayer.get(), true));
+    frames(3);
+    ASSERT_EQ(row.passLv->parent(), page->_passLvLayer.get());
+    EXPECT_FLOAT_EQ(row.passLv->localEulerAngles().z, 30 + inRow);
+}
+
 TEST_F(IslandsSlotsTest, AnIslandOfAKindWithoutPicturesKeepsTheCellsPicture) {
     auto* cell = engine::Layouts::open<SlotWorldmapIsland>("islands/Slot-WorldmapIsland", ui.get());
     ASSERT_TRUE(cell && cell->_slotImage);

@@ -7,6 +7,7 @@
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Sprite.h"
+#include "engine/routines/Routine.h"
 #include "engine/widgets/Image.h"
 #include "features/contents/abyss/screens/PanelAbyssRanking.h"
 #include "features/player/data/PlayerDataSet.h"
@@ -81,6 +82,7 @@ protected:
             body = R"({"rank_hero_all":)" + rows + R"(,"rank_hero_player":{"player_id":7,"rank":12345}})";
         if (action == "ranking/ranking_stage") body = R"({"rank_stage_all":)" + rows + "}";
         if (action == "ranking/ranking_arena") body = R"({"rank_arena_all":)" + rows + "}";
+        if (action == "ranking/ranking_abyss") body = R"({"rank_abyss_all":)" + rows + "}";
         if (action == "ranking/ranking_abyss_daily")
             body = R"({"abyss_daily_season":{"day_id":3,"end_at":)" + std::to_string(abyssDayEnd) + "}}";
         reply.body = R"({"response":)" + body + "}";
@@ -271,6 +273,26 @@ TEST_F(RankingHubTest, TheAbyssCountdownRunsOnWhenTheOtherRankingBringsNoPeriodO
     foundation::TimeControl::setServerTime(1773178200 + 183);
     foundation::TickGenerator::tick();
     EXPECT_EQ(abyss._remainSeasonText->text(), stopped) << "the panel put away stops its countdown";
+}
+
+// The abyss panel builds from a reply in one step and then waits on nothing: a refused request leaves no wait
+// behind it, however often it is refused.
+TEST_F(RankingHubTest, TheAbyssPanelLeavesNoWaitBehindARefusedRequest) {
+    open(PageNewRanking::makeParam(Page::Abyss, State::None, State::None, PageNewRanking::GuildRankingState::None));
+    auto& abyss = *page->panelAbyssRanking;
+    EXPECT_EQ(engine::Routines::countOf(&abyss), 0) << "the build ends a frame after the reply";
+    refused.insert("ranking/ranking_abyss");
+    expectErrors();  // the refusals are logged
+    for (int i = 0; i < 2; ++i) {
+        abyss._seasonToggle->setOn(true);
+        frames(5);
+        abyss._dailyToggle->setOn(true);
+        frames(5);
+    }
+    EXPECT_EQ(sent("ranking/ranking_abyss"), 2);
+    EXPECT_EQ(abyss.rows().size(), 0u);
+    EXPECT_EQ(engine::Routines::countOf(&abyss), 0);
+    page->onDeactivate();
 }
 
 // The newcomers' countdown belongs to the window, not to one ranking: turning from one newcomer ranking to the

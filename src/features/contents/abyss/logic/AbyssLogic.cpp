@@ -596,7 +596,12 @@ void AbyssLogic::AfterMixDone(Response& res) {
     auto lines = gainedOf(r);
     if (has(r, "player_abyss_runes")) D::SetPlayerAbyssRuneList(r["player_abyss_runes"]);
     // The fused material stays listed, at nothing.
-    if (_lastMixDoneRuneId > 0 && !D::GetPlayerAbyssRune(_lastMixDoneRuneId)) D::SetRuneCount(_lastMixDoneRuneId, 0);
+    if (_lastMixDoneRuneId > 0 && !D::GetPlayerAbyssRune(_lastMixDoneRuneId)) {
+        auto spent = engine::Ref<PlayerAbyssRune>::make();
+        spent->rune_id = _lastMixDoneRuneId;
+        spent->count = 0;
+        D::SetPlayerAbyssRune(spent);
+    }
     _lastMixDoneRuneId = 0;
     missions(r);
     take(_mixDoneCb, lines);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <typeinfo>
 
 #include <fmt/format.h>
 
@@ -280,8 +281,12 @@ ParamRef PopupInventoryAbyss::EntryParam(const ResultItemUtil::InventoryView& li
     return SlotResultRewardBtn::makeParam(line.target, line.id, line.amount);
 }
 
+bool PopupInventoryAbyss::IsInventoryItself() const { return typeid(*this) == typeid(PopupInventoryAbyss); }
+
 PopupInventoryAbyss::Lines PopupInventoryAbyss::GetDisplayRuneList() const {
-    if (auto snapshot = ResultItemUtil::GetTotalRuneListFromServerSnapshot()) return *snapshot;
+    // The server's counts are the inventory's own: the lists inside other popups show what the client holds.
+    if (IsInventoryItself())
+        if (auto snapshot = ResultItemUtil::GetTotalRuneListFromServerSnapshot()) return *snapshot;
     return ResultItemUtil::GetInventoryRuneList();
 }
 
@@ -326,7 +331,7 @@ void PopupInventoryAbyss::onActivate(const ParamRef& param) {
     _runeList = ResultItemUtil::GetInventoryRuneList();
     _serverCountSnapshotReady = false;
     auto handle = gameObject().handle();
-    if (online())
+    if (IsInventoryItself() && online())
         AbyssLogic::RequestRuneCountSnapshot([this, handle] {
             if (!handle.tryGet()) return;
             _serverCountSnapshotReady = true;

@@ -135,6 +135,8 @@ public:
     virtual void RefreshScroll();
     void InlayRuneActivate();
     Lines GetDisplayRuneList() const;
+    /// This object is the inventory popup, not one of the lists made from it.
+    bool IsInventoryItself() const;
     static int GetRuneCountByQuality(const std::string& quality);
     void OnHideToggleChanged(bool on);
     const Lines& runeList() const { return _runeList; }

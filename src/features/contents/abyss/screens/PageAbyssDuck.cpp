@@ -436,7 +436,7 @@ void PageAbyssDuck::SetDuckSprite(const std::string& spriteName, int stageIndex)
     if (!sprite) return;
     _duckImage->setSprite(sprite);
     float s = StageScale(stageIndex);
-    _duckImage->gameObject().setLocalScale({s, s, 1});
+    _duckImage->gameObject().setLocalScale({s, s, s});
 }
 
 void PageAbyssDuck::RefreshShadowMask() {

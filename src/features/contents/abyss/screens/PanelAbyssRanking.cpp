@@ -25,8 +25,9 @@ std::optional<int64_t> seasonEnd() {
     return season ? std::optional<int64_t>(season->close_at) : std::nullopt;
 }
 
-/// One of the two rankings: its reply sets the panel's countdown when it brings the period, and leaves it as it
-/// was when it does not.
+/// One of the two rankings. Entering it only asks for it: the title is the toggles' and the countdown runs on.
+/// Its reply starts a one-step build on the game's root: the countdown when the reply brought the period (left
+/// as it was when not), then the rows and the player's own row.
 class UIAbyssRankingState : public RankingListState<PanelAbyssRanking, RankingItemAbyss> {
 public:
     using PeriodEnd = std::optional<int64_t> (*)();
@@ -34,21 +35,38 @@ public:
         : RankingListState(state, p, title, fetch, RankingDataSet::getRankingAbyssList,
                            &RankingDataSet::myRankingAbyss),
           _end(end) {}
+    void OnBegin(const foundation::FSMParam*) override {
+        _isServerFinish = false;
+        if (auto* p = _outer.tryGet()) p->OnStateBegin(_state);
+        // Nobody has signed in (a screen shown at the title): there is no ranking to ask for.
+        if (!PlayerDataSet::getPlayer()) return;
+        Fetch(Answer(&UIAbyssRankingState::AfterServer));
+    }
     void AfterServer() override {
-        RankingListState::AfterServer();
-        auto end = _end();
-        if (!end) return;
-        if (auto* p = _outer.tryGet()) static_cast<PanelAbyssRanking*>(p)->StartSeasonTimer(*end);
+        _isServerFinish = true;
+        if (auto* p = _outer.tryGet()) ranking_panel::routineHost(*p).startRoutine(BuildAfterServer(weak_from_this()));
     }
 
 private:
+    static engine::Routine BuildAfterServer(std::weak_ptr<State> weak) {
+        if (auto self = std::static_pointer_cast<UIAbyssRankingState>(weak.lock())) self->BuildFromReply();
+        co_await engine::nextFrame();
+    }
+    void BuildFromReply() {
+        auto* p = static_cast<PanelAbyssRanking*>(_outer.tryGet());
+        if (!p) return;
+        if (auto end = _end()) p->StartSeasonTimer(*end);
+        BuildWorld();
+    }
     PeriodEnd _end;
 };
 }  // namespace
 
 void PanelAbyssRanking::onCreate(PageNewRanking& page) {
-    BindToggle(*_dailyToggle, RankingState::AbyssDaily);
-    BindToggle(*_seasonToggle, RankingState::AbyssSeason);
+    _dailyToggle->onValueChanged.add(*this,
+                                     [this](bool on) { OnChangeRankingStateToggle(RankingState::AbyssDaily, on); });
+    _seasonToggle->onValueChanged.add(*this,
+                                      [this](bool on) { OnChangeRankingStateToggle(RankingState::AbyssSeason, on); });
     tBtn_Reward->onClick.add(*this, [this] { OnClickReward(); });
     auto& self = *this;
     _fsmSystem.AddState(std::make_shared<UIRankingInitState<PlayerRankingPanel>>(self));
@@ -72,10 +90,7 @@ void PanelAbyssRanking::onActivate() {
     RequestRankingForState(_currentAbyssMode);
 }
 
-void PanelAbyssRanking::onDeactivate() {
-    _fsmSystem.ChangeState(RankingState::None);
-    _seasonTimer.tickOff();
-}
+void PanelAbyssRanking::onDeactivate() { _seasonTimer.tickOff(); }
 
 void PanelAbyssRanking::StartSeasonTimer(int64_t endAt) {
     _seasonTimer.setTime(endAt);
@@ -89,9 +104,17 @@ void PanelAbyssRanking::OnTickSeasonTimer() {
 
 void PanelAbyssRanking::RequestRankingForState(Enum state) {
     Enum mode = state == RankingState::AbyssSeason ? RankingState::AbyssSeason : RankingState::AbyssDaily;
-    if (rankingState() == mode) return FetchShownAgain();
-    _fsmSystem.ChangeState(mode);
-    BuildFsmSystem();
+    if (rankingState() != mode) return _fsmSystem.ChangeState(mode);
+    if (auto current = _fsmSystem.currentState) current->OnBegin(nullptr);
+}
+
+void PanelAbyssRanking::OnChangeRankingStateToggle(Enum mode, bool on) {
+    // Every change of either toggle names its own ranking; the one turned on comes last.
+    _titleText->setText(foundation::Locale::get(mode == RankingState::AbyssSeason ? "赛季排行" : "每日排行"));
+    if (!on) return;
+    _currentAbyssMode = mode;
+    RequestRankingForState(mode);
+    if (auto* page = pageRanking.tryGet()) page->changePlayerState(mode);
 }
 
 void PanelAbyssRanking::OnClickReward() {

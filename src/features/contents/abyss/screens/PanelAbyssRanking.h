@@ -26,6 +26,8 @@ public:
     void onDeactivate();
     void RefreshMyCaptainSD() { _mySlotRanking->RefreshCaptainSDIfLocal(); }
     void RequestRankingForState(Enum state);
+    /// A change of the toggle of `mode`: the title follows it, and the toggle turned on asks for its ranking.
+    void OnChangeRankingStateToggle(Enum mode, bool on);
     void OnClickReward();
     Enum currentAbyssMode() const { return _currentAbyssMode; }
 

@@ -76,8 +76,9 @@ void CorvanePartsModel::setdata(const Json& json) {
 
 void CorvanePartsLevelModel::setdata(const Json& json) {
     Bean::setdata(json);
-    // Plain float division on purpose: the table's weights are shown as they are, three zeros included.
-    float total = static_cast<float>(down_weight) + static_cast<float>(keep_weight) + static_cast<float>(up_weight);
+    // Plain float division on purpose: the table's weights are shown as they are, three zeros included. The weights
+    // are summed as whole numbers, and the sum alone becomes a float.
+    auto total = static_cast<float>(int64_t{down_weight} + keep_weight + up_weight);
     UpWeight = static_cast<float>(up_weight) / total;
 }
 

@@ -450,6 +450,7 @@ void PopupMagiciteMineReward::onCreate() {
 void PopupBattleResultMagiciteMine::onCreate() {
     UIBattleResultBase::onCreate();
     _confirm->onClick.add(*this, [this] { OnClickConfirmBtn(); });
+    if (!_cashSlot->isInit) _cashSlot->OnCreate();
 }
 
 void PopupBattleResultMagiciteMine::onActivate(const ParamRef& param) {

@@ -72,10 +72,7 @@ bool CombatFarmReadyState::PlaceBoss(CombatMain& main) {
     return true;
 }
 
-void CombatFarmReadyState::LeaveWithoutBoss() {
-    FarmDataSet::SetFarmBossBattleMode(false);
-    CombatFarmState::ReturnToLobby();
-}
+void CombatFarmReadyState::LeaveWithoutBoss() { CombatFarmState::ReturnToLobby(); }
 
 // ---- the fight ----
 
@@ -149,10 +146,7 @@ void CombatFarmState::BattleEnd(bool isWin) {
     if (auto* b = boss(); b && b->bossAnimController) b->bossAnimController->PlayOff();
     auto stage = FarmDataSet::BattleStage();
     int stageId = stage ? stage->id : 1;
-    auto back = [] {
-        FarmDataSet::SetFarmBossBattleMode(false);
-        ReturnToLobby();
-    };
+    auto back = [] { ReturnToLobby(); };
     FarmLogic::BattleEnd(
         FarmDataSet::BossBattleId(), ReportedClearTime(), ReportedAttackLevel(), stageId, isWin,
         [isWin, back](const FarmLogic::Lines& lines) {
@@ -165,6 +159,7 @@ void CombatFarmState::BattleEnd(bool isWin) {
 void CombatFarmState::ReturnToLobby() {
     UIManager::hide(UI::Type::UIBossMainFame);
     UIManager::hide(UI::Type::BattleInfo);
+    FarmDataSet::SetFarmBossBattleMode(false);
     PageWorldmapFarmBattle::ReenterLobby();
 }
 

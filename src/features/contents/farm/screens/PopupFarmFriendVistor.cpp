@@ -71,7 +71,8 @@ std::string SlotFarmVistorTrack::BuildOperatingText(int waterCount, int fertiliz
 }
 
 std::string SlotFarmVistorTrack::FormatVisitTime(int64_t unixSeconds) {
-    auto t = TimeControl::GetClientConvertedTime(unixSeconds).parts();
+    // The visit's own instant in the device's zone, not moved by the device clock's distance from the servers'.
+    auto t = TimeControl::UnixTimestampToDeviceTime(unixSeconds).parts();
     return fmt::format("{:04}.{:02}.{:02} {:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 

@@ -514,8 +514,8 @@ engine::Routine CombatIslandsState::CreateCaptainDisplayUnit(UnitInfoRef info, C
     auto unit = CombatUnit::MakeCombatUnit(*info);
     unit->isDisplayOnly = true;
     unit->SetUnitInfo(group, info);
+    // The figure is ready when InitView returns: the pools hand it over at once, so no frame is waited.
     unit->InitView();
-    co_await engine::nextFrame();
     if (unit->unitView) {
         auto p = group->groupCellList[0]->GetCellPos(*unit);
         unit->unitView->StandAt({p.x, p.y});

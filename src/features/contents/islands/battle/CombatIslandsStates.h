@@ -106,6 +106,7 @@ public:
     const Stats& defenderStats() const { return _defenderHeroStats; }
     bool battleEnded() const { return _battleEnded; }
     bool isSwapping() const { return _isSwapping; }
+    const std::shared_ptr<CombatUnit>& createdCaptain() const { return _createdCaptain; }
 
 private:
     static engine::Routine StartIslandsProc(CombatIslandsState* self);

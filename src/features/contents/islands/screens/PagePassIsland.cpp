@@ -38,6 +38,13 @@ namespace {
 int expPrice() { return D::PassAddExpCash() < 1 ? 10000 : D::PassAddExpCash(); }
 int expAmount() { return D::PassAddExp() < 1 ? 10000 : D::PassAddExp(); }
 
+/// An object's turn in the world: the screens turn about one axis at most, so the turns of its parents add up.
+engine::Vec3 worldEulerOf(engine::GameObject* obj) {
+    engine::Vec3 e{};
+    for (; obj; obj = obj->parent()) e = e + obj->localEulerAngles();
+    return e;
+}
+
 }  // namespace
 
 // ---- rules ----
@@ -193,7 +200,8 @@ void SlotIslandPassRewardList::lateUpdate() {
     // The badge drawn above the list stands where it would stand in its row, and only while it is inside the list.
     if (!_badgeShown || passLv->parent() != layer) return;
     passLv->setPosition(gameObject().worldMatrix().transformPoint(_badgePos));
-    passLv->setLocalEulerAngles(gameObject().localEulerAngles() + _badgeEuler);
+    // The badge turns as its row turns in the world, whatever of that the layer turns already.
+    passLv->setLocalEulerAngles(worldEulerOf(&gameObject()) - worldEulerOf(layer) + _badgeEuler);
     passLv->setLocalScale(_badgeScale);
     auto* view = layer->getComponent<engine::RectTransform>();
     auto* badge = passLv->getComponent<engine::RectTransform>();

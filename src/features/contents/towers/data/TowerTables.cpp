@@ -222,9 +222,8 @@ std::vector<UnitInfoRef> PlayerTowerInfinite::MakeTowerInfiniteEnemyInfo() const
     auto row = TowerDataSet::getTowerInfiniteModel(TowerDataSet::infiniteTowerId(), floor);
     auto boss = row ? TowerDataSet::GetInfiniteBossModel(row->boss_id) : nullptr;
     if (!boss) return {};
-    auto info = boss->MakeUnitInfo(CombatUnitType::tower_infinite_boss, boss->base_hp);
-    info->m_remainHp = boss->base_hp;
-    return {info};
+    // No remaining health on record: the levelling boss comes in whole, at its health with the floor's effects.
+    return {boss->MakeUnitInfo(CombatUnitType::tower_infinite_boss, boss->base_hp)};
 }
 
 std::vector<Ref<CombatGroupEffectModel>> PlayerTowerInfinite::GetCombatGroupEffectList() const {

@@ -2,6 +2,8 @@
 
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/contents/towers/logic/TowerLogic.h"
+#include "features/rewards/logic/ResultItemPopup.h"
+#include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/screens/token/PopupShopPurchase.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/ZUtil.h"
@@ -86,6 +88,17 @@ void SlotTowerInfiniteShop::OpenConfirm() {
                                              AfterFailedBuy());
                                      }),
         false);
+}
+
+void SlotTowerInfiniteShop::AfterBuy(const std::vector<foundation::ResultItemRef>& lines) {
+    UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(lines, std::nullopt, nullptr, false, false, false),
+                    false);
+    foundation::MM::pub(BoughtKey());
+}
+
+void SlotTowerInfiniteShop::AfterPick(const std::vector<foundation::ResultItemRef>& lines) {
+    ResultItemPopup::ShowGetResultItemPopup(lines);
+    foundation::MM::pub(BoughtKey());
 }
 
 void SlotTowerInfiniteShop::OpenSeveral() {

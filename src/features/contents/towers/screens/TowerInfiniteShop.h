@@ -13,6 +13,10 @@ public:
     static ParamRef MakeParam(const Ref<TowerInfiniteShopModel>& row);
     Ref<TowerInfiniteShopModel> model() const { return _towerInfiniteShopModel; }
     Ref<PlayerTowerInfiniteShop> record() const { return _playerTowerInfiniteShop; }
+    /// The reward list of the lines as the servers sent them, then the shop is told.
+    void AfterBuy(const std::vector<foundation::ResultItemRef>& lines) override;
+    /// The gained lines as the servers sent them, then the shop is told.
+    void AfterPick(const std::vector<foundation::ResultItemRef>& lines) override;
 
 protected:
     bool ReadGood(const UIParam& param, ContentShopGood& good) override;

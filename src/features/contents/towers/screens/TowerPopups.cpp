@@ -97,6 +97,7 @@ void PopupTowerSeasonReward::OnClickConfirmBtn() {
         line->target = row->rewardType;
         line->reward_id = row->reward_id;
         line->amount = row->rewardValue.toLong();
+        // The big amount beside it: a floor reward past the whole number's range shows its own value, not the cap.
         line->big_amount = row->rewardValue;
         lines.push_back(line);
     }
