@@ -385,6 +385,19 @@ TEST_F(ShopDataTest, ACampaignTimeWithSlashesReadsMonthDayAndYear) {
     for (auto& c : cases) EXPECT_EQ(MoneySpentConst::ParseTimeToUnix(c.text), c.expected) << c.text;
 }
 
+// A day its month does not have is no date, in the fixed form and in the neutral one; a time before 1970 is read
+// as one, before the epoch.
+TEST_F(ShopDataTest, ACampaignTimeOnADayItsMonthLacksIsUnreadable) {
+    const struct {
+        const char* text;
+        bool readable;
+    } cases[] = {{"2025-02-29 10:00:00", false}, {"2024-02-29 10:00:00", true}, {"2025-04-31 00:00:00", false},
+                 {"2025-04-30 23:59:59", true},  {"2/30/2025", false},          {"1900-02-29 00:00:00", false},
+                 {"2000-02-29 00:00:00", true}};
+    for (auto& c : cases) EXPECT_EQ(MoneySpentConst::ParseTimeToUnix(c.text) != 0, c.readable) << c.text;
+    EXPECT_LT(MoneySpentConst::ParseTimeToUnix("1969-12-01 00:00:00"), 0);
+}
+
 TEST_F(ShopDataTest, ACampaignTimeIsReadInTheZoneOffsetOfItsOwnDate) {
     struct SummerTimeClock : engine::ManualClock {
         int utcOffsetMinutes(int64_t wallMillis) override {

@@ -33,9 +33,14 @@ bool parseWholeInt(const std::string& text, int& out) {
     }
 }
 
+// A date that the calendar has: no 30 February, no 31 April. A time before 1970 is a time all the same, and comes
+// back as negative seconds, which no campaign opens on.
 bool validDate(int y, int mo, int d, int h, int mi, int s) {
-    return y >= 1970 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 &&
-           s < 60;
+    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1) return false;
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int last = days[mo - 1] + (mo == 2 && leap ? 1 : 0);
+    return d <= last && h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60;
 }
 }  // namespace
 
