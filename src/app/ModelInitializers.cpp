@@ -74,9 +74,10 @@ void installModelInitializers() {
     t.set("player", [](J j) { PlayerDataSet::initModel(j); });
     t.set("hero", [](J j) { features::HeroDataSet::initModel(j); });
     t.set("guild", [](J j) { features::GuildDataSet::initModel(j); });
-    // The skills come before the stages: stage bosses name their group effects.
-    t.set("skill", [](J j) { features::SkillDataSet::initModel(j); });
+    // The stage tables read no skill row as they load (a boss's group effects are looked up when asked for), so
+    // the stages keep their place before the skills.
     t.set("stage", [](J j) { features::StageDataSet::initModel(j); });
+    t.set("skill", [](J j) { features::SkillDataSet::initModel(j); });
     t.set("gacha", [](J j) { features::GachaDataSet::initModel(j); });
     t.set("arena", [](J j) { features::ArenaDataSet::initModel(j); });
     t.set("tower", [](J j) { features::TowerDataSet::initModel(j); });

@@ -91,12 +91,12 @@ void installPlayerMainRows() {
                         features::RankingDataSet::Clear();
                         features::RankingLogic::reset();
                     }});
-    rows.push_back({"player_farm_atk, player_farm_dress_own, is_my_farm_riped", [](J r) {
-                        features::FarmDataSet::SetPlayerFarmAtk(r["player_farm_atk"]);
-                        features::FarmDataSet::SetPlayerFarmDressOwn(r["player_farm_dress_own"]);
-                        features::FarmDataSet::SetIsMyFarmRiped(
-                            features::FarmDataSet::ParseBoolLikeInt(r["is_my_farm_riped"]));
-                    }});
+    rows.push_back(
+        {"player_farm_atk, player_farm_dress_own, is_my_farm_riped", [](J r) {
+             features::FarmDataSet::SetPlayerFarmAtk(StartFlowLogin::onlyArray(r, "player_farm_atk"));
+             features::FarmDataSet::SetPlayerFarmDressOwn(StartFlowLogin::onlyArray(r, "player_farm_dress_own"));
+             features::FarmDataSet::SetIsMyFarmRiped(features::FarmDataSet::ParseBoolLikeInt(r["is_my_farm_riped"]));
+         }});
     rows.push_back({"player, cs_id, tag, player_tag_limit", [](J r) {
                         PlayerDataSet::setPlayer(r);
                         PlayerDataSet::setCsId(r);
@@ -300,8 +300,10 @@ void installPlayerMainRows() {
         {"player_relationship, player_relationship_exp, player_relationship_pass, relationship_pass_icon_visible",
          [](J r) {
              features::CollectionDataSet::SetPlayerRelationshipLogin(r["player_relationship"]);
-             features::CollectionDataSet::SetPlayerRelationshipExp(r["player_relationship_exp"]);
-             features::CollectionDataSet::SetPlayerRelationshipPassList(r["player_relationship_pass"]);
+             features::CollectionDataSet::SetPlayerRelationshipExp(
+                 StartFlowLogin::onlyObject(r, "player_relationship_exp"));
+             features::CollectionDataSet::SetPlayerRelationshipPassList(
+                 StartFlowLogin::onlyArray(r, "player_relationship_pass"));
              if (r.contains("relationship_pass_icon_visible"))
                  features::CollectionDataSet::SetRelationshipPassIconVisible(
                      r["relationship_pass_icon_visible"].asBool());
@@ -335,10 +337,14 @@ void installPlayerMainRows() {
          "player_captain_skin_color_equip",
          [](J r) {
              using features::CaptainSkinColorDataSet;
-             CaptainSkinColorDataSet::SetPlayerCaptainSkinColor(r["player_captain_skin_color"]);
-             CaptainSkinColorDataSet::SetPlayerCaptainSkinColorAlbum(r["player_captain_skin_color_album"]);
-             CaptainSkinColorDataSet::SetPlayerCaptainSkinColorStone(r["player_captain_skin_color_stone"]);
-             CaptainSkinColorDataSet::SetPlayerCaptainSkinColorEquip(r["player_captain_skin_color_equip"]);
+             CaptainSkinColorDataSet::SetPlayerCaptainSkinColor(
+                 StartFlowLogin::onlyArray(r, "player_captain_skin_color"));
+             CaptainSkinColorDataSet::SetPlayerCaptainSkinColorAlbum(
+                 StartFlowLogin::onlyArray(r, "player_captain_skin_color_album"));
+             CaptainSkinColorDataSet::SetPlayerCaptainSkinColorStone(
+                 StartFlowLogin::onlyArray(r, "player_captain_skin_color_stone"));
+             CaptainSkinColorDataSet::SetPlayerCaptainSkinColorEquip(
+                 StartFlowLogin::onlyArray(r, "player_captain_skin_color_equip"));
          }});
     rows.push_back({"player_emblem", [](J r) {
                         features::EmblemDataSet::SetPlayerEmblem(r["player_emblem"]);
@@ -378,10 +384,8 @@ void installPlayerMainRows() {
                         FeatureTypeManager::addFeatureData(FeatureListType::CorvaneComponent,
                                                            r["corvane_component_feature_data"]);
                     }});
-    rows.push_back({"ambrisk_event_tracking", [](J r) {
-                        platform::AmbriskManager::SetEventTracking(
-                            StartFlowLogin::onlyObject(r, "ambrisk_event_tracking"));
-                    }});
+    rows.push_back({"ambrisk_event_tracking",
+                    [](J r) { platform::AmbriskManager::SetEventTracking(r["ambrisk_event_tracking"]); }});
     rows.push_back({"none", [](J) { engine::Routines::start(nullptr, platform::PushLogic::Update()); }});
     rows.push_back({"player_attendance_newbie", [](J r) {
                         // A login starts the attendance afresh: asked for again at the first home check.

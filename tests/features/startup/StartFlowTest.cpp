@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/StartupTables.h"
 #include "engine/device/PlatformServices.h"
 #include "engine/net/InProcessHttpClient.h"
 #include "engine/scene/GameObject.h"
@@ -249,6 +250,27 @@ TEST_F(StartFlowTest, OnlyTheLatestPlayerDataRequestCounts) {
     frames(3);
     EXPECT_FALSE(StartFlowLogin::WasLastGameServerDataAborted);
     EXPECT_EQ(applied, 2);
+}
+
+// The whole download hands the tables to their data sets in the table's own order: down the first column of keys,
+// then down the second. The guild war's key, which the war's own tables ask for, sits between the guild's.
+TEST(StartFlowTables, TheInitialisersAreRegisteredInTheirFixedOrder) {
+    auto saved = StartFlowLogin::modelInitializer();
+    app::installModelInitializers();
+    std::vector<std::string> keys;
+    for (auto& [key, init] : StartFlowLogin::modelInitializer()) keys.push_back(key);
+    StartFlowLogin::modelInitializer() = saved;
+    std::vector<std::string> expected = {
+        "player", "hero", "guild", "stage", "skill", "gacha", "arena", "tower", "level_tower", "party", "corvane",
+        "facility", "engine", "familiar", "laboratory", "training", "captain", "equipment", "alchemy", "fly_island",
+        "collection", "contents", "soul_dungeon", "mission", "raid", "friend", "carrying_effect", "shop", "pick_item",
+        "random_item",
+        // the second column
+        "attendance", "idle_reward", "period_mission", "pass", "refferal", "wasteland", "adv_contents", "holiday_event",
+        "event", "starry_coast", "relic", "guild_boss", "guild_cash_boss", "guild_mission", "gvg", "abyss_dungeon",
+        "magicite_mine", "chat", "emblem", "bingo", "corvane_component", "version_hot_news", "pet", "farm", "ambrisk",
+        "privilege", "gift_shop", "universal_collection", "rookie_king", "islands", "money_spent"};
+    EXPECT_EQ(keys, expected);
 }
 
 }  // namespace start_flow_test

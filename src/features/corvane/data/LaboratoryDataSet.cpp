@@ -155,7 +155,9 @@ float TrainingDataSet::GetTrainingBonus(const CombatUnitInfo& unit, StatType sta
                                         const std::vector<Ref<PlayerTraining>>& list) {
     float attribute = 0, other = 0;
     for (auto& e : list) {
-        auto model = getModel(e->id);
+        // A training counts for the stat its current level's row names.
+        auto level = e->getLevelModel();
+        auto model = level ? level->GetModel() : nullptr;
         if (!model || model->stat_type != stat) continue;
         float v = e->GetTrainingStatValue(unit);
         bool byAttribute =
