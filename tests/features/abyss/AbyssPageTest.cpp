@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
@@ -11,6 +12,7 @@
 #include "engine/text/Label.h"
 #include "features/contents/abyss/AbyssInstall.h"
 #include "features/contents/abyss/data/AbyssDungeonDataSet.h"
+#include "features/contents/abyss/logic/AbyssLogic.h"
 #include "features/contents/abyss/screens/AbyssRuneScreens.h"
 #include "features/contents/abyss/screens/PageAbyssDuck.h"
 #include "features/contents/abyss/screens/PageAbyssInfinit.h"
@@ -88,6 +90,33 @@ TEST_F(AbyssPageTest, TheBossPanelTellsTheDropAsItStandsAndEachChanceToTwoPlaces
 
     page->OnClickSlotBossInfo(3);
     EXPECT_FALSE(page->tBossInfo->activeSelf()) << "a floor without its row shows no panel";
+}
+
+TEST_F(AbyssPageTest, TheBossPanelShowsOneEffectRowPerBuffAndHidesTheRest) {
+    // Floor 1 has two buffs, floor 2 none: each effect's row shows or hides, its label stays as it is.
+    D::initModel(Json::parse(R"({"abyss_dungeon_model_set":{
+        "level_monster":[{"id":1,"monster_id":"abc","group_effect_id_1":7,"group_effect_id_2":8},
+                         {"id":2,"monster_id":"abc"}]}})"));
+    expectErrors();  // the reward icons are not packed here
+    auto* page = engine::Layouts::open<PageAbyssInfinit>("Abyss/Page-Abyss_Infinit", ui.get());
+    ASSERT_NE(page, nullptr);
+    page->onCreate();
+    ASSERT_EQ(page->_bossEffectTextList.size(), 4u);
+    auto rows = [&] {
+        std::vector<bool> out;
+        std::set<engine::GameObject*> parents;
+        for (auto* text : page->_bossEffectTextList) {
+            EXPECT_TRUE(text->gameObject().activeSelf()) << "the label itself is never hidden";
+            parents.insert(text->gameObject().parent());
+            out.push_back(text->gameObject().parent()->activeSelf());
+        }
+        EXPECT_EQ(parents.size(), 4u) << "each label has a row of its own";
+        return out;
+    };
+    page->OnClickSlotBossInfo(1);
+    EXPECT_EQ(rows(), (std::vector<bool>{true, true, false, false}));
+    page->OnClickSlotBossInfo(2);
+    EXPECT_EQ(rows(), (std::vector<bool>{false, false, false, false}));
 }
 
 TEST_F(AbyssPageTest, TheTwoRewardTemplatesAreTheFirstSlotsAndAStoneCopyGoesWithTheStones) {
@@ -337,6 +366,25 @@ TEST_F(AbyssInlayRequestTest, OnlyTheInventoryItselfAsksAndShowsTheServersCounts
     settle();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "abyss/inlaid_page"), 1);
     EXPECT_TRUE(inventory.serverCountSnapshotReady());
+}
+
+// The page asked again without overlay (a mail may have brought tickets) redraws only from a reply that brings the
+// abyss record.
+using AbyssQuietPageTest = AbyssInlayRequestTest;
+
+TEST_F(AbyssQuietPageTest, TheQuietPageRedrawsOnlyWhenItsReplyBringsTheRecord) {
+    int redrawn = 0;
+    reply("abyss/page", "{}");
+    AbyssLogic::PageQuiet([&] { ++redrawn; });
+    settle();
+    EXPECT_EQ(redrawn, 0) << "a reply without the record leaves the counter as it is";
+    reply("abyss/page", R"({"player_abyss":{"player_id":1,"ticket_count":4}})");
+    AbyssLogic::PageQuiet([&] { ++redrawn; });
+    settle();
+    EXPECT_EQ(redrawn, 1);
+    ASSERT_TRUE(D::GetPlayerAbyss());
+    EXPECT_EQ(D::GetPlayerAbyss()->ticket_count, 4);
+    AbyssLogic::reset();
 }
 
 }  // namespace abyss_page_test

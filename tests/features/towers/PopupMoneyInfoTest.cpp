@@ -9,12 +9,15 @@
 #include "engine/layout/Layouts.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
+#include "features/contents/towers/TowersInstall.h"
 #include "features/contents/towers/data/TowerDataSet.h"
 #include "features/contents/towers/screens/PopupMoneyInfo.h"
 #include "features/events/EventScreens.h"
 #include "features/shop/screens/inapp/SlotShopInApp.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/TextResources.h"
+#include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIPopupLayer.h"
 #include "support/EngineFixture.h"
 
 namespace popup_money_info_test {
@@ -137,6 +140,67 @@ TEST_F(PopupMoneyInfoTest, TheHeadersCloseMarkIsTheBackButtonAndWaitsForTheClaim
     EXPECT_TRUE(popup->Btn_Back->interactable);
     popup->onActivate(PopupMoneyInfo::MakeTowerBackParam());
     EXPECT_FALSE(popup->Btn_Back->interactable) << "the roll-back reward is claimed first";
+    EXPECT_TRUE(popup->Btn_Back->gameObject().activeSelf()) << "greyed in its place, not hidden";
+}
+
+// The daily prize's title, the roll-back's description and its claim button's words are fixed in the game: the
+// servers' texts laid over the packaged ones do not change them. The claim is bound afresh at each showing.
+TEST_F(PopupMoneyInfoTest, TheFixedWordsStayWhateverTheServersTextsAndTheClaimIsBoundAfresh) {
+    Locale::localeDataSet(
+        "MONEY_SPENT.PRIZE_TITLE||Carnival prize\r\nTOWER.INFINITE_ROLLBACK_DESC||Last season you reached {0}\r\n"
+        "TOWER.INFINITE_ROLLBACK_CLAIM||Claim\r\nTOWER.INFINITE_ROLLBACK_OK||OK\r\n");
+    auto* root = engine::Layouts::loadText("probe-money-info.xml",
+                                           R"(<use layout="shop/Popup-MoneyInfo" class="PopupMoneyInfo"/>)", ui.get());
+    auto* popup = root ? root->getComponent<PopupMoneyInfo>() : nullptr;
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    popup->onActivate(nullptr);
+    EXPECT_EQ(header(*popup)->text(), "开学金奖");
+    int foreign = 0;
+    popup->_claimBtn->onClick.add([&foreign] { ++foreign; });
+    const struct {
+        int64_t cash;
+        const char* label;
+    } cases[] = {{100, "领取"}, {0, "确定"}};
+    for (const auto& c : cases) {
+        TowerDataSet::roll_back_cash = c.cash;
+        TowerDataSet::roll_back_star = 0;
+        popup->onActivate(PopupMoneyInfo::MakeTowerBackParam());
+        EXPECT_EQ(popup->_claimBtnText->text(), c.label);
+        EXPECT_EQ(popup->_descText->text().rfind("您上赛季的段位是", 0), 0u) << popup->_descText->text();
+        EXPECT_EQ(popup->_claimBtn->onClick.count(), 1u) << "the claim alone listens to the button";
+    }
+    EXPECT_EQ(foreign, 0);
+}
+
+// The back key closes the roll-back popup as any popup of its kind: only its close button waits for the claim.
+TEST_F(PopupMoneyInfoTest, TheBackKeyClosesTheRollBackPopup) {
+    installTowers();
+    UIManager::reset();
+    auto& screens = *ui;
+    UIManager::init(*screens.getComponent<engine::RectTransform>());
+    std::vector<UIManager::LayerEntry> layers;
+    for (auto layer : engine::enumValues<UI::Layer>())
+        layers.push_back({layer, engine::GameObject::create(engine::enumName(layer), &screens).get()});
+    std::vector<UIPopupLayer*> depths;
+    auto popups = engine::GameObject::create("LayerPopups", &screens);
+    for (int i = 0; i < 4; ++i) {
+        auto depth = engine::GameObject::create("Depth" + std::to_string(i), popups.get());
+        engine::GameObject::create("Dim", depth.get());
+        depths.push_back(&depth->addComponent<UIPopupLayer>());
+    }
+    UIManager::initLayer(layers, depths);
+    auto open = [] { return UIManager::isActive(UI::Type::PopupMoneyInfo); };
+    UIManager::show(UI::Type::PopupMoneyInfo, PopupMoneyInfo::MakeTowerBackParam());
+    for (int i = 0; i < 60 && !open(); ++i) frames(1);
+    ASSERT_TRUE(open());
+    auto* popup = UIManager::get<PopupMoneyInfo>(UI::Type::PopupMoneyInfo);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->Btn_Back->interactable);
+    UIManager::onBack();
+    frames(8);
+    EXPECT_FALSE(open()) << "the back key closes it";
+    UIManager::reset();
 }
 
 }  // namespace popup_money_info_test

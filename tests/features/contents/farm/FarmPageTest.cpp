@@ -468,6 +468,28 @@ TEST_F(FarmStageViewTest, TheLevelPanelShowsTheCountsInPlainDigits) {
     EXPECT_EQ(page->Text_waterTime->text(), "1小时1分钟1秒");
 }
 
+// On a friend's farm the page itself hides only the bubble's shovel; the privilege card goes with the own farm's
+// group of the layout, and the bubble's seed bag stays (its tap does nothing there).
+TEST_F(FarmStageViewTest, AVisitedFarmHidesOnlyTheShovelAndItsGroupsDecideTheRest) {
+    ASSERT_TRUE(page->tFarmCrop_Bubble);
+    ASSERT_TRUE(page->Btn_farmPrivilege);
+    auto& bubble = *page->tFarmCrop_Bubble;
+    auto& privilege = page->Btn_farmPrivilege->gameObject();
+    struct Case {
+        int owner;
+        bool visiting;
+    };
+    for (auto c : {Case{200, true}, Case{100, false}}) {
+        FarmDataSet::ApplyFarmPage(Json::parse(fmt::format(R"({{"player_farm":{{"player_id":{}}}}})", c.owner)));
+        page->RefreshFarmViewMode();
+        ASSERT_EQ(page->isVisiting(), c.visiting);
+        EXPECT_EQ(bubble.tBtn_shovel->gameObject().activeSelf(), !c.visiting);
+        EXPECT_TRUE(bubble.Btn_warehouse->gameObject().activeSelf()) << "owner " << c.owner;
+        EXPECT_TRUE(privilege.activeSelf()) << "owner " << c.owner << ": not hidden by the page itself";
+        EXPECT_EQ(privilege.activeInHierarchy(), !c.visiting) << "owner " << c.owner << ": its group decides";
+    }
+}
+
 TEST_F(FarmStageViewTest, ADragPansWithinTheBoundsAndStopsWithTheInput) {
     auto start = stage->_totalRect->anchoredPosition();
     stage->PanBy({2000, 0});

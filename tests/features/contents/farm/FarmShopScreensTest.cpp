@@ -285,6 +285,39 @@ TEST_F(FarmShopScreensTest, AnExpansionCountdownAsksForTheWarehouseOnlyWhenItRun
     EXPECT_EQ(asked, 1) << "drawn after its end: no countdown and no fetch";
 }
 
+// The seed bag shows its choice in the seed information (plant) and the compound panel, never as a mark on a cell:
+// neither at opening, nor after a tap, nor after a switch of mode.
+TEST_F(FarmShopScreensTest, TheBagMarksNoCellAsChosen) {
+    expectErrors();  // the test draws no art
+    installKit();
+    installRewards();
+    installFarm();
+    FarmDataSet::ApplyFarmPage(Json::parse(R"({"player_farm":{"player_id":100,"token_count":25},"seed_list":[
+        {"id":1,"seed_id":20101,"count":2},{"id":2,"seed_id":10101,"count":7}]})"));
+    auto canvas = testing_support::makeUiCanvas();
+    auto* popup = engine::Layouts::open<PopupFarmReinforce>("farm/Popup-Farm_Reinforce", canvas.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    auto marked = [&] {
+        frames(2);
+        int cells = 0, marks = 0;
+        for (auto* cell : popup->_seedList->gameObject().getComponentsInChildren<SlotResultRewardSeepBtn>(false)) {
+            ++cells;
+            if (cell->_selectedObj && cell->_selectedObj->activeSelf()) ++marks;
+        }
+        EXPECT_EQ(cells, 2);
+        return marks;
+    };
+    popup->onActivate(PopupFarmReinforce::MakePlantParam(nullptr));
+    EXPECT_EQ(marked(), 0) << "the first seed chosen to plant";
+    popup->HandleClickSeed(20101);
+    EXPECT_EQ(marked(), 0) << "another seed tapped";
+    popup->SetMode(PopupFarmReinforce::ReinforceMode::Compound);
+    popup->HandleClickSeed(10101);
+    EXPECT_EQ(marked(), 0) << "a seed tapped in compound mode";
+    popup->onDeactivate();
+}
+
 // A warehouse cell scrolled out of the grid goes back into the pool cleared: a ticked fruit cell loses its tick and a
 // VIP cell its badge, so that neither stands in the cell when it is taken again.
 TEST_F(FarmShopScreensTest, AWarehouseCellGivenBackIsClearedBeforeItIsPooled) {

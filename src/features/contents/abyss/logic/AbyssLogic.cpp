@@ -205,7 +205,9 @@ void AbyssLogic::AfterInlaidPageAlone(Response& res) {
 void AbyssLogic::PageQuiet(Action done) {
     _quietPageCb = std::move(done);
     Comm::request("abyss/page", [](Response& res) {
-        if (key(res.json, "player_abyss").isObject()) D::SetPlayerAbyss(res.json["player_abyss"]);
+        // Only a reply with the abyss record has anything new to draw.
+        if (!key(res.json, "player_abyss").isObject()) return;
+        D::SetPlayerAbyss(res.json["player_abyss"]);
         take(_quietPageCb);
     });
 }

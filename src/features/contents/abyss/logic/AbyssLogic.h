@@ -48,7 +48,8 @@ public:
     static void ShopPage(Action done);
     /// Paid for: after a failure the holdings and the shop's page are asked again, and then `failed` runs.
     static void ShopBuy(int shopId, int count, LinesAction done, int pickId, Action failed = nullptr);
-    /// The page alone without overlay, for a mail that may have brought tickets.
+    /// The page alone without overlay, for a mail that may have brought tickets: `done` runs once the reply's abyss
+    /// record is stored, and not for a reply without one.
     static void PageQuiet(Action done);
 
     // ---- runes ----

@@ -256,6 +256,9 @@ void PageAbyssInfinit::onCreate() {
         UIManager::show(UI::Type::PopupCommonGuide, PopupCommonGuide::MakeParam(PopupCommonGuide::GuideType_Abyss));
     for (size_t i = 0; i < tSlotResultRewardAbyssBtndList.size(); ++i)
         tSlotResultRewardAbyssBtndList[i].SetupForPageInfinit(static_cast<int>(i) + 1);
+    _bossEffectTextList.clear();
+    for (auto* row : _bossEffectObjList.all())
+        if (auto* text = row->getComponentInChildren<engine::Label>(true)) _bossEffectTextList.push_back(text);
     // The page is made before its first layout pass, so the area's height is the one its layout asks for.
     if (auto* rect = treward_rune->getComponent<engine::RectTransform>())
         _initialRewardRuneHeight = rect->preferredSize().y;
@@ -476,10 +479,10 @@ void PageAbyssInfinit::OnClickSlotBossInfo(int floor) {
     tAbyssBossItem->SetBossData(floor);
     auto buffs = D::GetBossBuffList(floor);
     for (size_t i = 0; i < _bossEffectTextList.size() && i < 4; ++i) {
-        auto& text = _bossEffectTextList[static_cast<long long>(i)];
+        auto* text = _bossEffectTextList[i];
         bool has = i < buffs.size();
-        if (has) text.setText(SkillDataSet::GetCombatGroupEffectModelName(buffs[i]));
-        text.gameObject().setActive(has);
+        if (has) text->setText(SkillDataSet::GetCombatGroupEffectModelName(buffs[i]));
+        if (auto* row = text->gameObject().parent()) row->setActive(has);
     }
     auto lines = BossRewardLines(floor);
     auto* parent = tSlotResultReward->gameObject().parent();

@@ -112,7 +112,9 @@ public:
     VIEW(engine::Label, ttextTitle);
     VIEW(engine::Label, tText_addition);
     VIEW(engine::Label, ttestFallVal);
-    VIEW_LIST(engine::Label, _bossEffectTextList);
+    /// One row a boss effect; the row is what shows or hides, its label carries the effect's name.
+    VIEW_LIST(engine::GameObject, _bossEffectObjList);
+    std::vector<engine::Label*> _bossEffectTextList;
     VIEW(engine::Label, Text_TabLock);
     VIEW(engine::GameObject, tBossInfo);
     VIEW(engine::GameObject, tTab_Lock);

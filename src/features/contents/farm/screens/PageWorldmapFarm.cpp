@@ -468,13 +468,9 @@ void PageWorldmapFarm::RefreshFarmViewMode() {
     }
     if (hisGroup) hisGroup->setActive(_isVisitingOtherFarm);
     if (Btn_homeFarm) Btn_homeFarm->gameObject().setActive(_isVisitingOtherFarm);
-    // The privilege card and the seed bag over a land serve the own farm only.
-    if (Btn_farmPrivilege) Btn_farmPrivilege->gameObject().setActive(!_isVisitingOtherFarm);
     RefreshVisitOwnerProfileUI();
-    if (tFarmCrop_Bubble) {
-        tFarmCrop_Bubble->SetShovelButtonVisible(!_isVisitingOtherFarm);
-        tFarmCrop_Bubble->Btn_warehouse->gameObject().setActive(!_isVisitingOtherFarm);
-    }
+    // Of the bubble's buttons only the shovel goes on a friend's farm; the seed bag there stays and does nothing.
+    if (tFarmCrop_Bubble) tFarmCrop_Bubble->SetShovelButtonVisible(!_isVisitingOtherFarm);
     for (auto* land : tFarmFarmlands) {
         land->SetMatureHarvestEnabled(!_isVisitingOtherFarm);
         land->SetMatureStealEnabled(_isVisitingOtherFarm);

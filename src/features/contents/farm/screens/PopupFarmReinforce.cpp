@@ -123,10 +123,9 @@ void PopupFarmReinforce::onCreate() {
         if (!cell || i < 0 || i >= static_cast<int>(_seeds.size())) return;
         if (!cell->isInit) cell->OnCreate();
         cell->OnClickSeed = [this](int seedId) { return HandleClickSeed(seedId); };
+        // The choice shows in the seed information and the compound panel, not on the cells.
         auto& seed = _seeds[static_cast<size_t>(i)];
         cell->OnActivate(*SlotResultRewardBtn::makeParam(Target::FarmSeed, seed->seed_id, BBNumber(seed->count)));
-        cell->SetSelectedEffect(_mode == Mode::Plant ? seed->seed_id == _selectedPlantSeedId
-                                                     : _selectedRule && seed->seed_id == _selectedRule->from_seed_id);
     };
 }
 
@@ -181,13 +180,11 @@ void PopupFarmReinforce::SetMode(ReinforceMode mode, bool selectFirstSeed) {
     } else if (selectFirstSeed && !_seeds.empty()) {
         SelectPlantSeed(_seeds.front()->seed_id);
     }
-    _seedList->refresh();
 }
 
 void PopupFarmReinforce::SelectPlantSeed(int seedId) {
     _selectedPlantSeedId = seedId;
     _seedInfo->BuildSeedInfo(seedId);
-    _seedList->refresh();
 }
 
 bool PopupFarmReinforce::HandleClickSeed(int seedId) {
@@ -207,7 +204,6 @@ void PopupFarmReinforce::SelectSynthesizeSeed(int seedId) {
         _selectedRule = nullptr;
     }
     RefreshCompoundDisplay();
-    _seedList->refresh();
 }
 
 // The panel's cost and rate are plain numbers; only the batch confirmation groups digits.

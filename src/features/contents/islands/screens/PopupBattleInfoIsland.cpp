@@ -92,6 +92,7 @@ void PopupBattleInfoIsland::onActivate(const ParamRef& param) {
     _selectedPartySlot = IslandsDataSet::GetBattlePartySlot();
     _freeHealRequesting = false;
     Btn_free_heal->interactable = true;
+    // A slot below 1 names no party: the first is shown and fought with, as for a slot not yet open.
     if (_selectedPartySlot > IslandsDataSet::GetUnlockedTeamBattleCount() || _selectedPartySlot < 1)
         _selectedPartySlot = 1;
     BuildPartyButtons();

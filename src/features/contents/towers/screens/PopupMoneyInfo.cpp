@@ -35,7 +35,6 @@ ParamRef PopupMoneyInfo::MakeTowerBackParam() {
 void PopupMoneyInfo::onCreate() {
     UIBase::onCreate();
     Btn_Back->onClick.add(*this, [this] { onBack(); });
-    _claimBtn->onClick.add(*this, [this] { OnClickClaimBtn(); });
     for (auto* label : gameObject().getComponentsInChildren<engine::Label>(true))
         if (label->gameObject().name() == "Title") {
             _headerTitle = label;
@@ -57,11 +56,12 @@ void PopupMoneyInfo::onActivate(const ParamRef& param) {
         BuildTowerBack();
         return;
     }
-    ShowTitle(Locale::get("MONEY_SPENT.PRIZE_TITLE", "开学金奖"));
+    // The daily prize's title, the roll-back's description and its button's words are the game's own fixed texts,
+    // which the servers' texts do not replace.
+    ShowTitle("开学金奖");
     _descText->gameObject().setActive(false);
     _claimBtn->gameObject().setActive(false);
     Btn_Back->interactable = true;
-    Btn_Back->gameObject().setActive(true);
     Build();
 }
 
@@ -85,10 +85,8 @@ void PopupMoneyInfo::Build() {
 }
 
 void PopupMoneyInfo::BuildTowerBack() {
-    // The reward must be claimed: the popup does not close before. Its close button goes out of sight meanwhile
-    // rather than standing there dead; a failed claim brings it back.
+    // The reward must be claimed: the close button stays in sight but does nothing until a claim fails.
     Btn_Back->interactable = false;
-    Btn_Back->gameObject().setActive(false);
     ShowTitle(Locale::get("TOWER.INFINITE_ROLLBACK_TITLE", "退层奖励"));
     std::string league;
     for (auto& row : TowerDataSet::GetLeagueModelList())
@@ -96,23 +94,19 @@ void PopupMoneyInfo::BuildTowerBack() {
             league = Locale::get("TOWER.INFINITE_LEAGUE_" + std::to_string(row->league));
             break;
         }
-    _descText->setText(Locale::getValue("TOWER.INFINITE_ROLLBACK_DESC", league));
+    _descText->setText(Locale::format("您上赛季的段位是{0}，可以获得以上奖励", {league}));
     _descText->gameObject().setActive(true);
     _items = {ShopInAppProductItemModel::makePassModel(0, ResultItemTarget::Cash, 0, TowerDataSet::roll_back_cash),
               ShopInAppProductItemModel::makePassModel(0, ResultItemTarget::TowerInfiniteStar, 0,
                                                        TowerDataSet::roll_back_star)};
     _itemScroll->build(static_cast<int>(_items.size()));
+    // The claim is bound afresh at each showing, whatever listened to the button before.
+    _claimBtn->onClick.clear();
+    _claimBtn->onClick.add(*this, [this] { OnClickClaimBtn(); });
     _claimBtn->interactable = true;
     bool any = TowerDataSet::roll_back_cash != 0 || TowerDataSet::roll_back_star != 0;
-    if (_claimBtnText)
-        _claimBtnText->setText(any ? Locale::get("TOWER.INFINITE_ROLLBACK_CLAIM", "领取")
-                                   : Locale::get("TOWER.INFINITE_ROLLBACK_OK", "确定"));
+    if (_claimBtnText) _claimBtnText->setText(any ? "领取" : "确定");
     _claimBtn->gameObject().setActive(true);
-}
-
-void PopupMoneyInfo::onBack() {
-    if (_towerBack && !Btn_Back->interactable) return;  // the roll-back reward is claimed first
-    UIBase::onBack();
 }
 
 void PopupMoneyInfo::OnClickClaimBtn() {
@@ -132,7 +126,6 @@ void PopupMoneyInfo::OnClickClaimBtn() {
         [this] {
             _claimBtn->interactable = true;
             Btn_Back->interactable = true;
-            Btn_Back->gameObject().setActive(true);
         });
 }
 

@@ -29,7 +29,6 @@ public:
     static ParamRef MakeTowerBackParam();
     void onCreate() override;
     void onActivate(const ParamRef& param) override;
-    void onBack() override;
     void Build();
     void OnClickClaimBtn();
     bool isTowerBack() const { return _towerBack; }
