@@ -145,11 +145,9 @@ public:
     static std::vector<Ref<GuildTeamwork>> ListedTeamworks();
     const std::vector<Ref<GuildTeamwork>>& listed() const { return _listed; }
     int pooledRows() const { return _slotPool ? _slotPool->queueCount() : 0; }
-    /// The clear effect has played: its reward list opens and the overlay of the clear ends.
-    void OnCompleteMissionClearFx();
-
-protected:
-    void update() override;
+    /// The clear effect has played: its reward list opens and the overlay of the clear ends. The layout binds the
+    /// effect's end here.
+    VIEW_EVENT(OnCompleteMissionClearFx);
 
 private:
     void BuildMyJoin();
@@ -164,7 +162,6 @@ private:
     void AfterMissionClear();
     std::vector<Ref<GuildTeamwork>> _listed;
     foundation::RemainTimer _teamworkTimer, _dailyMissionTimer, _guildMissionTimer;
-    float _fxLeft = -1;
     bool _subscribed = false;
 };
 
