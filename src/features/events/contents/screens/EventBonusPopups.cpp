@@ -170,9 +170,9 @@ void PopupHotTime::onActivate(const ParamRef& param) {
     Build();
 }
 
+// Closing runs the chain's continuation; the countdown runs on to its end, and the next showing sets it again.
 void PopupHotTime::onDeactivate() {
     UIBase::onDeactivate();
-    _timer.tickOff();
     if (auto cb = std::exchange(_closeCb, nullptr)) cb();
 }
 

@@ -40,9 +40,9 @@ void PopupDungeonEvent::onActivate(const ParamRef& param) {
 }
 
 void PopupDungeonEvent::onDeactivate() {
+    // Closing only stops listening: the countdown runs on to its end, and the shown panel stays live until its tab is
+    // left (each opening selects its tab again).
     Subscribe(false);
-    // The countdown writes into this screen only; the next opening starts it again from the event's end.
-    _remainTimer.tickOff();
     EventTabPopupOf::onDeactivate();
 }
 
