@@ -88,6 +88,22 @@ TEST_F(GuildTeamworkTest, TheJoinButtonAnswersInEveryRowState) {
     }
 }
 
+// Behind another tab the panel's countdowns run on, as the day's turn must still ask for the guild missions; they
+// stop when the page closes.
+TEST_F(GuildTeamworkTest, TheCountdownsRunBehindAnotherTabAndStopWithThePage) {
+    GuildDataSet::setPlayerGuild(
+        Json::parse(fmt::format(R"({{"player_guild":{{"player_id":7,"teamwork_create_at":{}}}}})", kNow + 60)));
+    auto* panel = engine::Layouts::open<PanelGuildTeamwork>("Guild/Panel-GuildTeamwork", ui.get());
+    ASSERT_TRUE(panel);
+    panel->OnCreate();
+    panel->BuildTeamwork();
+    ASSERT_TRUE(panel->createCountdownRunning());
+    panel->OnDeactivate();
+    EXPECT_TRUE(panel->createCountdownRunning()) << "another tab was chosen";
+    panel->StopCountdowns();
+    EXPECT_FALSE(panel->createCountdownRunning());
+}
+
 // A cleared guild mission plays the tab's clear effect from its start; the effect's own end, not a count of the
 // panel's, opens the rewards and rebuilds the missions.
 TEST_F(GuildTeamworkTest, TheClearEffectPlaysAndItsEndOpensTheRewards) {

@@ -313,18 +313,20 @@ void PanelGuildTeamwork::OnDeactivate() {
     // A clear whose effect is cut short still shows its rewards, which ends the overlay the clear put up: hidden
     // with the tab, the effect would never reach its end.
     if (_fxObj->activeSelf()) OnCompleteMissionClearFx();
-    // The countdowns start again when the tab shows; the rows' stop as the tab goes out of sight. Left running, a
-    // page kept behind a sign-out went on ticking (and asking for the day's missions) for an account that had left;
-    // a day turned while hidden is asked for when the mission tab is chosen, as every choice of it asks.
-    _teamworkTimer.tickOff();
-    _guildMissionTimer.tickOff();
-    _dailyMissionTimer.tickOff();
+    // The panel's countdowns run on behind another tab: the day's turn still asks for the guild missions. They stop
+    // with the page (StopCountdowns).
     GuildPanel::OnDeactivate();
     if (!_subscribed) return;
     MM::unsub(MMKey::GuildTeamworkJoin, this, &PanelGuildTeamwork::AfterTeamworkChange);
     MM::unsub(MMKey::GuildMissionClear, this, &PanelGuildTeamwork::AfterMissionClear);
     MM::unsub(MMKey::GuildMissionUpdate, this, &PanelGuildTeamwork::BuildGuildMissionRedDot);
     _subscribed = false;
+}
+
+void PanelGuildTeamwork::StopCountdowns() {
+    _teamworkTimer.tickOff();
+    _guildMissionTimer.tickOff();
+    _dailyMissionTimer.tickOff();
 }
 
 void PanelGuildTeamwork::BuildTeamwork() {

@@ -138,6 +138,10 @@ public:
     void OnCreate() override;
     void OnActivate() override;
     void OnDeactivate() override;
+    /// The page closes: its countdowns stop, and start again when the tab is built. Left running, a page kept behind
+    /// a sign-out went on ticking (and asking for the day's guild missions) for an account that had left.
+    void StopCountdowns();
+    bool createCountdownRunning() const { return _teamworkTimer.is_tick(); }
     void BuildTeamwork();
     void OpenTeamworkTab();
     void BuildMission();
