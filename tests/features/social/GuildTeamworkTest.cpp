@@ -53,7 +53,8 @@ protected:
 };
 
 // The row says why its teamwork cannot be joined on the tap itself: the button stays in every state, and only the
-// states the join checks let through send the request (a full teamwork is left to the server).
+// states the join checks let through send the request (a full teamwork is left to the server). A hidden row keeps
+// counting down.
 TEST_F(GuildTeamworkTest, TheJoinButtonAnswersInEveryRowState) {
     replies["guild/join_teamwork"] = {200, "{}"};
     struct Case {
@@ -85,6 +86,9 @@ TEST_F(GuildTeamworkTest, TheJoinButtonAnswersInEveryRowState) {
         row->_joinBtn->onClick();
         settle();
         EXPECT_EQ(count("guild/join_teamwork") - before, c.sends) << c.name;
+        // Scrolled away into the pool, the row still counts down to its teamwork's end.
+        row->gameObject().setActive(false);
+        EXPECT_TRUE(row->countdownRunning()) << c.name;
     }
 }
 
