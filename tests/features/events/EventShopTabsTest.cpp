@@ -181,24 +181,24 @@ TEST_F(EventShopTabsTest, ARunningEventOpensOnItsMissionsAndAnEndedOneOnItsToken
     EXPECT_EQ(ended->currentTab(), Tab::MiniGame) << "the mini-game stays open after the end";
 }
 
-// Closing the popup only ends its listening: the countdown runs on and the shown panel stays live; the next opening
-// selects its tab again, which activates that panel once more.
-TEST_F(EventShopTabsTest, ClosingThePopupLeavesItsCountdownAndItsPanelRunning) {
+// Closing the popup leaves the shown panel live (the countdown, which writes only into the popup, leaves the tick);
+// the next opening selects its tab again, which activates that panel once more.
+TEST_F(EventShopTabsTest, ClosingThePopupLeavesItsPanelLive) {
     dungeonEvent(false);
     auto* popup = openPopup();
     ASSERT_NE(popup, nullptr);
     auto& missions = panel(*popup, Tab::Mission);
     ASSERT_TRUE(missions.gameObject().activeSelf());
     popup->onDeactivate();
-    EXPECT_TRUE(popup->countdownRunning());
+    EXPECT_FALSE(popup->countdownRunning());
     EXPECT_TRUE(missions.gameObject().activeSelf()) << "closing the popup does not let its panel go";
     popup->onActivate(PopupDungeonEvent::MakeParam());
     popup->AfterActivate();
     EXPECT_EQ(missions.activations, 2);
 }
 
-// The hot time's popup closing runs the home chain's continuation once and leaves its countdown running.
-TEST_F(EventShopTabsTest, ClosingTheHotTimeRunsItsContinuationOnceAndLeavesItsCountdown) {
+// The hot time's popup closing runs the home chain's continuation once.
+TEST_F(EventShopTabsTest, ClosingTheHotTimeRunsItsContinuationOnce) {
     calendar(testing_support::event(12, "HotTime", 1, kNow - 3600, kNow + 3600));
     auto* popup = engine::Layouts::open<PopupHotTime>("Event/Popup-Hottime", ui.get());
     ASSERT_NE(popup, nullptr);
@@ -207,7 +207,6 @@ TEST_F(EventShopTabsTest, ClosingTheHotTimeRunsItsContinuationOnceAndLeavesItsCo
     popup->onActivate(PopupHotTime::makeParam([&] { ++continued; }));
     ASSERT_TRUE(popup->countdownRunning());
     popup->onDeactivate();
-    EXPECT_TRUE(popup->countdownRunning());
     EXPECT_EQ(continued, 1);
     popup->onActivate(nullptr);
     popup->onDeactivate();

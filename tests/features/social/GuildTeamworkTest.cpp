@@ -53,8 +53,8 @@ protected:
 };
 
 // The row says why its teamwork cannot be joined on the tap itself: the button stays in every state, and only the
-// states the join checks let through send the request (a full teamwork is left to the server). A hidden row keeps
-// counting down.
+// states the join checks let through send the request (a full teamwork is left to the server). A hidden row stops
+// counting down and starts again when it shows.
 TEST_F(GuildTeamworkTest, TheJoinButtonAnswersInEveryRowState) {
     replies["guild/join_teamwork"] = {200, "{}"};
     struct Case {
@@ -86,8 +86,11 @@ TEST_F(GuildTeamworkTest, TheJoinButtonAnswersInEveryRowState) {
         row->_joinBtn->onClick();
         settle();
         EXPECT_EQ(count("guild/join_teamwork") - before, c.sends) << c.name;
-        // Scrolled away into the pool, the row still counts down to its teamwork's end.
+        // Hidden, the row leaves the tick (no countdown of a closed board may outlive the account); shown again, it
+        // counts down once more.
         row->gameObject().setActive(false);
+        EXPECT_FALSE(row->countdownRunning()) << c.name;
+        row->gameObject().setActive(true);
         EXPECT_TRUE(row->countdownRunning()) << c.name;
     }
 }

@@ -168,9 +168,11 @@ void PopupHotTime::onActivate(const ParamRef& param) {
     Build();
 }
 
-// Closing runs the chain's continuation; the countdown runs on to its end, and the next showing sets it again.
+// Closing runs the chain's continuation. The countdown stops with the popup: the next showing sets it again, and left
+// on the tick it would outlive a sign-out into the next account's session.
 void PopupHotTime::onDeactivate() {
     UIBase::onDeactivate();
+    _timer.tickOff();
     if (auto cb = std::exchange(_closeCb, nullptr)) cb();
 }
 

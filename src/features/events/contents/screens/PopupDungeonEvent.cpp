@@ -40,9 +40,11 @@ void PopupDungeonEvent::onActivate(const ParamRef& param) {
 }
 
 void PopupDungeonEvent::onDeactivate() {
-    // Closing only stops listening: the countdown runs on to its end, and the shown panel stays live until its tab is
-    // left (each opening selects its tab again).
+    // The shown panel stays live until its tab is left (each opening selects its tab again). The countdown stops: it
+    // writes into this screen only, the next opening starts it again from the event's end, and left on the tick it
+    // would outlive a sign-out into the next account's session.
     Subscribe(false);
+    _remainTimer.tickOff();
     EventTabPopupOf::onDeactivate();
 }
 

@@ -169,14 +169,20 @@ void SlotGuildTeamwork::BuildInfo() {
     StartCountdown();
 }
 
-// The countdown runs on while the row is hidden or back in the pool: a teamwork that ends out of sight still leaves
-// the list.
 void SlotGuildTeamwork::StartCountdown() {
     if (!_guildTeamwork) return;
     _timeText->setText(TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, _guildTeamwork->expire_at));
+    // A row filled while hidden starts counting when it shows.
+    if (!gameObject().activeInHierarchy()) return;
     _teamworkTimer.setTime(_guildTeamwork->expire_at);
     _teamworkTimer.tickOn();
 }
+
+void SlotGuildTeamwork::onEnable() {
+    if (isInit) StartCountdown();
+}
+
+void SlotGuildTeamwork::onDisable() { _teamworkTimer.tickOff(); }
 
 void SlotGuildTeamwork::OnClickJoinBtn() {
     if (!_guildTeamwork) return;

@@ -71,6 +71,11 @@ public:
     static State StateOf(GuildTeamwork& teamwork, int playerId);
     void OnCreate() override;
     void OnActivate(const UIParam& param) override;
+    /// The countdown runs only while the row shows: it stops when the board or its page closes and picks up the
+    /// time again when they show, so that no row of a board closed long ago stays on the tick, and publishes its
+    /// teamwork's end, into the session of another account signed in since.
+    void onEnable() override;
+    void onDisable() override;
     State state() const { return _teamworkState; }
     bool countdownRunning() const { return _teamworkTimer.is_tick(); }
 
