@@ -8,6 +8,7 @@
 
 void ObjTimedEffect::onEnable() {
     _time = 0;
+    ++_plays;
     if (!_hasRest) {
         _restScale = gameObject().localScale();
         _hasRest = true;
@@ -17,6 +18,12 @@ void ObjTimedEffect::onEnable() {
         if (!_group) _group = &gameObject().addComponent<engine::CanvasGroup>();
     }
     pose(0);
+}
+
+bool ObjTimedEffect::connect(std::string_view event, const engine::Lifetime& owner, std::function<void()> fn) {
+    if (event != "End") return false;
+    onEnd.add(owner, std::move(fn));
+    return true;
 }
 
 void ObjTimedEffect::onDisable() {
@@ -29,7 +36,10 @@ void ObjTimedEffect::update() {
     _time += engine::Time::deltaTime;
     float length = std::max(*duration, 0.001f);
     if (_time >= length) {
-        gameObject().setActive(false);
+        // A handler that plays it again keeps it showing.
+        int play = _plays;
+        onEnd();
+        if (_plays == play) gameObject().setActive(false);
         return;
     }
     pose(_time / length);

@@ -14,6 +14,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "features/events/EventScreens.h"
 #include "features/events/contents/ContentsInstall.h"
+#include "features/events/contents/screens/EventBonusPopups.h"
 #include "features/events/contents/screens/EventShopPanels.h"
 #include "features/events/contents/screens/HolidayEventScreens.h"
 #include "features/events/contents/screens/PopupDungeonEvent.h"
@@ -178,6 +179,38 @@ TEST_F(EventShopTabsTest, ARunningEventOpensOnItsMissionsAndAnEndedOneOnItsToken
     EXPECT_TRUE(panel(*ended, Tab::ShopToken).gameObject().activeSelf());
     ended->_toggleDic[Tab::MiniGame].setOn(true);
     EXPECT_EQ(ended->currentTab(), Tab::MiniGame) << "the mini-game stays open after the end";
+}
+
+// Closing the popup leaves the shown panel live (the countdown, which writes only into the popup, leaves the tick);
+// the next opening selects its tab again, which activates that panel once more.
+TEST_F(EventShopTabsTest, ClosingThePopupLeavesItsPanelLive) {
+    dungeonEvent(false);
+    auto* popup = openPopup();
+    ASSERT_NE(popup, nullptr);
+    auto& missions = panel(*popup, Tab::Mission);
+    ASSERT_TRUE(missions.gameObject().activeSelf());
+    popup->onDeactivate();
+    EXPECT_FALSE(popup->countdownRunning());
+    EXPECT_TRUE(missions.gameObject().activeSelf()) << "closing the popup does not let its panel go";
+    popup->onActivate(PopupDungeonEvent::MakeParam());
+    popup->AfterActivate();
+    EXPECT_EQ(missions.activations, 2);
+}
+
+// The hot time's popup closing runs the home chain's continuation once.
+TEST_F(EventShopTabsTest, ClosingTheHotTimeRunsItsContinuationOnce) {
+    calendar(testing_support::event(12, "HotTime", 1, kNow - 3600, kNow + 3600));
+    auto* popup = engine::Layouts::open<PopupHotTime>("Event/Popup-Hottime", ui.get());
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    int continued = 0;
+    popup->onActivate(PopupHotTime::makeParam([&] { ++continued; }));
+    ASSERT_TRUE(popup->countdownRunning());
+    popup->onDeactivate();
+    EXPECT_EQ(continued, 1);
+    popup->onActivate(nullptr);
+    popup->onDeactivate();
+    EXPECT_EQ(continued, 1) << "a showing without a continuation runs none";
 }
 
 TEST_F(EventShopTabsTest, APlayingMiniGameKeepsItsTabAndTheBackKeyAndLetsGoWhenItStops) {

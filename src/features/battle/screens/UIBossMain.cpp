@@ -53,6 +53,7 @@ void UIBossMain::onActivate(const ParamRef& param) {
                    foundation::CommonEnumUtil::getAttributeSprite(m_targetBoss->info().m_unitAttribute).name);
     m_bossHpTxt->setText("0");
     m_playerHpTxt->setText("0");
+    BuildContentInfo(param);
     UIBase::onActivate(param);
 }
 

@@ -58,6 +58,9 @@ protected:
     /// The boss's number of the opening count: counted up to, and shown when the count ends. The plain bar counts to
     /// the health the boss has (counted even when dead) and ends on it (nothing when dead).
     virtual BBNumber IntroBossHp(bool atEnd) const;
+    /// A content's own lines of the bar (its level, hearts, element), filled once the boss is known and before the
+    /// bar shows.
+    virtual void BuildContentInfo(const ParamRef&) {}
     const std::shared_ptr<CombatUnit>& targetBoss() const { return m_targetBoss; }
 
 private:

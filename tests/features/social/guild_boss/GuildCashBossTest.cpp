@@ -2,6 +2,7 @@
 // what each reply stores, what the requests send, and which failures reach the caller.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -198,6 +199,21 @@ TEST_F(GuildCashBossTest, AFightStartsWithoutTheLastFightsLinesAndEndsWithItsOwn
     GuildBossLogic::ChangeCashBossParty({11, 0, 25}, 1, 2, nullptr);
     settle();
     EXPECT_EQ(fields["hero_id_arr"], "11,0,25");
+}
+
+// The end's log line tells what goes out under the cover, so the cover is already up when it is written.
+TEST_F(GuildCashBossTest, TheBattleEndLineIsLoggedOnceTheCoverIsUp) {
+    std::vector<bool> coveredAtLine;
+    int listener = engine::Log::listen([&](engine::LogLevel, std::string_view marked) {
+        if (marked.find("cash boss battle end") != std::string_view::npos)
+            coveredAtLine.push_back(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server));
+    });
+    replies["guild_cash_boss/battle_end"] = {200, "{}"};
+    GuildBossLogic::CashBossBattleEnd(BBNumber(10.0), BBNumber(5.0), false, nullptr, nullptr);
+    engine::Log::unlisten(listener);
+    settle();
+    EXPECT_EQ(coveredAtLine, std::vector<bool>{true});
+    EXPECT_FALSE(foundation::LoadingManager::GetNowLoading(foundation::LoadingType::Server)) << "the reply lifts it";
 }
 
 TEST_F(GuildCashBossTest, AReportRefusedForAnyOtherReasonLeavesAtOnce) {

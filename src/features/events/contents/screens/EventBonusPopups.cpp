@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "features/events/framework/data/EventDataSet.h"
 #include "features/events/framework/logic/EventLogic.h"
+#include "features/events/framework/screens/EventTabPopup.h"
 #include "features/platform/options/PopupGameOptionChina.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
 #include "features/shop/data/InAppTables.h"
@@ -155,10 +156,7 @@ void PopupHotTime::onCreate() {
     _communityBtn->onClick.add(*this, [] { platform::openCommunityPage(); });
     _claimBtn->onClick.add(*this, [this] { OnClickClaim(); });
     _dimBtn->onClick.add(*this, [this] { onBack(); });
-    _timer.setTickCallback([this] {
-        _timeText->setText(
-            Locale::getValue("EVENT.TIMER", TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _timer.end_time())));
-    });
+    _timer.setTickCallback([this] { EventTabPopup::DrawRemainTime(*_timeText, _timer); });
 }
 
 void PopupHotTime::onActivate(const ParamRef& param) {
@@ -170,6 +168,8 @@ void PopupHotTime::onActivate(const ParamRef& param) {
     Build();
 }
 
+// Closing runs the chain's continuation. The countdown stops with the popup: the next showing sets it again, and left
+// on the tick it would outlive a sign-out into the next account's session.
 void PopupHotTime::onDeactivate() {
     UIBase::onDeactivate();
     _timer.tickOff();
@@ -203,17 +203,10 @@ void PopupHotTime::Build() {
     _communityBtn->gameObject().setActive(_isCommunity);
 }
 
+// The hot time counts down to its end as the event popups do.
 void PopupHotTime::BuildTimer() {
-    auto event = EventDataSet::GetEventByType(GameEventType::HotTime);
-    if (!event) return;
-    if (TimeControl::nowIsAfter(event->end_at)) {
-        _timer.tickOff();
-        _timeText->setText(Locale::get("EVENT.ALERT_END_2"));
-        return;
-    }
-    _timer.setTime(event->end_at);
-    _timeText->setText(
-        Locale::getValue("EVENT.TIMER", TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, event->end_at)));
+    if (EventTabPopup::StartRemainTimer(*_timeText, _timer, EventDataSet::GetEventByType(GameEventType::HotTime)))
+        EventTabPopup::DrawRemainTime(*_timeText, _timer);
 }
 
 void PopupHotTime::BuildReddot() {

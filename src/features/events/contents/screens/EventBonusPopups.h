@@ -102,6 +102,7 @@ public:
     /// The banner's file for the interface language.
     virtual std::string new_banner_link_global() const;
     static std::string LocalisedBanner(const std::string& key, foundation::Language language);
+    bool countdownRunning() const { return _timer.is_tick(); }
 
 private:
     void Build();

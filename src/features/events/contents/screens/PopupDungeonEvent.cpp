@@ -40,8 +40,10 @@ void PopupDungeonEvent::onActivate(const ParamRef& param) {
 }
 
 void PopupDungeonEvent::onDeactivate() {
+    // The shown panel stays live until its tab is left (each opening selects its tab again). The countdown stops: it
+    // writes into this screen only, the next opening starts it again from the event's end, and left on the tick it
+    // would outlive a sign-out into the next account's session.
     Subscribe(false);
-    // The countdown writes into this screen only; the next opening starts it again from the event's end.
     _remainTimer.tickOff();
     EventTabPopupOf::onDeactivate();
 }

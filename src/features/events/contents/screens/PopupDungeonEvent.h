@@ -42,6 +42,10 @@ public:
     void OnTickRemainTimer();
     /// The pass's page, once the server has sent it: the popups close and the page opens over what was shown.
     static void AfterOnClickPassBtn();
+    bool countdownRunning() const { return _remainTimer.is_tick(); }
+
+protected:
+    bool ReleasesPanelOnClose() const override { return false; }
 
 private:
     void Subscribe(bool on);

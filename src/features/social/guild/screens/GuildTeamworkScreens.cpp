@@ -2,7 +2,6 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/routines/Routine.h"
-#include "engine/scene/Time.h"
 #include "features/missions/data/MissionDataSet.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/screens/slots/PopupRewardList.h"
@@ -32,9 +31,6 @@ using foundation::TimeStrType;
 using foundation::ZUtil;
 
 namespace {
-
-/// How long the mission clear effect plays before its reward list opens.
-constexpr float kClearFxSeconds = 1.2f;
 
 int myId() {
     auto player = PlayerDataSet::getPlayer();
@@ -261,6 +257,10 @@ void PanelGuildTeamwork::OnCreate() {
             _teamworkTimeText->setText(TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, mine->teamwork_create_at));
     });
     _uiObjEnum->OnCreate(ResultItemTarget::GuildBossTorch, false);
+    _guildMissionTimer.setTickCallback([this] {
+        _guildMissionTimerText->setText(
+            TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, _guildMissionTimer.end_time()));
+    });
     _dailyMissionTimer.setTickCallback([this] {
         if (auto m = MissionDataSet::playerMissionManager())
             _dailyMissionTimerText->setText(TimeControl::getRemainTimeStr(TimeStrType::HH_mm_ss, m->daily_refresh_at));
@@ -284,7 +284,6 @@ void PanelGuildTeamwork::OnClickDescBtn() {
 void PanelGuildTeamwork::OnActivate() {
     GuildPanel::OnActivate();
     _fxObj->setActive(false);
-    _fxLeft = -1;
     BuildGuildMissionRedDot();
     if (!_subscribed) {
         MM::sub(MMKey::GuildTeamworkJoin, this, &PanelGuildTeamwork::AfterTeamworkChange);
@@ -311,23 +310,23 @@ void PanelGuildTeamwork::OpenTeamworkTab() {
 }
 
 void PanelGuildTeamwork::OnDeactivate() {
-    // A clear whose effect is cut short still shows its rewards, which ends the overlay the clear put up.
-    if (_fxLeft >= 0) {
-        _fxLeft = -1;
-        OnCompleteMissionClearFx();
-    }
-    // The countdowns start again when the tab shows; the rows' stop as the tab goes out of sight. Left running, a
-    // page kept behind a sign-out went on ticking (and asking for the day's missions) for an account that had left;
-    // a day turned while hidden is asked for when the mission tab is chosen, as every choice of it asks.
-    _teamworkTimer.tickOff();
-    _guildMissionTimer.tickOff();
-    _dailyMissionTimer.tickOff();
+    // A clear whose effect is cut short still shows its rewards, which ends the overlay the clear put up: hidden
+    // with the tab, the effect would never reach its end.
+    if (_fxObj->activeSelf()) OnCompleteMissionClearFx();
+    // The panel's countdowns run on behind another tab: the day's turn still asks for the guild missions. They stop
+    // with the page (StopCountdowns).
     GuildPanel::OnDeactivate();
     if (!_subscribed) return;
     MM::unsub(MMKey::GuildTeamworkJoin, this, &PanelGuildTeamwork::AfterTeamworkChange);
     MM::unsub(MMKey::GuildMissionClear, this, &PanelGuildTeamwork::AfterMissionClear);
     MM::unsub(MMKey::GuildMissionUpdate, this, &PanelGuildTeamwork::BuildGuildMissionRedDot);
     _subscribed = false;
+}
+
+void PanelGuildTeamwork::StopCountdowns() {
+    _teamworkTimer.tickOff();
+    _guildMissionTimer.tickOff();
+    _dailyMissionTimer.tickOff();
 }
 
 void PanelGuildTeamwork::BuildTeamwork() {
@@ -400,9 +399,6 @@ void PanelGuildTeamwork::BuildMission() {
     // The season's countdown has nothing to do at its end: its text keeps the last time it showed.
     auto season = GuildBossDataSet::GetGuildBossSeason();
     if (season) {
-        _guildMissionTimer.setTickCallback([this, end = season->end_at] {
-            _guildMissionTimerText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, end));
-        });
         _guildMissionTimer.setTime(season->end_at);
         _guildMissionTimerText->setText(TimeControl::getRemainTimeStr(TimeStrType::d_HH_mm_ss, season->end_at));
     } else {
@@ -459,19 +455,10 @@ void PanelGuildTeamwork::AfterTeamworkChange() {
     BuildCompleteTeamworkMission();
 }
 
+// The effect plays from its start; its end opens the rewards.
 void PanelGuildTeamwork::AfterMissionClear() {
     _fxObj->setActive(false);
     _fxObj->setActive(true);
-    _fxLeft = kClearFxSeconds;
-}
-
-void PanelGuildTeamwork::update() {
-    if (_fxLeft < 0) return;
-    _fxLeft -= engine::Time::deltaTime;
-    if (_fxLeft <= 0) {
-        _fxLeft = -1;
-        OnCompleteMissionClearFx();
-    }
 }
 
 void PanelGuildTeamwork::OnCompleteMissionClearFx() {

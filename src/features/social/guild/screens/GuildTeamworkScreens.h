@@ -77,6 +77,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     State state() const { return _teamworkState; }
+    bool countdownRunning() const { return _teamworkTimer.is_tick(); }
 
 private:
     void BuildInfo();
@@ -138,6 +139,10 @@ public:
     void OnCreate() override;
     void OnActivate() override;
     void OnDeactivate() override;
+    /// The page closes: its countdowns stop, and start again when the tab is built. Left running, a page kept behind
+    /// a sign-out went on ticking (and asking for the day's guild missions) for an account that had left.
+    void StopCountdowns();
+    bool createCountdownRunning() const { return _teamworkTimer.is_tick(); }
     void BuildTeamwork();
     void OpenTeamworkTab();
     void BuildMission();
@@ -145,11 +150,9 @@ public:
     static std::vector<Ref<GuildTeamwork>> ListedTeamworks();
     const std::vector<Ref<GuildTeamwork>>& listed() const { return _listed; }
     int pooledRows() const { return _slotPool ? _slotPool->queueCount() : 0; }
-    /// The clear effect has played: its reward list opens and the overlay of the clear ends.
-    void OnCompleteMissionClearFx();
-
-protected:
-    void update() override;
+    /// The clear effect has played: its reward list opens and the overlay of the clear ends. The layout binds the
+    /// effect's end here.
+    VIEW_EVENT(OnCompleteMissionClearFx);
 
 private:
     void BuildMyJoin();
@@ -164,7 +167,6 @@ private:
     void AfterMissionClear();
     std::vector<Ref<GuildTeamwork>> _listed;
     foundation::RemainTimer _teamworkTimer, _dailyMissionTimer, _guildMissionTimer;
-    float _fxLeft = -1;
     bool _subscribed = false;
 };
 

@@ -136,6 +136,7 @@ void PageGuildMain::onDeactivate() {
     _lobbyPanel->OnDeactivate();
     _chatPanel->OnDeactivate();
     _teamworkPanel->OnDeactivate();
+    _teamworkPanel->StopCountdowns();
     _researchPanel->OnDeactivate();
     _memberPanel->OnDeactivate();
     MM::unsub(MMKey::guild_reload, this, &PageGuildMain::OnReload);

@@ -15,6 +15,7 @@
 #include "foundation/core/TimeControl.h"
 #include "foundation/session/Comm.h"
 #include "foundation/session/ServerOverlay.h"
+#include "foundation/session/TellFailure.h"
 #include "foundation/ui/PopupCommon.h"
 #include "foundation/ui/UIManager.h"
 
@@ -430,14 +431,17 @@ void GuildBossLogic::CashBossBattleEnd(const BBNumber& totalDamage, const BBNumb
     _cashBattleEndFailCb = std::move(failCb);
     _cashBattleUpdateBeforeEnd = _cashBattleUpdateOut;
     std::string battleId = GuildCashBossDataSet::GetBattleId().value_or("");
+    foundation::Params params{{"battle_id", battleId},
+                              {"remain_hp", remainHp.ToString()},
+                              {"total_damage", totalDamage.ToString()},
+                              {"is_kill_boss", isKillBoss ? "True" : "False"}};
+    // The cover comes up first; the line then tells what goes out under it.
+    ServerOverlay::show();
     foundation::Log::i("[GuildBossLogic] cash boss battle end", battleId, totalDamage.ToString(), remainHp.ToString(),
                        isKillBoss);
-    ServerOverlay::send("guild_cash_boss/battle_end", &GuildBossLogic::AfterCashBattleEnd,
-                        &GuildBossLogic::AfterCashBattleEndFail,
-                        {{"battle_id", battleId},
-                         {"remain_hp", remainHp.ToString()},
-                         {"total_damage", totalDamage.ToString()},
-                         {"is_kill_boss", isKillBoss ? "True" : "False"}});
+    Comm::request(
+        CommType::main, "guild_cash_boss/battle_end", &GuildBossLogic::AfterCashBattleEnd,
+        [](Response& res) { foundation::tellFailureIfSilent([&] { AfterCashBattleEndFail(res); }, res); }, params);
 }
 
 void GuildBossLogic::AfterCashBattleEnd(Response& res) {

@@ -39,11 +39,12 @@ void SlotRaidBossHeart::Build(HeartType type) {
     }
 }
 
+// The effect plays as it shows, once the heart is broken.
 void SlotRaidBossHeart::Break() {
     _breakEffect->setActive(false);
     gameObject().setActive(true);
-    _breakEffect->setActive(true);
     _heartType->active(1);
+    _breakEffect->setActive(true);
 }
 
 SlotRaidBossHeart::HeartType SlotRaidBossHeart::TypeOf(const RaidBattleInfo& raid, int index) {
@@ -168,16 +169,13 @@ ParamRef UIBossMain_Raid::MakeParam(engine::Ref<CombatUnit> bossUnit, int level,
     return p;
 }
 
-void UIBossMain_Raid::onActivate(const ParamRef& param) {
+// Runs only with a boss: without one the bar shows nothing of the raid either.
+void UIBossMain_Raid::BuildContentInfo(const ParamRef& param) {
     auto raid = param ? param->getOr<Ref<RaidBattleInfo>>("battle_info", {}) : nullptr;
-    // Without a boss the bar shows nothing of the raid either.
-    if (!param || !param->getOr<engine::Ref<CombatUnit>>("boss_unit", {})) raid = nullptr;
-    if (raid) {
-        m_bossLevelTxt->setText(RaidDataSet::GetTierLevelStr(raid->tier, raid->level));
-        SlotRaidBossHeart::BuildAll(m_heartList.all(), *raid);
-    }
-    UIBossMain::onActivate(param);
-    if (raid && m_attributeObj) showBossAttribute(*m_attributeObj, raid->boss_id);
+    if (!raid) return;
+    m_bossLevelTxt->setText(RaidDataSet::GetTierLevelStr(raid->tier, raid->level));
+    SlotRaidBossHeart::BuildAll(m_heartList.all(), *raid);
+    if (m_attributeObj) showBossAttribute(*m_attributeObj, raid->boss_id);
 }
 
 BBNumber UIBossMain_Raid::IntroBossHp(bool) const {

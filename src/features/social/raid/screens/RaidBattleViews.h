@@ -73,9 +73,9 @@ public:
     engine::ViewList<SlotRaidBossHeart> m_heartList{this, "m_heartList", false};
     static ParamRef MakeParam(engine::Ref<CombatUnit> bossUnit, int level, const std::string& name,
                               const Ref<RaidBattleInfo>& raid, float animTime, float delayTime);
-    void onActivate(const ParamRef& param) override;
 
 protected:
+    void BuildContentInfo(const ParamRef& param) override;
     /// A raid boss comes in with what its earlier fights left of it: the opening count still runs to its full health,
     /// and the first live frame shows what is left.
     BBNumber IntroBossHp(bool atEnd) const override;

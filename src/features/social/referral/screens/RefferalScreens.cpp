@@ -125,7 +125,7 @@ void SlotRefferalReward::OnClickGetRewardBtn() {
     RefferalLogic::refferalReward(curId, [self] {
         auto* slot = self.tryGet();
         if (!slot) return;
-        slot->OnActivate(RefferalDataSet::TierState(slot->curId), slot->curId);
+        slot->build();
         auto line = ResultItemUtil::MakeResultItem(slot->curRewardType, slot->curRewardId, slot->rewardCount.toLong());
         UIManager::show(UI::Type::RewardList, PopupRewardList::MakeParam(line, std::nullopt, nullptr, false, false));
         MM::pub(MMKey::RefferalChange);
