@@ -574,7 +574,7 @@ TEST_F(FamiliarScreensTest, WithoutATicketThePetDungeonChallengeOnlyToasts) {
     PetDataSet::clear();
 }
 
-// The reward preview's slot is a reward that answers a tap, showing pet crystals with an amount of 0.
+// The reward preview's slot is a reward that answers a tap, showing pet crystals; its amount of 0 is not written.
 TEST_F(FamiliarScreensTest, ThePetDungeonRewardPreviewIsATappablePetCrystal) {
     installRewards();
     expectErrors();  // the popup's pictures are not packed here
@@ -585,7 +585,7 @@ TEST_F(FamiliarScreensTest, ThePetDungeonRewardPreviewIsATappablePetCrystal) {
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->target(), foundation::ResultItem::Target::PetCrystal);
     EXPECT_EQ(slot->itemId(), 0);
-    EXPECT_EQ(slot->_rewardSlot->_amountText->text(), "0");
+    EXPECT_EQ(slot->_rewardSlot->_amountText->text(), "");
 }
 
 // The pet package popup writes the time limit of its first step once, whenever that step is limited: a limited step

@@ -88,9 +88,10 @@ void PagePetDungeon::StartBattle() {
 void PopupPetDungeonReward::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    // The preview names what is paid, pet crystals, with the amount of no particular fight.
+    // The preview names what is paid, pet crystals, and a tap explains them. It is the amount of no particular
+    // fight, 0, which the slot leaves unwritten: a reward reading 0 would look like a preview that pays nothing.
     _coreSlot->OnCreate();
-    _coreSlot->BuildInfo(foundation::ResultItem::Target::PetCrystal, 0, BBNumber::Zero);
+    _coreSlot->BuildKind(foundation::ResultItem::Target::PetCrystal, 0);
 }
 
 void SlotPetPackage::Purchase() {
