@@ -86,9 +86,9 @@ TEST_F(PageColorfulScreenTest, BindingTheSocketMakesItUsableAndTakesOverItsClick
     int first = 0, second = 0, stray = 0;
     jewel->tBtn_Jewel->onClick.add([&stray] { ++stray; });
     jewel->SetGrayed(true);
-    jewel->gameObject().setActive(false);
+    jewel->tBtn_Jewel->gameObject().setActive(false);
     jewel->BindClick([&first] { ++first; });
-    EXPECT_TRUE(jewel->gameObject().activeSelf());
+    EXPECT_TRUE(jewel->tBtn_Jewel->gameObject().activeSelf());
     EXPECT_TRUE(jewel->tBtn_Jewel->interactable);
     jewel->tBtn_Jewel->onClick();
     EXPECT_EQ(first, 1);

@@ -45,8 +45,8 @@ void ObjSkinJewel::Bind(engine::SpriteRef icon, std::function<void()> onClick) {
 }
 
 void ObjSkinJewel::BindClick(std::function<void()> onClick) {
-    // Binding makes the socket usable again, also after it was greyed.
-    gameObject().setActive(true);
+    // Binding makes the socket's button shown and usable again, also after it was greyed.
+    tBtn_Jewel->gameObject().setActive(true);
     tBtn_Jewel->interactable = true;
     Rebind(std::move(onClick));
 }
