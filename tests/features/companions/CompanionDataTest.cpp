@@ -38,7 +38,8 @@ const char* kFamiliarTables = R"({"familiar_model_set":{
   "familiar_effect_model":[{"id":71,"effect_type":"GroupEffect","effect_id":71},
                            {"id":72,"effect_type":"Aura","effect_id":72},
                            {"id":73,"effect_type":"CombatEffect","effect_id":73},
-                           {"id":74,"effect_type":"Sparkle","effect_id":74}],
+                           {"id":74,"effect_type":"Sparkle","effect_id":74},
+                           {"id":75,"effect_id":75}],
   "familiar_group_effect_model":[
     {"id":71,"level":1,"base_group":"EnemyGroup","target_base":"All","interval":0,"data":"Passive|StatType:Def Value:-2"},
     {"id":71,"level":10,"base_group":"PlayerGroup","target_base":"All","interval":5,"data":"Passive|StatType:Def Value:3"}],
@@ -47,7 +48,9 @@ const char* kFamiliarTables = R"({"familiar_model_set":{
   "familiar_combat_effect_model":[{"id":73,"data":""}],
   "familiar_skin_model":[{"id":70,"prefab_key":"familiar/F7","skeleton_key":"f7"}],
   "familiar_transcend_model":[{"familiar_id":7,"effect_id_1":1,"effect_id_2":2,"effect_id_3":3}],
-  "familiar_transcend_effect_model":[{"id":1,"stat_type":"Atk"},{"id":2,"stat_type":"Atk"},{"id":3,"stat_type":"CritMag"}],
+  "familiar_transcend_effect_model":[{"id":1,"stat_type":"Atk","feature_type":"NONE"},
+                                     {"id":2,"stat_type":"Atk","feature_type":"NONE"},
+                                     {"id":3,"stat_type":"CritMag","feature_type":"NONE"}],
   "familiar_transcend_effect_level_model":[
     {"id":1,"level":1,"stat_value":"0.1","cost_soul":5},{"id":1,"level":2,"stat_value":"0.15","cost_soul":5},
     {"id":2,"level":1,"stat_value":"0.2","cost_soul":5},
@@ -68,6 +71,7 @@ TEST_F(FamiliarDataTest, TheTierDecidesTheEffectsAndEachKindOnlyReachesItsOwnWal
     EXPECT_EQ(FamiliarDataSet::getModel(7, 3)->GetAvailableGradeEffectList(), (std::vector<int>{71, 72, 73, 74}));
     // An unknown effect kind reads as None; an empty combat effect gives nothing.
     EXPECT_EQ(FamiliarDataSet::getEffectModel(74)->effectType, FamiliarEffectModel::FamiliarEffectType::None);
+    EXPECT_EQ(FamiliarDataSet::getEffectModel(75)->effectType, FamiliarEffectModel::FamiliarEffectType::None);
     own(R"([{"familiar_id":7,"grade":3,"level":10,"exp":0,"is_equip":true}])");
     auto f = FamiliarDataSet::getFamiliar(7);
     EXPECT_TRUE(f->GetAvailableCombatEffectData().empty());
@@ -87,18 +91,20 @@ TEST_F(FamiliarDataTest, TheWarningsStartWithTheEffectTheyAreAbout) {
         auto line = foundation::Log::plain(marked);
         if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
-    FamiliarDataSet::initModel(Json::parse(kFamiliarTables));  // effect 74's kind is unknown, 73 has no data
+    // Effect 74's kind is unknown, 75 names none, 73 has no data.
+    FamiliarDataSet::initModel(Json::parse(kFamiliarTables));
     Familiar f(7, 1, 0);
     f.availableEffectList = {99};
     f.GetAvailableCombatEffectData();
     Familiar::GetGroupEffectList({98}, 1);
     Familiar::GetFamiliarAuraList({97}, 1);
     engine::Log::unlisten(listener);
-    EXPECT_EQ(warnings,
-              (std::vector<std::string>{
-                  "[StringToEnum] Parse failed!! String is Sparkle", "73 is empty data. check this out",
-                  "99 is invalid FamiliarEffect id. check this out", "98 is invalid FamiliarEffect id. check this out",
-                  "97 is invalid FamiliarEffect id. check this out"}));
+    EXPECT_EQ(
+        warnings,
+        (std::vector<std::string>{
+            "[StringToEnum] Parse failed!! String is Sparkle", "[StringToEnum] String is null!! String is ",
+            "73 is empty data. check this out", "99 is invalid FamiliarEffect id. check this out",
+            "98 is invalid FamiliarEffect id. check this out", "97 is invalid FamiliarEffect id. check this out"}));
 }
 
 TEST_F(FamiliarDataTest, AurasAndGroupEffectsFallBackToTheirFirstRow) {

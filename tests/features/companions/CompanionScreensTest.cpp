@@ -25,6 +25,7 @@
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/RewardsInstall.h"
 #include "features/rewards/screens/boxes/SlotResultItemSelect.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/shop/data/InAppDataSet.h"
 #include "foundation/assets/ResourceManager.h"
 #include "foundation/core/Locale.h"
@@ -556,6 +557,35 @@ TEST_F(FamiliarScreensTest, ThePetDungeonCountdownReadsZeroOnceTheRefreshIsPast)
     PetDataSet::clear();
     foundation::TimeControl::reset();
     engine::Clock::install(nullptr);
+}
+
+// Without a ticket the challenge only tells so: the back key is left as it was, not blocked for a start that never
+// begins and then freed.
+TEST_F(FamiliarScreensTest, WithoutATicketThePetDungeonChallengeOnlyToasts) {
+    expectErrors();  // the page's pictures are not packed here
+    auto* page = load<PagePetDungeon>("Page-Worldmap_Pet_Crystal_Dungeon");
+    ASSERT_NE(page, nullptr);
+    PetDataSet::SetPlayerPetDungeon(Json::parse(R"({"level":3,"ticket_count":0,"refresh_at":0})"));
+    for (bool blocked : {false, true}) {
+        page->setBlockBack(blocked);
+        page->OnClickStartBtn();
+        EXPECT_EQ(page->isBlockBack(), blocked);
+    }
+    PetDataSet::clear();
+}
+
+// The reward preview's slot is a reward that answers a tap, showing pet crystals; its amount of 0 is not written.
+TEST_F(FamiliarScreensTest, ThePetDungeonRewardPreviewIsATappablePetCrystal) {
+    installRewards();
+    expectErrors();  // the popup's pictures are not packed here
+    auto* popup = load<PopupPetDungeonReward>("Popup-Worldmap_Pet_Dungeon_RewardList");
+    ASSERT_NE(popup, nullptr);
+    popup->onCreate();
+    auto* slot = popup->gameObject().getComponentInChildren<SlotResultRewardBtn>(true);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->target(), foundation::ResultItem::Target::PetCrystal);
+    EXPECT_EQ(slot->itemId(), 0);
+    EXPECT_EQ(slot->_rewardSlot->_amountText->text(), "");
 }
 
 // The pet package popup writes the time limit of its first step once, whenever that step is limited: a limited step

@@ -56,6 +56,7 @@ protected:
         engine::HttpClient::install(std::make_shared<engine::InProcessHttpClient>([this](const engine::HttpRequest& r) {
             ++sent;
             engine::InProcessHttpClient::Reply reply;
+            reply.delaySeconds = delay;
             if (sent == refuseAt) {
                 reply.status = 406;
                 reply.body = R"({"message":"lack_corvane_component_box"})";
@@ -91,6 +92,7 @@ protected:
     std::shared_ptr<engine::GameObject> root;
     ComponentDrawHost* runner = nullptr;
     int sent = 0, refuseAt = -1, boxes = 3;
+    double delay = 0;
     int logListener = 0;
     std::string logged;
 };
@@ -151,6 +153,18 @@ TEST_F(CorvaneComponentLogicTest, ARefusedCycleEndsTheDrawAndFreesTheManualOne) 
     EXPECT_FALSE(Lock::onLock(LockKey::CorvaneComponentAuto)) << "the busy flag is cleared";
     EXPECT_EQ(results, 2);
     EXPECT_FALSE(CorvaneComponentLogic::autoPickRunning());
+}
+
+// A cycle waits on the busy flag, not on its reply: once the flag is clear the cycle goes on and tells the screen.
+TEST_F(CorvaneComponentLogicTest, ACycleWaitsOnTheBusyFlag) {
+    delay = 1000;
+    CorvaneComponentLogic::StartAutoPick(runner);
+    frames(10);
+    EXPECT_EQ(results, 0) << "the reply is still out";
+    Lock::end(LockKey::CorvaneComponentAuto);
+    frames(2);
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(sent, 1);
 }
 
 TEST_F(CorvaneComponentLogicTest, StartingAgainWithinACycleKeepsOneDraw) {

@@ -516,6 +516,8 @@ TEST_F(StoryTest, PercentilesShowWholeNumbersPlainAndOthersWithTwoPlaces) {
     // below those values, and still round up.
     EXPECT_EQ(PageMemoir::FormatPercentile(33.335f), "33.34%");
     EXPECT_EQ(PageMemoir::FormatPercentile(1.005f), "1.01%");
+    // A share this close to 0 is not a whole number: only eight of the smallest floats count as equal.
+    EXPECT_EQ(PageMemoir::FormatPercentile(1e-40f), "0.00%");
     EXPECT_EQ(SlotMemoirTab::GetRomanNum(3), "III");
     EXPECT_EQ(SlotMemoirTab::GetRomanNum(12), "12");
 }

@@ -45,8 +45,8 @@ void FamiliarLevelModel::setdata(const Json& json) {
 
 void FamiliarEffectModel::setdata(const Json& json) {
     Bean::setdata(json);
-    if (json.contains("effect_type"))
-        effectType = foundation::looseEnum<FamiliarEffectType>(json, "effect_type", FamiliarEffectType::None);
+    // Read like every name of a row: one left out is told of in the log and reads as None.
+    effectType = foundation::looseEnum<FamiliarEffectType>(json, "effect_type", FamiliarEffectType::None);
 }
 
 Ref<FamiliarGroupEffectModel> FamiliarEffectModel::GetGroupEffectModel(int level) const {
@@ -107,10 +107,8 @@ std::string FamiliarSkinModel::getDesc() const { return CompanionUtil::Filled("T
 
 void FamiliarTranscendEffectModel::setdata(const Json& json) {
     Bean::setdata(json);
-    if (json.contains("stat_type")) statType = foundation::looseEnum<StatType>(json, "stat_type", StatType::None);
-    if (json.contains("feature_type"))
-        featureType =
-            foundation::looseEnum<foundation::FeatureType>(json, "feature_type", foundation::FeatureType::NONE);
+    statType = foundation::looseEnum<StatType>(json, "stat_type", StatType::None);
+    featureType = foundation::looseEnum<foundation::FeatureType>(json, "feature_type", foundation::FeatureType::NONE);
 }
 
 void FamiliarTranscendEffectLevelModel::setdata(const Json& json) {

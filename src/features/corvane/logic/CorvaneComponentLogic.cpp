@@ -121,14 +121,16 @@ engine::Routine CorvaneComponentLogic::AutoPick() {
                     foundation::Locale::get(key.empty() ? "SERVER_comm_error" : "SERVER_" + key));
             },
             {{"grade", DS::StopAutoGrade}, {"is_battle_power", DS::IsStopWhenBattlePower}});
-        while (!reply->has_value() && !*failed) co_await engine::nextFrame();
+        // The cycle waits on the busy flag, which its reply (or its failure) clears.
+        while (Lock::onLock(LockKey::CorvaneComponentAuto)) co_await engine::nextFrame();
         if (*failed) {
             DS::IsAutoPick = false;
             MM::pub(MMKey::CorvaneComponentAutoResult);
             co_return;
         }
         clock += engine::Time::deltaTime;
-        engine::Json r = **reply;
+        // A flag cleared before any reply came leaves the cycle with nothing to store.
+        engine::Json r = reply->has_value() ? **reply : engine::Json::parse("{}");
         DS::SetComponentTemp(r[CorvaneComponent::KEY_TEMP]);
         foundation::ResultItemUtil::setResultItemList(r);
         // The mission toasts wait: an automatic draw plays none of them.

@@ -136,7 +136,9 @@ std::string PageMemoir::GetSummaryValue(const std::string& key, const std::strin
 
 std::string PageMemoir::FormatPercentile(float p) {
     float q = std::nearbyint(p);
-    float tolerance = std::max(1e-6f * std::max(std::fabs(p), std::fabs(q)), std::numeric_limits<float>::min() * 8);
+    // The floor of the tolerance is eight times the smallest positive float, the subnormal one.
+    float tolerance =
+        std::max(1e-6f * std::max(std::fabs(p), std::fabs(q)), std::numeric_limits<float>::denorm_min() * 8);
     if (std::fabs(q - p) < tolerance) return std::to_string(static_cast<long long>(q)) + "%";
     return bbtext::fixed(p, 2, 7) + "%";
 }

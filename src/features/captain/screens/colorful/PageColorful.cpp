@@ -39,16 +39,21 @@ using foundation::TimeControl;
 // ---- the socket
 
 void ObjSkinJewel::Bind(engine::SpriteRef icon, std::function<void()> onClick) {
-    gameObject().setActive(true);
     _normalIcon = icon;
     if (icon) ticon_Jewel->setSprite(icon);
-    tBtn_Jewel->interactable = true;
     BindClick(std::move(onClick));
 }
 
 void ObjSkinJewel::BindClick(std::function<void()> onClick) {
+    // Binding makes the socket's button shown and usable again, also after it was greyed.
+    tBtn_Jewel->gameObject().setActive(true);
+    tBtn_Jewel->interactable = true;
+    Rebind(std::move(onClick));
+}
+
+void ObjSkinJewel::Rebind(std::function<void()> onClick) {
     _onClick = std::move(onClick);
-    tBtn_Jewel->onClick.removeOwner(static_cast<const engine::Lifetime*>(this));
+    tBtn_Jewel->onClick.clear();
     tBtn_Jewel->onClick.add(*this, [this] {
         if (_onClick) _onClick();
     });
@@ -56,7 +61,7 @@ void ObjSkinJewel::BindClick(std::function<void()> onClick) {
 
 void ObjSkinJewel::ShowResultIcon(engine::SpriteRef sprite, std::function<void()> afterSmelt) {
     ticon_Jewel->setSprite(sprite);
-    BindClick(std::move(afterSmelt));
+    Rebind(std::move(afterSmelt));
 }
 
 void ObjSkinJewel::SetCount(int count) {
@@ -107,10 +112,11 @@ void PageColorful::onCreate() {
     _enumBlueStone->OnCreate(T::CaptainSkinColorStone, 3, false);
     _jewel->BindClick([this] { OnClickJewel(); });
     _pityResetTimer = std::make_unique<foundation::RemainTimer>();
+    // Each tick counts to the end the countdown was set to; a new cycle shows from the next refresh of the page.
     _pityResetTimer->setTickCallback([this] {
         if (Text_Time)
-            Text_Time->setText(TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss,
-                                                             CaptainSkinColorDataSet::GetPityResetCycleEndTime()));
+            Text_Time->setText(
+                TimeControl::getRemainTimeStr(foundation::TimeStrType::d_HH_mm_ss, _pityResetTimer->end_time()));
     });
     _pityResetTimer->setCompleteCallback([this] { RefreshPityTime(); });
 }

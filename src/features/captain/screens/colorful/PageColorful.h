@@ -38,6 +38,8 @@ public:
     void SetGrayed(bool grayed);
 
 private:
+    /// Every click listener gives way to this one.
+    void Rebind(std::function<void()> onClick);
     engine::SpriteRef _normalIcon;
     std::function<void()> _onClick;
 };

@@ -60,9 +60,14 @@ void PagePetDungeon::BuildTimer() {
 }
 
 void PagePetDungeon::OnClickStartBtn() {
+    // Without a ticket the tap only tells so: the back key is not blocked for a start that never begins.
     auto d = PetDataSet::GetPlayerPetDungeon();
-    ContentLobby::StartWithTicket(*this, d ? d->ticket_count : 0, "SERVER_lack_ticket", PartyType::PetDungeon,
-                                  [this] { StartBattle(); });
+    if (!d || d->ticket_count < 1) {
+        UIManager::playToast(Locale::get("SERVER_lack_ticket"));
+        return;
+    }
+    PageWorldmapContents::OnClickStartBtn();
+    ContentLobby::ConfirmPartyThenStart(*this, PartyType::PetDungeon, [this] { StartBattle(); });
 }
 
 void PagePetDungeon::StartBattle() {
@@ -83,8 +88,10 @@ void PagePetDungeon::StartBattle() {
 void PopupPetDungeonReward::onCreate() {
     UIBase::onCreate();
     _closeBtn->onClick.add(*this, [this] { onBack(); });
-    if (auto* slot = _coreSlot->getComponent<SlotResultReward>())
-        slot->BuildKind(foundation::ResultItem::Target::PetCrystal, 0);
+    // The preview names what is paid, pet crystals, and a tap explains them. It is the amount of no particular
+    // fight, 0, which the slot leaves unwritten: a reward reading 0 would look like a preview that pays nothing.
+    _coreSlot->OnCreate();
+    _coreSlot->BuildKind(foundation::ResultItem::Target::PetCrystal, 0);
 }
 
 void SlotPetPackage::Purchase() {

@@ -6,6 +6,7 @@
 #include "engine/text/Label.h"
 #include "engine/widgets/Button.h"
 #include "features/contents/lobby/ContentLobby.h"
+#include "features/rewards/screens/slots/SlotResultReward.h"
 #include "features/shop/screens/chain/PopupChainPackage.h"
 #include "features/stage/screens/worldmap/PageWorldmapContents.h"
 #include "foundation/core/TickGenerator.h"
@@ -46,7 +47,7 @@ private:
 class PopupPetDungeonReward : public UIBase {
     COMPONENT(PopupPetDungeonReward)
 public:
-    VIEW(engine::GameObject, _coreSlot);
+    VIEW(SlotResultRewardBtn, _coreSlot);
     VIEW(engine::Button, _closeBtn);
     void onCreate() override;
 };
