@@ -233,6 +233,15 @@ TEST_F(BattleTextsAndBarsTest, BarsOpenByFillingOrAtOnceAndFollowHealth) {
     frames(1);
     EXPECT_FLOAT_EQ(groupBar.mainValue(), 0.5f);
 
+    // The ship's bar, as the unit's, reads the ship's speed once its wait is over.
+    speed = 1;
+    BattleViewClock::corvaneSpeedHook = [&speed] { return speed; };
+    shipBar.InitHpRatio(group, 1, 0.5f);
+    speed = 2;
+    frames(63);
+    EXPECT_TRUE(shipBar.isActive) << "half a second of fill at the speed after the wait";
+    BattleViewClock::corvaneSpeedHook = nullptr;
+
     auto hidden = engine::GameObject::create("hidden");
     hidden->setActive(false);
     auto& hiddenBar = hidden->addComponent<GroupHpSlider>();

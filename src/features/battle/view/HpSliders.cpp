@@ -144,12 +144,14 @@ void PlayerGroupHpSlider::InitHpRatio(std::shared_ptr<HpBarGroup> group, float i
     isActive = false;
     stopInit();
     if (!m_targetGroup || !gameObject().activeInHierarchy()) return;
-    initCoroutine = startRoutine(fill(initTime / BattleViewClock::corvaneSpeed(), delay));
+    initCoroutine = startRoutine(fill(initTime, delay));
 }
 
-engine::Routine PlayerGroupHpSlider::fill(float playTime, float delay) {
+engine::Routine PlayerGroupHpSlider::fill(float initTime, float delay) {
     setMain(0);
     if (delay > 0) co_await engine::seconds(delay);
+    // As the unit's bar: the ship's speed as the fill begins, after the wait.
+    float playTime = initTime / BattleViewClock::corvaneSpeed();
     float elapsed = 0;
     while (elapsed < playTime) {
         elapsed += engine::Time::deltaTime;

@@ -96,7 +96,7 @@ protected:
     void update() override;
 
 private:
-    engine::Routine fill(float playTime, float delay);
+    engine::Routine fill(float initTime, float delay);
     std::shared_ptr<HpBarGroup> m_targetGroup;
 };
 
