@@ -139,7 +139,10 @@ void GameScreen::initGameCameraSize(engine::Camera& camera) {
 
 void GameScreen::initScreen(bool isFullscreen) {
     engine::Screen::neverSleep();
-    initScreen(isFullscreen, engine::Screen::pixelWidth, engine::Screen::pixelHeight, 0);
+    // The safe area's lower edge, in pixels from the bottom, as the notch height is measured.
+    const int width = engine::Screen::pixelWidth, height = engine::Screen::pixelHeight;
+    const float safeAreaY = engine::Screen::safeArea().y * static_cast<float>(height) / engine::Screen::designHeight;
+    initScreen(isFullscreen, width, height, safeAreaY);
     engine::Screen::setResolution(resolutionWidth, resolutionHeight, isFullscreen);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Time.h"
 #include "features/battle/battle/field/CombatAura.h"
 #include "features/battle/battle/heroes/HeroKits.h"
+#include "features/battle/battle/stats/CombatActions.h"
 #include "features/battle/battle/stats/HeldFullHealth.h"
 #include "features/battle/data/CombatEffectData.h"
 
@@ -194,6 +195,23 @@ TEST_F(BattleFlowTest, RebindingStartsTogglesAndRatiosFromZero) {
         player(0).ApplyCombatEffect(player(0), *toggle[0]);
     }
     EXPECT_FLOAT_EQ(player(0).dmgCurHpRatio, 0.1f);
+}
+
+// A side's effect hands its own entry to the unit: the multiplier the unit keeps is the row's, not a copy read again
+// from its text, while a triggered buff still gets a copy of its own that counts its firings apart.
+TEST_F(BattleFlowTest, ASidesEffectGivesTheUnitItsOwnEntry) {
+    heroAgainstMonster(1000);
+    auto& u = player(0);
+    auto list = CombatEffectData::MakeCombatEffectData(
+        "AtkAmp|CheckTrigger:AttackHit Value:2,BDC|Id:4001 CheckTrigger:AttackStart TargetKey:CasterSelf MaxCount:1");
+    for (auto& d : list) d->ApplyCombatEffect(root->m_playerGroup, u);
+    auto& amp = static_cast<CombatEffectAtkAmp&>(*list[0]);
+    amp.atkAmplifier = BBNumber(3);
+    CombatAttackInfo blow(u, enemy(0), SkillEffectType::Attack, BBNumber(1), false);
+    EXPECT_NEAR(u.CalcAdditionalAttackRatio(blow, u, enemy(0)).toDouble(), 3, 1e-9);
+    auto& reactions = u.triggerActionDict[CheckTrigger::AttackStart];
+    ASSERT_EQ(reactions.size(), 1u);
+    EXPECT_NE(reactions[0].data.get(), list[1].get());
 }
 
 TEST_F(BattleFlowTest, APeriodicEffectCountsItsLimitPerBattle) {

@@ -623,10 +623,13 @@ TEST_F(BattleHudTest, ThePlainBossBarShowsTheBossesBuffsAndOnTheGroundTheCrewsSu
     hero.ChangeState(CombatUnitState::die);
     frames(1);
     EXPECT_EQ(bar->m_playerHpTxt->text(), (sum - heroHp).toDmgString(0, 2));
-    // The live frames take the crew's bar over from its own opening fill, even one still running: the bar shows the
-    // units' summed health, not the fill's progress.
+    // On the ground the screen drives the crew's bar itself and keeps the bar's own following off, and only the
+    // following ends an opening fill: one started during the live frames runs to its end, and the bar then shows
+    // the units' summed health.
     bar->m_playerHpSlider->InitHpRatio(GroupBarSource(&battle.root->m_playerGroup), 5, 0);
     frames(3);
+    EXPECT_LT(bar->m_playerHpSlider->mainValue(), 0.1f) << "the fill runs on";
+    frames(5 * 60 + 2);
     EXPECT_FLOAT_EQ(bar->m_playerHpSlider->mainValue(), battle.root->m_playerGroup.GetUnitTotalHpRatio());
 }
 

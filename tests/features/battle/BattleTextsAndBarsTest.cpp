@@ -185,6 +185,15 @@ TEST_F(BattleTextsAndBarsTest, BarsOpenByFillingOrAtOnceAndFollowHealth) {
     }
     EXPECT_LE(most, 0.6f * (1 + 1 / 60.f) + 1e-4f);
     EXPECT_FLOAT_EQ(bar.mainValue(), 0.6f);
+
+    // The ship's speed is read as the fill begins, once its wait is over.
+    float speed = 1;
+    BattleViewClock::corvaneSpeedHook = [&speed] { return speed; };
+    bar.InitHpRatio(unit, 1, 0.5f);
+    speed = 2;
+    frames(63);
+    EXPECT_FLOAT_EQ(bar.mainValue(), 0.6f) << "half a second of fill at the speed after the wait";
+    EXPECT_TRUE(bar.isActive);
     BattleViewClock::corvaneSpeedHook = [] { return 2.f; };
 
     hp = 0.3f;
@@ -195,6 +204,13 @@ TEST_F(BattleTextsAndBarsTest, BarsOpenByFillingOrAtOnceAndFollowHealth) {
     hp = 0.9f;
     bar.SetHpRatio(unit);
     EXPECT_FLOAT_EQ(bar.subValue(), 0.9f) << "a heal lifts it at once";
+    // A ratio set from another source leaves the bar with the unit it was started for: its following reads that
+    // unit's life, not the source's.
+    auto fallen = std::make_shared<HpBarUnit>(*unit);
+    fallen->alive = [] { return false; };
+    bar.SetHpRatio(fallen);
+    frames(1);
+    EXPECT_FLOAT_EQ(bar.mainValue(), 0.9f);
     alive = false;
     frames(1);
     EXPECT_EQ(bar.mainValue() + bar.subValue() + bar.shieldValue(), 0);
@@ -216,6 +232,15 @@ TEST_F(BattleTextsAndBarsTest, BarsOpenByFillingOrAtOnceAndFollowHealth) {
     EXPECT_TRUE(groupBar.isActive);
     frames(1);
     EXPECT_FLOAT_EQ(groupBar.mainValue(), 0.5f);
+
+    // The ship's bar, as the unit's, reads the ship's speed once its wait is over.
+    speed = 1;
+    BattleViewClock::corvaneSpeedHook = [&speed] { return speed; };
+    shipBar.InitHpRatio(group, 1, 0.5f);
+    speed = 2;
+    frames(63);
+    EXPECT_TRUE(shipBar.isActive) << "half a second of fill at the speed after the wait";
+    BattleViewClock::corvaneSpeedHook = nullptr;
 
     auto hidden = engine::GameObject::create("hidden");
     hidden->setActive(false);

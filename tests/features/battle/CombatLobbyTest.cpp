@@ -194,7 +194,7 @@ TEST_F(CombatLobbyTest, BigShipsSitHigherAndAnotherShipGoesBackToTheTemplatePlac
         lounge->ApplyShipSkeletonLocalPosition();
         bool big = id == 16 || (id >= 103 && id <= 105);
         auto p = ship.localPosition();
-        auto want = big ? engine::Vec3{0, 3.6f, 0} : laidOut;
+        auto want = big ? engine::Vec3{0, 3.6f * kBattleUnit, 0} : laidOut;
         EXPECT_FLOAT_EQ(p.x, want.x) << id;
         EXPECT_FLOAT_EQ(p.y, want.y) << id;
         EXPECT_FLOAT_EQ(p.z, want.z) << id;

@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/SkeletonAnimation.h"
 #include "engine/animation/SkeletonData.h"
+#include "engine/core/Log.h"
 #include "engine/layout/Layouts.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
@@ -389,6 +390,13 @@ TEST_F(DrawnBattleTest, AnAttachedBarComesFromItsTemplateAndGoesBackToThePool) {
     n->LoadUiViewSuccessCallback(*spare->getComponent<CombatUI>());
     EXPECT_EQ(n->m_uiView.get(), spare->getComponent<CombatUI>());
     EXPECT_EQ(CombatUI::idleCount(), 1u) << "the first bar went back";
+    // A bar made elsewhere stays where it is when bound and goes to the battle's canvas on its first frame.
+    auto* loose = engine::Layouts::load("Battle/CombatUI", host.get());
+    ASSERT_NE(loose, nullptr);
+    n->LoadUiViewSuccessCallback(*loose->getComponent<CombatUI>());
+    EXPECT_EQ(loose->parent(), host.get());
+    frames(1);
+    EXPECT_EQ(loose->parent(), canvas.get());
     CombatUI::ClearPool();
 }
 
@@ -428,9 +436,12 @@ TEST_F(DrawnBattleTest, ARagdollWearsTheFallenFigureAndFallsOffTheField) {
     battle.root->UpdateHeroGroup({hero}, true);
     auto* view = FigureProvider::ViewOf(battle.root->m_playerGroup.m_unitList.at(0)->unitView.get());
     ASSERT_NE(view, nullptr);
+    auto at = view->gameObject().position();
+    view->gameObject().setPosition({at.x, at.y, -2});
     auto* ragdoll = CombatUnitRagdoll::DropRagdoll(*view, "hero", "default");
     ASSERT_NE(ragdoll, nullptr);
     EXPECT_EQ(ragdoll->gameObject().name(), "unit_ragdoll") << "made from its template";
+    EXPECT_FLOAT_EQ(ragdoll->end_pos.z, -2) << "it falls towards a point at the figure's depth";
     ASSERT_TRUE(ragdoll->mesh_renderer);
     EXPECT_EQ(ragdoll->mesh_renderer->skeletonData, DrawnBattle::humanoid);
     EXPECT_LT(ragdoll->mesh_renderer->color.r, 1.f) << "grey";
@@ -442,6 +453,21 @@ TEST_F(DrawnBattleTest, ARagdollWearsTheFallenFigureAndFallsOffTheField) {
     CombatUnitRagdoll::ReturnToEntry(*ragdoll);
     EXPECT_FALSE(ragdoll->gameObject().activeSelf());
     EXPECT_EQ(CombatUnitRagdoll::GetRagdollFromEntry(), ragdoll);
+    CombatUnitRagdoll::ReturnToEntry(*ragdoll);
+
+    // A figure without a skeleton throws nothing: the ragdoll goes back at once with a plain line.
+    auto bare = engine::GameObject::create("bare");
+    auto& empty = bare->addComponent<CombatUnitView>();
+    std::vector<std::pair<engine::LogLevel, std::string>> lines;
+    int listener = engine::Log::listen([&](engine::LogLevel level, std::string_view line) {
+        if (line.find("checkthisout") != std::string_view::npos) lines.emplace_back(level, std::string(line));
+    });
+    EXPECT_EQ(CombatUnitRagdoll::DropRagdoll(empty, "ghost", "default"), ragdoll);
+    engine::Log::unlisten(listener);
+    EXPECT_FALSE(ragdoll->gameObject().activeSelf());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, engine::LogLevel::Info);
+    EXPECT_EQ(lines[0].second, "ghost is invalid key. checkthisout");
     CombatUnitRagdoll::ClearPool();
     foundation::TextResources::setRoot(resources);
 }

@@ -324,6 +324,10 @@ TEST_F(UnitViewTest, FiguresOfOneKeyShareAPoolAndPlacesStayNearTheirAnchors) {
     EXPECT_TRUE(again->gameObject().activeSelf());
     EXPECT_EQ(CombatUnitView::PooledCount("slime"), 2u);
     EXPECT_EQ(CombatUnitView::GetEntryFromQueue("dragon"), nullptr);
+    // A figure that goes takes the idle ones of every key with it, as they all go with the battle's scene.
+    again->gameObject().destroy();
+    frames(1);
+    EXPECT_EQ(CombatUnitView::PooledCount("slime"), 0u);
 
     // A huge boss: hit points and numbers keep within half a unit of the anchors.
     auto& boss = make(CombatUnitType::boss);
@@ -337,10 +341,19 @@ TEST_F(UnitViewTest, FiguresOfOneKeyShareAPoolAndPlacesStayNearTheirAnchors) {
         EXPECT_LE(std::abs(txt.y - ui.y), 0.5f * kBattleUnit);
         EXPECT_EQ(txt.z, 0);
     }
+    // Facing turns the skeleton's object about its upright axis; the skeleton keeps the template's scale.
+    auto right = [&] {
+        auto& m = boss.m_spineObj->worldMatrix();
+        return m.transformPoint({1, 0, 0}).x - m.transformPoint({0, 0, 0}).x;
+    };
     boss.SetDir(0);
-    EXPECT_LT(boss.skeleton()->skeletonScale.x, 0) << "direction 0 faces left";
+    EXPECT_LT(right(), 0) << "direction 0 faces left";
+    EXPECT_FLOAT_EQ(boss.m_spineObj->localEulerAngles().y, 180);
+    EXPECT_EQ(boss.skeleton()->skeletonScale.x, boss.m_dirScale.x);
     boss.SetDir(1);
-    EXPECT_GT(boss.skeleton()->skeletonScale.x, 0);
+    EXPECT_GT(right(), 0);
+    EXPECT_EQ(boss.m_spineObj->localEulerAngles().y, 0);
+    EXPECT_EQ(boss.skeleton()->skeletonScale.x, boss.m_dirScale.x);
 
     // A figure hidden by a death without animation takes no hit.
     boss.PlayDie(false);

@@ -184,4 +184,24 @@ TEST_F(SoulLinkSlotTest, AnOriginSlotNamesItsHerosLevelAsItStands) {
     foundation::Locale::clear();
 }
 
+// The captain's figure shows as its loading shows it: the page hides it while it loads and takes the loading mark
+// away when the load ends, and a figure that did not load never shows.
+TEST_F(SoulLinkSlotTest, TheCaptainsFigureShowsOnlyOnceItHasLoaded) {
+    expectErrors();  // the test draws no art
+    installKit();
+    installHeroes();
+    auto canvas = testing_support::makeUiCanvas();
+    auto* root =
+        engine::Layouts::loadText("probe-soul-link-page.xml", R"(<use layout="heroes/Page-SoulLink"/>)", canvas.get());
+    auto* page = root ? root->getComponentInChildren<PageSoulLink>(true) : nullptr;
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->_captainSD);
+    page->_captainSD->gameObject().setActive(true);
+    page->BuildCaptain();
+    EXPECT_FALSE(page->_captainSD->gameObject().activeSelf());
+    frames(3);
+    EXPECT_FALSE(page->_loadingObj->activeSelf()) << "the load ended";
+    EXPECT_FALSE(page->_captainSD->gameObject().activeSelf()) << "the figure did not load";
+}
+
 }  // namespace soul_link_cells_test

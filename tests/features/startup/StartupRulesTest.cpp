@@ -61,6 +61,8 @@ protected:
         engine::PreferenceStore::install(std::make_shared<engine::PreferenceStore>());
         GameOptionManager::reset();
         GameSafeModeLogic::reset();
+        // A UI root made by another test leaves its power-saving hooks behind (a story scene's check among them).
+        GameSafeModeLogic::hooks() = {};
         SoundManager::cleanup();
     }
     void TearDown() override {

@@ -17,7 +17,7 @@ class CombatAttackInfo;
 /// One entry of an effect description, the short texts through which traits, familiars, grade effects and group
 /// effects reach the battle: "Aura|StatType:Atk Value:0.1 TargetKey:CasterSelf,ToggleEffect|immuneStun:true". The
 /// raw kinds (party effects and kit-specific entries) keep every field as text; the typed kinds are subclasses.
-class CombatEffectData {
+class CombatEffectData : public std::enable_shared_from_this<CombatEffectData> {
 public:
     CombatEffectData(std::string orgData, CombatEffectType type);
     virtual ~CombatEffectData() = default;

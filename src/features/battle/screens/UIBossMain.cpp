@@ -159,8 +159,8 @@ void UIBossMain::update() {
         return;
     }
     m_hpSlider->SetHpRatio(bossSource());
-    // The crew's bar follows the group in every battle, which also ends its own opening fill; on the ground the
-    // units' health then drives its two fills instead.
+    // The crew's bar follows the group in every battle; on the ground the units' health then drives its two fills
+    // instead, with the bar's own following (and so its ending of an opening fill) off.
     m_playerHpSlider->SetHpRatio(groupSource());
     BBNumber player = BBNumber::Zero;
     if (CombatMain::IsCorvaneBattle()) {

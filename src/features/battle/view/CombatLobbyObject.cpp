@@ -61,23 +61,24 @@ void CombatLobbyObject::SetPlayerPartyView(PartyType type) {
     auto slots = PartyDataSet::GetPartyHeroList(type);
     auto captain = PlayerDataSet::GetPlayerCaptain();
     std::string key = captain ? captain->GetSkeletonKey() : std::string();
+    engine::Ref<CaptainView> look = captain ? captain->captainView : nullptr;
     ++_generation;
     auto self = handle<CombatLobbyObject>();
     if (type == PartyType::IslandsBattle)
-        startRoutine(IslandsRoutine(self, std::move(key), std::move(slots)));
+        startRoutine(IslandsRoutine(self, std::move(look), std::move(key), std::move(slots)));
     else
-        startRoutine(FigureRoutine(self, std::move(key), std::move(slots), true));
+        startRoutine(FigureRoutine(self, std::move(look), std::move(key), std::move(slots), true));
 }
 
-engine::Routine CombatLobbyObject::FigureRoutine(engine::Handle<CombatLobbyObject> self, std::string captainKey,
-                                                 Slots slots, bool hasSlots) {
+engine::Routine CombatLobbyObject::FigureRoutine(engine::Handle<CombatLobbyObject> self, engine::Ref<CaptainView> look,
+                                                 std::string captainKey, Slots slots, bool hasSlots) {
     if (!self) co_return;
     int generation = self->_generation;
     auto figureAt = [&self](size_t i) -> DummyUnitView* {
         return self && i < self->viewList.size() && self->viewList[i] ? self->viewList[i].get() : nullptr;
     };
     int valid = 0;
-    if (auto* captain = figureAt(0)) co_await captain->startRoutine(captain->SetDummyCaptain(captainKey));
+    if (auto* captain = figureAt(0)) co_await captain->startRoutine(captain->SetDummyCaptain(captainKey, look));
     if (!self || self->_generation != generation) co_return;
     ++valid;
     if (hasSlots)
@@ -99,10 +100,10 @@ engine::Routine CombatLobbyObject::FigureRoutine(engine::Handle<CombatLobbyObjec
     self->PlayEmptyCellAlarm(valid, PartyDataSet::GetUnlockSlotCount());
 }
 
-engine::Routine CombatLobbyObject::IslandsRoutine(engine::Handle<CombatLobbyObject> self, std::string captainKey,
-                                                  Slots slots) {
+engine::Routine CombatLobbyObject::IslandsRoutine(engine::Handle<CombatLobbyObject> self, engine::Ref<CaptainView> look,
+                                                  std::string captainKey, Slots slots) {
     if (!self) co_return;
-    co_await self->startRoutine(FigureRoutine(self, std::move(captainKey), std::move(slots), true));
+    co_await self->startRoutine(FigureRoutine(self, std::move(look), std::move(captainKey), std::move(slots), true));
     if (!self || self->viewList.empty() || !self->viewList[0]) co_return;
     if (auto& skel = self->viewList[0]->skelObject) {
         auto p = skel->position();
@@ -136,7 +137,8 @@ void CombatLobbyShipObject::SetPlayerPartyView(PartyType type) {
     startRoutine(LoadPetSkeleton(self, PetDataSet::GetPartyFamiliar(type)));
     auto captain = PlayerDataSet::GetPlayerCaptain();
     ++_generation;
-    startRoutine(FigureRoutine(handle<CombatLobbyObject>(), captain ? captain->GetSkeletonKey() : std::string(),
+    startRoutine(FigureRoutine(handle<CombatLobbyObject>(), captain ? captain->captainView : nullptr,
+                               captain ? captain->GetSkeletonKey() : std::string(),
                                PartyDataSet::GetPartyHeroList(type), true));
 }
 
@@ -149,7 +151,7 @@ void CombatLobbyShipObject::ApplyShipSkeletonLocalPosition() {
     }
     auto record = CorvaneDataSet::playerCorvane();
     int shipId = record ? record->corvane_id : 1;
-    ship.setLocalPosition(isBigShip(shipId) ? engine::Vec3{0, 3.6f, 0} : _shipSkeletonDefaultLocalPos);
+    ship.setLocalPosition(isBigShip(shipId) ? engine::Vec3{0, 3.6f * kBattleUnit, 0} : _shipSkeletonDefaultLocalPos);
 }
 
 engine::Routine CombatLobbyShipObject::LoadCorvaneSkeleton(engine::Handle<CombatLobbyShipObject> self) {

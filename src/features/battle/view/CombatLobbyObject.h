@@ -19,6 +19,7 @@ class SkeletonData;
 
 namespace features {
 
+class CaptainView;
 class DummyUnitView;
 class Familiar;
 class Hero;
@@ -46,9 +47,11 @@ public:
 
 protected:
     using Slots = std::vector<engine::Ref<Hero>>;
-    static engine::Routine FigureRoutine(engine::Handle<CombatLobbyObject> self, std::string captainKey, Slots slots,
-                                         bool hasSlots);
-    static engine::Routine IslandsRoutine(engine::Handle<CombatLobbyObject> self, std::string captainKey, Slots slots);
+    /// The captain wears the look handed to it with its skeleton's key; the heroes follow in their places.
+    static engine::Routine FigureRoutine(engine::Handle<CombatLobbyObject> self, engine::Ref<CaptainView> look,
+                                         std::string captainKey, Slots slots, bool hasSlots);
+    static engine::Routine IslandsRoutine(engine::Handle<CombatLobbyObject> self, engine::Ref<CaptainView> look,
+                                          std::string captainKey, Slots slots);
     /// Each refresh outdates the figure routines of the ones before.
     int _generation = 0;
 };

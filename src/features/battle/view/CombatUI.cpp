@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Image.h"
+#include "features/battle/battle/engine/CombatMain.h"
 #include "features/battle/battle/stats/CombatStat.h"
 #include "features/battle/battle/units/CombatUnit.h"
 #include "features/battle/battle/units/UnitFigure.h"
@@ -51,6 +52,10 @@ void CombatUI::awake() {
 }
 
 void CombatUI::start() {
+    // Its first frame takes it to the battle's screen canvas, wherever it was made.
+    if (auto* canvas = CombatMain::instance() ? CombatMain::instance()->m_combatCanvas.tryGet() : nullptr;
+        canvas && gameObject().parent() != canvas)
+        gameObject().setParent(canvas);
     for (auto& slot : m_buffViewList)
         if (auto* s = slot.tryGet()) s->Init();
 }

@@ -40,7 +40,7 @@ public:
 protected:
     /// A bar made from a layout finds its parts by name.
     void awake() override;
-    /// Its first frame: every icon slot starts empty.
+    /// Its first frame: it moves under the battle's screen canvas and every icon slot starts empty.
     void start() override;
     void lateUpdate() override;
 

@@ -267,11 +267,9 @@ void CombatUnitView::SetUnitRole() {
 void CombatUnitView::SetPosition(float x, float y, float z) { gameObject().setPosition({x, y, z}); }
 
 void CombatUnitView::SetDir(int direction) {
-    if (auto* s = skeleton()) {
-        float x = std::abs(m_dirScale.x);
-        // Figures are drawn facing right; a mirrored skeleton faces left.
-        s->skeletonScale = {direction > 0 ? x : -x, m_dirScale.y};
-    }
+    // Figures are drawn facing right: facing left turns the skeleton's object about its upright axis, and the
+    // skeleton keeps the scale of the template's facing.
+    if (m_spineObj) m_spineObj->setLocalEulerAngles({0, direction > 0 ? 0.f : 180.f, 0});
 }
 
 int CombatUnitView::PlayAnim(const std::string& key, bool, float) {
@@ -336,6 +334,11 @@ void CombatUnitView::update() {
 
 float CombatUnitView::GetBoundX(float ratio) const { return std::clamp(bound.x * ratio, 0.f, 0.5f * kBattleUnit); }
 float CombatUnitView::GetBoundY(float ratio) const { return std::clamp(bound.y * ratio, 0.f, 0.5f * kBattleUnit); }
+
+void CombatUnitView::onDestroy() {
+    // A figure goes only with the battle's scene, and the idle ones of every key go with it.
+    ClearPools();
+}
 
 engine::Vec3 CombatUnitView::anchorOr(const engine::Handle<engine::GameObject>& anchor) const {
     if (anchor) return anchor->position();
@@ -407,7 +410,7 @@ void CombatUnitRagdoll::InitRagdoll(const CombatUnitView& view, const std::strin
     skin_key = skinKey;
     auto* source = view.skeleton();
     if (!source || !source->skeletonData) {
-        engine::Log::w("{} is invalid key. checkthisout", cur_key);
+        engine::Log::i("{} is invalid key. checkthisout", cur_key);
         ReturnToEntry(*this);
         return;
     }
@@ -421,7 +424,7 @@ void CombatUnitRagdoll::InitRagdoll(const CombatUnitView& view, const std::strin
     if (skel.hasAnimation("damage")) skel.state().setAnimation(0, "damage", false);
     auto p = view.gameObject().position();
     gameObject().setPosition(p);
-    end_pos = {p.x + engine::Random::current().range(-1.5f, 0.5f) * kBattleUnit, p.y - 5 * kBattleUnit, 0};
+    end_pos = {p.x + engine::Random::current().range(-1.5f, 0.5f) * kBattleUnit, p.y - 5 * kBattleUnit, p.z};
     spin_spd = static_cast<float>(engine::Random::current().range(-180, 180));
     skel.sortingLayer = engine::SortingLayers::index("field_back");
     skel.sortingOrder = 0;

@@ -133,6 +133,7 @@ public:
 
 protected:
     void update() override;
+    void onDestroy() override;
 
 private:
     void InitTarrantAnimController();

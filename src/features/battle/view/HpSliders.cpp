@@ -59,12 +59,14 @@ void HpSlider::InitHpRatio(std::shared_ptr<HpBarUnit> unit, float initTime, floa
         isActive = true;
         return;
     }
-    initCoroutine = startRoutine(fill(target, initTime / BattleViewClock::corvaneSpeed(), delay));
+    initCoroutine = startRoutine(fill(target, initTime, delay));
 }
 
-engine::Routine HpSlider::fill(float target, float playTime, float delay) {
+engine::Routine HpSlider::fill(float target, float initTime, float delay) {
     setMain(0);
     if (delay > 0) co_await engine::seconds(delay);
+    // The ship's speed as the fill begins, after the wait.
+    float playTime = initTime / BattleViewClock::corvaneSpeed();
     // A frame's step and its count toward the play time use that same frame's time.
     for (float elapsed = 0; elapsed < playTime;) {
         float dt = engine::Time::deltaTime;
@@ -77,17 +79,16 @@ engine::Routine HpSlider::fill(float target, float playTime, float delay) {
     isActive = true;
 }
 
+// Setting the ratio starts the following, which stops a running opening fill on its first frame; the bar stays
+// bound to the unit it was started for.
 void HpSlider::SetHpRatio(const std::shared_ptr<HpBarUnit>& unit) {
     if (!unit) return;
-    stopInit();
-    m_targetUnit = unit;
     m_ratio = unit->hpBarRatio ? unit->hpBarRatio() : 0;
     setBars(m_ratio, std::max(subValue(), m_ratio), unit->shieldRatio ? unit->shieldRatio() : 0);
     isActive = true;
 }
 
 void HpSlider::SetHpRatio(float ratio) {
-    stopInit();
     m_ratio = ratio;
     setBars(ratio, subValue(), 0);
     isActive = true;
@@ -143,12 +144,14 @@ void PlayerGroupHpSlider::InitHpRatio(std::shared_ptr<HpBarGroup> group, float i
     isActive = false;
     stopInit();
     if (!m_targetGroup || !gameObject().activeInHierarchy()) return;
-    initCoroutine = startRoutine(fill(initTime / BattleViewClock::corvaneSpeed(), delay));
+    initCoroutine = startRoutine(fill(initTime, delay));
 }
 
-engine::Routine PlayerGroupHpSlider::fill(float playTime, float delay) {
+engine::Routine PlayerGroupHpSlider::fill(float initTime, float delay) {
     setMain(0);
     if (delay > 0) co_await engine::seconds(delay);
+    // As the unit's bar: the ship's speed as the fill begins, after the wait.
+    float playTime = initTime / BattleViewClock::corvaneSpeed();
     float elapsed = 0;
     while (elapsed < playTime) {
         elapsed += engine::Time::deltaTime;
@@ -162,8 +165,6 @@ engine::Routine PlayerGroupHpSlider::fill(float playTime, float delay) {
 
 void PlayerGroupHpSlider::SetHpRatio(const std::shared_ptr<HpBarGroup>& group) {
     if (!group) return;
-    stopInit();
-    m_targetGroup = group;
     m_ratio = group->groupHpRatio ? group->groupHpRatio() : 0;
     setBars(m_ratio, subValue(), 0);
     isActive = true;

@@ -67,7 +67,7 @@ protected:
     void update() override;
 
 private:
-    engine::Routine fill(float target, float playTime, float delay);
+    engine::Routine fill(float target, float initTime, float delay);
     std::shared_ptr<HpBarUnit> m_targetUnit;
 };
 
@@ -96,7 +96,7 @@ protected:
     void update() override;
 
 private:
-    engine::Routine fill(float playTime, float delay);
+    engine::Routine fill(float initTime, float delay);
     std::shared_ptr<HpBarGroup> m_targetGroup;
 };
 

@@ -21,13 +21,25 @@ void CombatEffectData::ApplyCombatEffect(CombatGroup& group, CombatUnit& target)
         case CombatEffectType::PartyEffect:
             group.ApplyPartyEffect_forSalvation(*this);
             break;
+        // The unit's own operation of each kind takes this very entry, not a copy parsed again: a reaction makes
+        // its own copy as it is registered, and a multiplier serves the row it came from.
         case CombatEffectType::Aura:
+            target.ApplyCombatEffect_Aura(target, static_cast<const CombatEffectAura&>(*this));
+            break;
         case CombatEffectType::BDC:
+            target.ApplyCombatEffect_BDC(target, shared_from_this());
+            break;
         case CombatEffectType::SkillEffect:
+            target.ApplyCombatEffect_SkillEffect(target, shared_from_this());
+            break;
         case CombatEffectType::ToggleEffect:
+            target.ApplyCombatEffect_ToggleEffect(target, static_cast<const CombatEffectToggleEffect&>(*this));
+            break;
         case CombatEffectType::AtkAmp:
+            target.ApplyCombatEffect_AtkAmp(target, std::static_pointer_cast<CombatEffectAtkAmp>(shared_from_this()));
+            break;
         case CombatEffectType::DeferredDmg:
-            target.ApplyCombatEffect(target, *this);
+            target.ApplyCombatEffect_DeferredDmg(target, static_cast<const CombatEffectDeferredDmg&>(*this));
             break;
         default:
             break;  // passive bonuses are read by the stat assembly; custom entries only by kits
@@ -79,29 +91,29 @@ void CombatEffectToggleEffect::ApplyToggleEffect(CombatUnit& u) const {
         if (!on) continue;
         bool b = *on;
         if (key == "ignorePetrificationAttack")
-            u.ignorePetrificationAttack = b;
+            u.SetIgnorePetrificationAttack(b);
         else if (key == "isAwakeningAttack")
-            u.isAwakeningAttack = b;
+            u.SetAwakeningAttack(b);
         else if (key == "immunePetrification")
-            u.immunePetrification = b;
+            u.SetImmunePetrification(b);
         else if (key == "immuneStun")
-            u.immuneStun = b;
+            u.SetImmuneStun(b);
         else if (key == "usingSkillEveryThirdAttack")
-            u.usingSkillEveryThirdAttack = b;
+            u.SetUsingSkillEveryThirdAttack(b);
         else if (key == "usingRangeAttack")
-            u.usingRangeAttack = b;
+            u.SetUsingRangeAttack(b);
         else if (key == "immuneDaze")
-            u.immuneDaze = b;
+            u.SetImmuneDaze(b);
         else if (key == "immuneSleep")
-            u.immuneSleep = b;
+            u.SetImmuneSleep(b);
         else if (key == "immuneSilence")
-            u.immuneSilence = b;
+            u.SetImmuneSilence(b);
         else if (key == "immuneDebuff")
-            u.immuneDebuff = b;
+            u.SetImmuneDebuff(b);
         else if (key == "immuneWound")
-            u.immuneWound = b;
+            u.SetImmuneWound(b);
         else if (key == "immuneFrostbite")
-            u.immuneFrostbite = b;
+            u.SetImmuneFrostbite(b);
         else if (key == "DmgReflect")
             u.SetDamageReflect(b, value);
         else if (key == "DoubleAttack")

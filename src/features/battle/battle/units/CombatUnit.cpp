@@ -251,9 +251,6 @@ void CombatUnit::InstantiateUiViewSuccessCallback(engine::GameObject* loaded) {
 void CombatUnit::LoadUiViewSuccessCallback(CombatUI& bar) {
     // A bar the unit already has goes back first, so that a unit never holds two.
     if (auto* old = m_uiView.tryGet(); old && old != &bar) CombatUI::ReturnToEntryQueue(*old);
-    if (auto* canvas = CombatMain::instance() ? CombatMain::instance()->m_combatCanvas.tryGet() : nullptr;
-        canvas && bar.gameObject().parent() != canvas)
-        bar.gameObject().setParent(canvas);
     m_uiView = bar.handle<CombatUI>();
     bar.SetTargetUnit(shared_from_this());
 }

@@ -205,7 +205,7 @@ public:
     void AttachUiView();
     /// A new bar was made from the template.
     void InstantiateUiViewSuccessCallback(engine::GameObject* loaded);
-    /// Binds a bar to this unit, under the battle's overlay canvas.
+    /// Binds a bar to this unit; the bar moves itself under the battle's overlay canvas on its first frame.
     void LoadUiViewSuccessCallback(CombatUI& bar);
     /// The developer's test stage: the unit takes a copy of another figure and stands on that cell.
     void TestCustomView(UnitFigure* view, StageCell* cell);

@@ -116,6 +116,8 @@ void SlotSoulLinkPartyEdit::OnCreate(int slotId) {
 
 bool SlotSoulLinkPartyEdit::isLocked() const { return _slotId >= HeroDataSet::GetOriginSlotCount(); }
 
+// A locked or empty slot also takes away the thumbnail and level of a hero it held before: the marks are drawn over
+// them and do not hide them, and the level sits below the picture.
 void SlotSoulLinkPartyEdit::Build(int heroId) {
     _heroId = heroId;
     if (isLocked()) {
@@ -167,6 +169,8 @@ void SlotSoulLinkMember::OnActivate(const UIParam& param) {
     CustomSlotInterface::OnActivate(param);
     _slotState = param.get<SlotState>("slot_state");
     _heroId = param.get<int>("hero_id");
+    // A reused cell starts clean: a countdown, thumbnail or level of the cell it was before would stay on it, and
+    // its old wait would still publish its end.
     _remainTimer.tickOff();
     _remainTimeText->setText("");
     bool fill = _slotState == SlotState::Fill;
@@ -365,11 +369,10 @@ void PageSoulLink::BuildCaptain() {
         _captainSD->gameObject().setActive(false);
         auto captain = PlayerDataSet::GetPlayerCaptain();
         engine::Handle<PageSoulLink> self = handle<PageSoulLink>();
+        // The figure shows itself once its skeleton is in; the end of the load only takes the mark away.
         SDManager::loadCaptainAssetUI(&*_captainSD, captain ? captain->captainView : nullptr, SDManager::ANIM_IDLE,
                                       [self] {
-                                          if (!self) return;
-                                          self->_loadingObj->setActive(false);
-                                          self->_captainSD->gameObject().setActive(true);
+                                          if (self) self->_loadingObj->setActive(false);
                                       });
     }
     _captainLevelText->setText(captainLevelText(captainLevel()));
