@@ -46,8 +46,15 @@ TEST_F(BingoTest, OpenedCellsCompleteTheirRowsColumnsAndDiagonals) {
         std::vector<int> cells;
         std::vector<int> lines;
     } cases[] = {
-        {{0, 1, 2, 3}, {0}}, {{0, 5, 10, 15}, {8}}, {{3, 6, 9, 12}, {9}},    {{0, 4, 8, 12}, {4}},
-        {{0, 1, 2}, {}},     {{15, 11, 7, 3}, {7}}, {{12, 13, 14, 15}, {3}},
+        {{0, 1, 2, 3}, {0}},
+        {{0, 5, 10, 15}, {8}},
+        {{3, 6, 9, 12}, {9}},
+        {{0, 4, 8, 12}, {4}},
+        {{0, 1, 2}, {}},
+        {{15, 11, 7, 3}, {7}},
+        {{12, 13, 14, 15}, {3}},
+        {{0, 0, 1, 2}, {}},
+        {{0, 1, 2, 3, 16, -1}, {0}},  // a repeated cell counts once, a number off the board none
     };
     for (auto& c : cases) {
         auto done = D::CompletedLines(c.cells);

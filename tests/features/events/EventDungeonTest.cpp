@@ -10,6 +10,7 @@
 #include "engine/core/Clock.h"
 #include "engine/layout/Layouts.h"
 #include "engine/render/Sprite.h"
+#include "features/battle/BattleFixture.h"
 #include "features/events/EventScreens.h"
 #include "features/events/contents/battle/CombatEventDungeonStates.h"
 #include "features/events/contents/screens/EventBonusPopups.h"
@@ -89,6 +90,25 @@ TEST(EventDungeonBoss, AFloorWithoutHealthClimbsOneLevelAHitAndReadsEmpty) {
     EventDungeonBossUnit beaten;
     floorOf(beaten, 1000, 1);
     EXPECT_FALSE(beaten.IsAlive()) << "a clear level of 1 is beaten from the start";
+}
+
+// The boss has no health to lose: setting the floor's figures and a hit that climbs a level leave the unit's own
+// health as it was, so a blow reckoned from the target's health meets what the unit was given, not the level's
+// remainder (the boss bar reads the remainder of the level itself).
+class EventDungeonBossFightTest : public battle_test::BattleFixture {};
+
+TEST_F(EventDungeonBossFightTest, AHitInThePlayClimbsWithoutTouchingTheUnitsHealth) {
+    startBattle({record("hero", CombatUnitType::enemy_hero, 1, 100, 1000)},
+                {record("boss", CombatUnitType::event_boss, 1, 1, 5000)}, GameMode::Arena, StageType::Arena);
+    auto* boss = dynamic_cast<EventDungeonBossUnit*>(&enemy(0));
+    ASSERT_NE(boss, nullptr);
+    BBNumber given = boss->stat->curHp();
+    boss->SetEventBossStat(BBNumber(1), BBNumber(1000), 5);
+    ASSERT_TRUE(CombatMain::isPlaying());
+    EXPECT_FALSE(boss->TakeDmgAndCheckDie(nullptr, BBNumber(1300), true));
+    EXPECT_EQ(boss->curLevel, 2);
+    EXPECT_EQ(boss->GetCurLeftHp(), BBNumber(700));
+    EXPECT_EQ(boss->stat->curHp(), given) << "nothing is taken from the unit's health";
 }
 
 TEST(EventDungeonFloors, TheListOpensOnTheChosenFloorAsFarAsItsEndAllows) {

@@ -32,7 +32,7 @@ bool DamageClimbBossUnit::TakeDmgAndCheckDie(CombatUnit*, const BBNumber& damage
     if (damage > maximumDmg) maximumDmg = damage;
     totalDmg += damage;
     UpdateLevel();
-    SetBossHp(GetCurLeftHp());
+    AfterClimb();
     return false;
 }
 
@@ -90,7 +90,6 @@ void ClearLevelBossUnit::SetClearLevelBossStat(const BBNumber& atk, const BBNumb
     nextLevelDmg = hp;
     curLevel = 1;
     clearLevel = level;
-    SetBossHp(GetCurLeftHp());
 }
 
 BBNumber ClearLevelBossUnit::GetStat(foundation::StatType type) {

@@ -40,6 +40,8 @@ public:
 protected:
     /// The blow of the current level.
     virtual BBNumber LevelBlow() const = 0;
+    /// After a hit: the unit's health becomes what is left of the level.
+    virtual void AfterClimb() { SetBossHp(GetCurLeftHp()); }
 };
 
 /// A levelling boss beaten at a clear level: every level takes the same damage, its blows keep the base attack, and
@@ -63,6 +65,9 @@ public:
 
 protected:
     BBNumber LevelBlow() const override { return bossBaseAtk; }
+    /// This boss has no health to lose: a hit takes nothing from the unit's own health (its bar reads what is left
+    /// of the level from the level itself).
+    void AfterClimb() override {}
 
 private:
     bool _dying = false, _deadEnded = false;

@@ -114,11 +114,9 @@ std::array<bool, BingoDataSet::Lines> BingoDataSet::CompletedLines(const std::ve
 
 std::array<bool, BingoDataSet::Lines> BingoDataSet::Recount() {
     if (!_playerBingo) return {};
-    // The same cell sent twice counts once.
-    auto opened = _playerBingo->obj_opened;
-    std::sort(opened.begin(), opened.end());
-    opened.erase(std::unique(opened.begin(), opened.end()), opened.end());
-    auto done = CompletedLines(opened);
+    // The line count takes the same cell sent twice once and a number off the board not at all: counted per number
+    // sent, a repeated cell would complete a line that is not open, and a number past the board has no row.
+    auto done = CompletedLines(_playerBingo->obj_opened);
     _playerBingo->total_bingo = static_cast<int>(std::count(done.begin(), done.end(), true));
     return done;
 }

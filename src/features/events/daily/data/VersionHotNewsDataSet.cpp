@@ -48,6 +48,8 @@ void VersionHotNewsModel::setdata(const engine::Json& json) {
     rewardType = hotNewsTargetOf(json);
     rewardValue = hotNewsAmountOf(json);
     viewAppIdList.clear();
+    // Blank parts name no app: a row whose list is empty text is seen on every install, as one without the key, not
+    // hidden from all of them.
     if (auto apps = Bean::GetJsonText(json, "view_app_id")) viewAppIdList = split(*apps, ' ');
 }
 
