@@ -10,6 +10,7 @@
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
 #include "foundation/session/Comm.h"
+#include "support/NameWarnings.h"
 
 namespace relic_data_set_test {
 
@@ -66,6 +67,8 @@ TEST_F(RelicDataSetTest, TheTableReadsItsNamesAndTheRecordsCountTheirPieces) {
     EXPECT_EQ(D::GetRelicId(RelicType::Cancer, 2), 2);
     EXPECT_EQ(D::GetRelicId(RelicType::Gemini, 1), 0);
     EXPECT_EQ(D::GetRelicEffectStr(99), "");
+    EXPECT_EQ(D::GetRelicTier(2), 2);
+    EXPECT_THROW(D::GetRelicTier(99), engine::GameError) << "a tier is asked only of a relic of the table";
 
     relic(1, 3, false);
     auto r = D::GetPlayerRelic(1);
@@ -79,6 +82,16 @@ TEST_F(RelicDataSetTest, TheTableReadsItsNamesAndTheRecordsCountTheirPieces) {
     EXPECT_TRUE(D::IsHaveRelic(1));
     D::InitModel(Json::parse(R"({"relic_data_set":{"relic_model":[]}})"));
     EXPECT_EQ(D::GetPlayerRelic(1), nullptr) << "a table load forgets the player's relics";
+}
+
+TEST_F(RelicDataSetTest, ATypeOrStatNameThatReadsAsNoMemberIsWarnedOf) {
+    test_support::NameWarnings warnings;
+    D::InitModel(
+        Json::parse(R"({"relic_data_set":{"relic_model":[{"id":6,"relic_type":"Orion","stat_type":"Luck"}]}})"));
+    EXPECT_EQ(D::GetRelicModel(6)->relicType, RelicType::NONE);
+    EXPECT_EQ(D::GetRelicModel(6)->statType, StatType::None);
+    EXPECT_EQ(warnings.lines, (std::vector<std::string>{"[StringToEnum] Parse failed!! String is Orion",
+                                                        "[StringToEnum] Parse failed!! String is Luck"}));
 }
 
 // A table that repeats an id: the later row takes the earlier one's place, for the lookups by id, by type and tier

@@ -4,6 +4,7 @@
 
 #include "features/contents/starry_coast/data/StarryCoastDataSet.h"
 #include "foundation/core/Locale.h"
+#include "support/NameWarnings.h"
 
 namespace starry_coast_data_set_test {
 
@@ -44,6 +45,19 @@ TEST_F(StarryCoastDataSetTest, TablesReadTheirNamesLenientlyAndKeepTheirOrder) {
     EXPECT_EQ(D::GetResearchModel(CoastResearchType::SweepCost)->id, 8);
     EXPECT_EQ(D::GetResearchLevelModel(7, 5), nullptr);
     EXPECT_EQ(D::GetResearchLevelModel(99, 0), nullptr);
+}
+
+// A name the tables cannot read falls back to the field's default through the common enumeration reader, which
+// says so in the log, a missing name as much as an unknown one.
+TEST_F(StarryCoastDataSetTest, ANameThatReadsAsNoMemberIsWarnedOf) {
+    test_support::NameWarnings warnings;
+    D::InitModel(Json::parse(R"({"starry_coast_model_set":{"const":{},
+        "map":[{"id":1,"relic_type":"Leo","difficulty":"Impossible"},{"id":2,"relic_type":"Leo"}],
+        "research":[{"id":7,"research_type":"SweepDifficulty"}]}})"));
+    EXPECT_EQ(D::GetMapModel(1)->difficulty, CoastDifficulty::Normal);
+    EXPECT_EQ(D::GetMapModel(2)->difficulty, CoastDifficulty::Normal);
+    EXPECT_EQ(warnings.lines, (std::vector<std::string>{"[StringToEnum] Parse failed!! String is Impossible",
+                                                        "[StringToEnum] String is null!! String is "}));
 }
 
 TEST_F(StarryCoastDataSetTest, ThePlayersRecordsReadTheirListsPointsAndShovels) {

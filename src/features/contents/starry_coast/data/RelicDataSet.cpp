@@ -21,22 +21,14 @@ using foundation::ZUtil;
 
 namespace {
 
-/// A member of the enumeration by name, letter case ignored; `fallback` for an empty or unknown name.
-template <class E>
-E byName(const Json& json, const char* key, E fallback) {
-    auto text = foundation::Bean::GetJsonText(json, key);
-    if (!text || text->empty()) return fallback;
-    return ZUtil::parseEnum<E>(*text).value_or(fallback);
-}
-
 std::string number(RelicType type) { return std::to_string(static_cast<int>(type)); }
 
 }  // namespace
 
 void RelicModel::setdata(const Json& json) {
     Bean::setdata(json);
-    relicType = byName(json, "relic_type", RelicType::NONE);
-    statType = byName(json, "stat_type", StatType::None);
+    relicType = ZUtil::stringToEnum<RelicType>(GetJsonText(json, "relic_type"), RelicType::NONE);
+    statType = ZUtil::stringToEnum<StatType>(GetJsonText(json, "stat_type"), StatType::None);
 }
 
 bool PlayerRelic::getPiece(int id) const {
@@ -114,8 +106,8 @@ Ref<RelicModel> RelicDataSet::GetRelicModel(int id) {
 }
 
 int RelicDataSet::GetRelicTier(int id) {
-    auto row = GetRelicModel(id);
-    return row ? row->tier : 0;
+    // The caller names a relic of the table; one that is missing ends the step rather than reading as tier 0.
+    return GetRelicModel(id)->tier;
 }
 
 int RelicDataSet::GetRelicId(RelicType relicType, int tier) {

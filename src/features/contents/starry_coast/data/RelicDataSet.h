@@ -65,6 +65,7 @@ public:
     /// The rows in table order; a repeated id holds its first place with the later row.
     static std::vector<engine::Ref<RelicModel>> GetRelicModelList() { return _relicModelDic.values(); }
     static engine::Ref<RelicModel> GetRelicModel(int id);
+    /// The row's tier; the row must exist.
     static int GetRelicTier(int id);
     /// The first row of that type and tier; 0 when none.
     static int GetRelicId(RelicType relicType, int tier);

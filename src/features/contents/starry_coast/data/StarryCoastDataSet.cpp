@@ -20,13 +20,6 @@ using D = StarryCoastDataSet;
 
 namespace {
 
-template <class E>
-E byName(const Json& json, const char* key, E fallback) {
-    auto text = Bean::GetJsonText(json, key);
-    if (!text || text->empty()) return fallback;
-    return ZUtil::parseEnum<E>(*text).value_or(fallback);
-}
-
 std::optional<int> decimal(std::string_view s) {
     int v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -78,18 +71,18 @@ CoastPoint ParseCoastPoint(const Json& json) {
 
 void StarryCoastMapModel::setdata(const Json& json) {
     Bean::setdata(json);
-    relicType = byName(json, "relic_type", RelicType::NONE);
-    difficulty = byName(json, "difficulty", CoastDifficulty::Normal);
+    relicType = ZUtil::stringToEnum(GetJsonText(json, "relic_type"), RelicType::NONE);
+    difficulty = ZUtil::stringToEnum(GetJsonText(json, "difficulty"), CoastDifficulty::Normal);
 }
 
 void StarryCoastRewardPoolModel::setdata(const Json& json) {
     Bean::setdata(json);
-    rewardType = byName(json, "reward_type", static_cast<T>(-1));
+    rewardType = ZUtil::stringToEnum(GetJsonText(json, "reward_type"), static_cast<T>(-1));
 }
 
 void StarryCoastResearchModel::setdata(const Json& json) {
     Bean::setdata(json);
-    researchType = byName(json, "research_type", CoastResearchType::NONE);
+    researchType = ZUtil::stringToEnum(GetJsonText(json, "research_type"), CoastResearchType::NONE);
 }
 
 void PlayerStarryCoast::setdata(const Json& json) {
@@ -140,7 +133,7 @@ void PlayerStarryCoastObstacleTile::setdata(const Json& json) {
 void PlayerStarryCoastRewardTile::setdata(const Json& json) {
     Bean::setdata(json);
     point = ParseCoastPoint(json);
-    rewardType = byName(json, "reward_type", static_cast<T>(-1));
+    rewardType = ZUtil::stringToEnum(GetJsonText(json, "reward_type"), static_cast<T>(-1));
 }
 
 void RelicTileGetView::setdata(const Json& json) {
@@ -151,7 +144,7 @@ void RelicTileGetView::setdata(const Json& json) {
 void RewardTileGetView::setdata(const Json& json) {
     Bean::setdata(json);
     point = ParseCoastPoint(json);
-    rewardType = byName(json, "reward_type", static_cast<T>(-1));
+    rewardType = ZUtil::stringToEnum(GetJsonText(json, "reward_type"), static_cast<T>(-1));
 }
 
 // ---- the data set ----
