@@ -276,6 +276,35 @@ TEST_F(CaptainDataTest, PlayerStateSettersReplaceWhatTheySay) {
     EXPECT_TRUE(CaptainDataSet::AwakenBattleNewGrade().empty());
 }
 
+// What the lookups hand back: none for a tier without traits and for the traits before any table load, the stored
+// traits themselves rather than a copy, and a table load that leaves the last awaken battle's result to its popup.
+TEST_F(CaptainDataTest, LookupsGiveNoneOrTheStoreItselfAsTheTablesSay) {
+    ASSERT_TRUE(CaptainDataSet::GetTraitModelListByTier(1));
+    EXPECT_EQ(CaptainDataSet::GetTraitModelListByTier(1)->size(), 1u);
+    EXPECT_FALSE(CaptainDataSet::GetTraitModelListByTier(9));
+    ASSERT_TRUE(CaptainDataSet::GetCaptainTraitModelList());
+    EXPECT_EQ(CaptainDataSet::GetCaptainTraitModelList()->size(), 2u);
+
+    EXPECT_TRUE(CaptainDataSet::GetPlayerTraitList(1).empty());
+    CaptainDataSet::SetPlayerTrait(Json::parse(R"([{"preset_id":1,"trait_id":12,"level":1}])"));
+    const auto& view = CaptainDataSet::GetPlayerTraitList(1);
+    EXPECT_EQ(view.size(), 1u);
+    CaptainDataSet::GetPlayerTrait(1, 15);
+    EXPECT_EQ(view.size(), 2u) << "a live view of the preset's traits";
+
+    CaptainDataSet::SetPlayerAwakenBattle(Json::parse(R"({"stage":2})"));
+    CaptainDataSet::SetPlayerAwakenBattle(Ref<PlayerCaptainAwakenBattle>());
+    EXPECT_FALSE(CaptainDataSet::GetPlayerAwakenBattle());
+
+    CaptainDataSet::AfterAwakenBattle(2, std::nullopt, "1 3");
+    CaptainDataSet::initModel(Json::parse(kTables));
+    EXPECT_EQ(CaptainDataSet::AwakenBattleStage(), 2);
+    EXPECT_EQ(CaptainDataSet::AwakenBattleNewGrade(), (std::vector<int>{1, 3}));
+
+    CaptainDataSet::reset();
+    EXPECT_FALSE(CaptainDataSet::GetCaptainTraitModelList()) << "no tables loaded";
+}
+
 // The magicite a return shows is that of its gained magicite line, in whichever field the line carries it.
 TEST_F(CaptainDataTest, TheReturnsMagiciteIsThatOfItsMagiciteLine) {
     struct Case {

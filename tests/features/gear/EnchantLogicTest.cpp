@@ -34,6 +34,28 @@ TEST(EnchantLogicTest, TheBonusGrowsByFiftiesAndThePriceRoundsBelowAThousand) {
             << i.level;
 }
 
+// The price of several levels adds each level's whole price (100 plus the power) to the running sum, which is
+// rounded after each addition; adding the 100 and the power to the sum one after the other rounds otherwise.
+TEST(EnchantLogicTest, SeveralLevelsAddEachLevelsWholePriceToTheRoundedSum) {
+    EXPECT_DOUBLE_EQ(static_cast<double>(EnchantLogic::AnyLevelUpCostAt(1, 5)), 506);
+    EXPECT_EQ(EnchantLogic::AnyLevelUpCostAt(7, 0), BBNumber::Zero);
+    // At level 1 the tenth level's price already rounds apart between the two orders of addition.
+    EXPECT_EQ(EnchantLogic::AnyLevelUpCostAt(1, 10).significand, 1.0180040418238965);
+    const struct {
+        int level, step;
+    } cases[] = {{1, 10}, {1, 40}, {57, 3}, {120, 25}};
+    for (auto& c : cases) {
+        BBNumber sum = BBNumber::Zero;
+        for (int i = 0; i < c.step; ++i) {
+            sum = sum + (BBNumber(100) + BBNumber::Pow(BBNumber(1.13f), static_cast<double>(c.level - 1 + i)));
+            sum.gameRounding();
+        }
+        BBNumber cost = EnchantLogic::AnyLevelUpCostAt(c.level, c.step);
+        EXPECT_EQ(cost.significand, sum.significand) << c.level << " " << c.step;
+        EXPECT_EQ(cost.exponent, sum.exponent) << c.level << " " << c.step;
+    }
+}
+
 }  // namespace
 
 }  // namespace enchant_logic_test

@@ -52,7 +52,8 @@ std::shared_ptr<CaptainCombatData> CaptainCombatData::ForPlayer(int presetId) {
     auto preset = CaptainDataSet::GetPlayerPreset(presetId);
     if (!preset) preset = CaptainDataSet::GetPlayerPreset(1);
     if (!captain || !preset) return nullptr;
-    return std::make_shared<CaptainCombatData>(captain, preset, CaptainDataSet::GetPlayerTraitList(preset->preset_id));
+    return std::make_shared<CaptainCombatData>(captain, preset,
+                                               CaptainDataSet::GetPlayerTraitList(preset->preset_id).values());
 }
 
 void CaptainCombatData::UpdateData() {

@@ -79,7 +79,11 @@ void CaptainDataSet::reset() {
     _skinCount = 0;
     gradeEffectStatDict.clear();
     isTestInit = false;
+    _traitTableLoaded = false;
     returnMagicite = BBNumber::Zero;
+    _awakenBattleRewardList.reset();
+    _awakenBattleNewGrade.clear();
+    _awakenBattleStage = 0;
     resetPlayerState();
 }
 
@@ -88,9 +92,6 @@ void CaptainDataSet::resetPlayerState() {
     _playerAwakenBattleStageDic.clear();
     _playerPresetDic.clear();
     _playerTraitDic.clear();
-    _awakenBattleRewardList.reset();
-    _awakenBattleNewGrade.clear();
-    _awakenBattleStage = 0;
 }
 
 void CaptainDataSet::initModel(const Json& json) {
@@ -168,6 +169,7 @@ void CaptainDataSet::initModel(const Json& json) {
         _traitModelDic.set(row->id, row);
         _traitModelByTierDic[row->tier].push_back(row);
     }
+    _traitTableLoaded = true;
     _traitLevelModelDic.clear();
     _traitMaxLevelDic.clear();
     for (auto& row : rowsOf<CaptainTraitLevelModel>(set, "trait_level_model")) {
@@ -202,9 +204,7 @@ void CaptainDataSet::SetPlayerPreset(const Json& json) {
         for (auto& preset : Bean::makeBeanList<PlayerCaptainPreset>(json)) SetPlayerPreset(preset);
 }
 
-void CaptainDataSet::SetPlayerAwakenBattle(const Ref<PlayerCaptainAwakenBattle>& state) {
-    if (state) _playerAwakenBattle = state;
-}
+void CaptainDataSet::SetPlayerAwakenBattle(const Ref<PlayerCaptainAwakenBattle>& state) { _playerAwakenBattle = state; }
 
 void CaptainDataSet::SetPlayerAwakenBattle(const Json& json) {
     if (json.isObject()) _playerAwakenBattle = Bean::makeBean<PlayerCaptainAwakenBattle>(json);
@@ -260,11 +260,10 @@ Ref<PlayerCaptainTrait> CaptainDataSet::GetPlayerTrait(int presetId, int traitId
     return bucket.set(traitId, engine::makeRef<PlayerCaptainTrait>(presetId, traitId));
 }
 
-std::vector<Ref<PlayerCaptainTrait>> CaptainDataSet::GetPlayerTraitList(int presetId) {
-    std::vector<Ref<PlayerCaptainTrait>> out;
-    if (auto* bucket = _playerTraitDic.find(presetId))
-        for (auto& [id, trait] : *bucket) out.push_back(trait);
-    return out;
+const Dict<int, Ref<PlayerCaptainTrait>>& CaptainDataSet::GetPlayerTraitList(int presetId) {
+    static const Dict<int, Ref<PlayerCaptainTrait>> none;
+    auto* bucket = _playerTraitDic.find(presetId);
+    return bucket ? *bucket : none;
 }
 
 Ref<PlayerCaptainAwakenBattleStage> CaptainDataSet::GetPlayerAwakenBattleStage(int stageId) {
@@ -302,8 +301,10 @@ int CaptainDataSet::GetTotalPureStar() {
 
 Ref<CaptainTraitModel> CaptainDataSet::GetTraitModel(int traitId) { return lookup(_traitModelDic, traitId); }
 
-std::vector<Ref<CaptainTraitModel>> CaptainDataSet::GetTraitModelListByTier(int tier) {
-    return _traitModelByTierDic.get(tier, {});
+std::optional<std::vector<Ref<CaptainTraitModel>>> CaptainDataSet::GetTraitModelListByTier(int tier) {
+    auto* list = _traitModelByTierDic.find(tier);
+    if (!list) return std::nullopt;
+    return *list;
 }
 
 Ref<CaptainTraitLevelModel> CaptainDataSet::GetTraitLevelModel(int traitId, int level) {
@@ -315,7 +316,8 @@ Ref<CaptainTraitTierModel> CaptainDataSet::GetTraitTierModel(int tier) { return 
 
 int CaptainDataSet::GetTraitMaxLevel(int traitId) { return _traitMaxLevelDic.get(traitId, 0); }
 
-std::vector<Ref<CaptainTraitModel>> CaptainDataSet::GetCaptainTraitModelList() {
+std::optional<std::vector<Ref<CaptainTraitModel>>> CaptainDataSet::GetCaptainTraitModelList() {
+    if (!_traitTableLoaded) return std::nullopt;
     std::vector<Ref<CaptainTraitModel>> out;
     for (auto& [id, row] : _traitModelDic) out.push_back(row);
     return out;

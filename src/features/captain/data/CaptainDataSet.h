@@ -65,7 +65,8 @@ public:
     static Ref<PlayerCaptainPreset> GetPlayerPreset(int presetId);
     /// The stored trait; a level-0 one is stored and returned when there is none.
     static Ref<PlayerCaptainTrait> GetPlayerTrait(int presetId, int traitId);
-    static std::vector<Ref<PlayerCaptainTrait>> GetPlayerTraitList(int presetId);
+    /// The preset's learned traits as they stand (a caller that keeps them copies them); empty without any.
+    static const Dict<int, Ref<PlayerCaptainTrait>>& GetPlayerTraitList(int presetId);
     static Ref<PlayerCaptainAwakenBattle> GetPlayerAwakenBattle() { return _playerAwakenBattle; }
     static Ref<PlayerCaptainAwakenBattleStage> GetPlayerAwakenBattleStage(int stageId);
 
@@ -80,11 +81,13 @@ public:
     static Ref<CaptainAwakenBattleGradeModel> GetAwakenBattleGradeModel(int id);
     static int GetTotalPureStar();
     static Ref<CaptainTraitModel> GetTraitModel(int traitId);
-    static std::vector<Ref<CaptainTraitModel>> GetTraitModelListByTier(int tier);
+    /// The tier's traits in table order; none for a tier without traits.
+    static std::optional<std::vector<Ref<CaptainTraitModel>>> GetTraitModelListByTier(int tier);
     static Ref<CaptainTraitLevelModel> GetTraitLevelModel(int traitId, int level);
     static Ref<CaptainTraitTierModel> GetTraitTierModel(int tier);
     static int GetTraitMaxLevel(int traitId);
-    static std::vector<Ref<CaptainTraitModel>> GetCaptainTraitModelList();
+    /// Every trait in table order; none before the tables are loaded.
+    static std::optional<std::vector<Ref<CaptainTraitModel>>> GetCaptainTraitModelList();
     static Ref<CaptainPromoteModel> GetPromoteModel(int grade);
     static Ref<CaptainPromoteBattleModel> GetPromoteBattleModel(int id);
     static std::vector<Ref<CaptainPromoteBattleModel>> GetPromoteBattleModelList();
@@ -197,6 +200,7 @@ private:
     /// which is the order a unit's bonus adds them up in.
     static inline std::map<int, std::vector<std::pair<TargetBase, Dict<StatType, float>>>> gradeEffectStatDict;
     static inline bool isTestInit = false;
+    static inline bool _traitTableLoaded = false;
 };
 
 }  // namespace features

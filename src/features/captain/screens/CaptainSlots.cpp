@@ -159,7 +159,8 @@ void SlotCaptainInfoPreset::OnClickUnlock() {
 void PopupCaptainInfoTraitData::Init(int presetId) {
     currentTraitId = 0;
     _traitLevelDic.clear();
-    for (auto& trait : CaptainDataSet::GetPlayerTraitList(presetId)) _traitLevelDic.set(trait->trait_id, trait->level);
+    for (auto& [id, trait] : CaptainDataSet::GetPlayerTraitList(presetId))
+        _traitLevelDic.set(trait->trait_id, trait->level);
     _pureStarDic.clear();
     if (auto preset = CaptainDataSet::GetPlayerPreset(presetId))
         for (auto& [tier, stars] : preset->traitPureStarDic) _pureStarDic.set(tier, stars);
@@ -267,7 +268,7 @@ void SlotCaptainInfoTraitList::OnCreate(PopupCaptainInfoTraitData* data, int tie
     _nextTierModel = CaptainDataSet::GetTraitTierModel(tier + 1);
     auto traits = CaptainDataSet::GetTraitModelListByTier(tier);
     for (size_t i = 0; i < _traitSlotList.size(); ++i)
-        _traitSlotList[i].OnCreate(data, i < traits.size() ? traits[i]->id : 0);
+        _traitSlotList[i].OnCreate(data, traits && i < traits->size() ? (*traits)[i]->id : 0);
     _unlockInfoText->setText(
         _nextTierModel ? Locale::getValue("CAPTAIN.TRAIT_PURESTAR_CONDITION", ZUtil::commaNotation(tier + 1)) : "");
 }

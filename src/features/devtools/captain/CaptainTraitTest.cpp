@@ -63,7 +63,9 @@ void CaptainTraitTest::InitTestData() {
         return;
     }
     int presetId = data->playerPreset->preset_id;
-    for (const auto& row : CaptainDataSet::GetCaptainTraitModelList()) {
+    auto rows = CaptainDataSet::GetCaptainTraitModelList();
+    if (!rows) return;
+    for (const auto& row : *rows) {
         auto trait = CaptainDataSet::GetPlayerTrait(presetId, row->id);
         traitDataList.push_back({row->id, trait ? trait->level : 0});
     }

@@ -12,6 +12,7 @@
 #include "foundation/core/FeatureTypeManager.h"
 #include "foundation/core/Locale.h"
 #include "foundation/core/MM.h"
+#include "foundation/core/TimeControl.h"
 
 namespace features {
 
@@ -42,25 +43,10 @@ bool EnchantLogic::isEnchantType(Role role) {
     return false;
 }
 
-std::string EnchantLogic::recordName(Role role) {
-    switch (role) {
-        case Role::Tanker:
-            return "tanker";
-        case Role::MeleeDealer:
-            return "melee_dealer";
-        case Role::RangeDealer:
-            return "range_dealer";
-        case Role::Supporter:
-            return "supporter";
-        default:
-            return "";
-    }
-}
-
 int EnchantLogic::getEnchantLevel(Role role) {
     if (!isEnchantType(role)) return 0;
     auto info = PlayerDataSet::getPlayerStageInfo();
-    return info ? info->enchantLevel(recordName(role)) : 1;
+    return info ? info->getEnchantLevel(role) : 1;
 }
 
 bool EnchantLogic::isAutoLevelUp() { return CSave::GetBool(AUTO_KEY, false); }
@@ -93,11 +79,13 @@ BBNumber EnchantLogic::LevelUpCostAt(int level) {
 
 BBNumber EnchantLogic::getLevelUpCost(Role role) { return LevelUpCostAt(getEnchantLevel(role)); }
 
-BBNumber EnchantLogic::getAnyLevelUpCost(Role role, int step) {
-    int level = getEnchantLevel(role);
+BBNumber EnchantLogic::getAnyLevelUpCost(Role role, int step) { return AnyLevelUpCostAt(getEnchantLevel(role), step); }
+
+BBNumber EnchantLogic::AnyLevelUpCostAt(int level, int step) {
     BBNumber sum = BBNumber::Zero;
     for (int i = 0; i < step; ++i) {
-        sum = sum + BBNumber(100) + BBNumber::Pow(BBNumber(1.13f), static_cast<double>(level - 1 + i));
+        // Each term is 100 plus the power, added to the running sum as one amount.
+        sum = sum + (BBNumber(100) + BBNumber::Pow(BBNumber(1.13f), static_cast<double>(level - 1 + i)));
         sum.gameRounding();
     }
     sum = FeatureTypeManager::getResultValue(FeatureType::DecEnchantCost, sum);
@@ -141,7 +129,7 @@ void EnchantLogic::levelUp(Role role, int addValue, std::function<void()> cb) {
     }
     if (res) res->addMana(BBNumber::Zero - total);
     int level = getEnchantLevel(role) + k;
-    if (info) info->setEnchantLevel(recordName(role), level);
+    if (info) info->setEnchantLevel(role, level);
     if (lastCalcStatDict.contains(role)) lastCalcStatDict.set(role, CalcStatValue(role, level));
 
     auto player = PlayerDataSet::getPlayer();
@@ -171,7 +159,7 @@ void EnchantLogic::afterLevelUp() {
 
 engine::Routine EnchantLogic::AutoSave() {
     _isReadyAutoSave = true;
-    co_await engine::seconds(1.0f);
+    co_await foundation::GameTimeManager::WaitForSeconds(1.0f);
     save();
     _isReadyAutoSave = false;
 }

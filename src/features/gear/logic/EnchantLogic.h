@@ -39,6 +39,8 @@ public:
     static BBNumber getLevelUpCost(Role role);
     static BBNumber LevelUpCostAt(int level);
     static BBNumber getAnyLevelUpCost(Role role, int step);
+    /// The price of `step` levels bought together from a level.
+    static BBNumber AnyLevelUpCostAt(int level, int step);
     static BBNumber GetEnchantStat(Role role);
     static std::string getEnchantStatStr(Role role);
     static std::string getEnchantStatStr(Role role, const BBNumber& ratio);
@@ -54,8 +56,6 @@ public:
     static void autoLevelUpRestart();
     static bool isAutoRunning() { return _autoHandle.valid() && !_autoHandle.done(); }
     static std::string getEnchantTitle(Role role);
-    /// The stage record's name of a role ("tanker" ...); empty for any other.
-    static std::string recordName(Role role);
     static bool isReadyAutoSave() { return _isReadyAutoSave; }
     static void reset();
 

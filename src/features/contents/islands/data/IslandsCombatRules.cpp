@@ -125,8 +125,8 @@ UnitInfoRef IslandsDataSet::MakePlayerCaptainDisplayInfo() {
     auto captain = PlayerDataSet::GetPlayerCaptain();
     auto preset = CaptainDataSet::GetPlayerPreset(islandsPresetId());
     if (!captain || !preset) return nullptr;
-    auto data =
-        std::make_shared<CaptainCombatData>(captain, preset, CaptainDataSet::GetPlayerTraitList(preset->preset_id));
+    auto data = std::make_shared<CaptainCombatData>(captain, preset,
+                                                    CaptainDataSet::GetPlayerTraitList(preset->preset_id).values());
     // The islands line-up's captain is the session's current one: the duel's heroes wear its equipment's bonus.
     PlayerDataSet::captainCombatData = data;
     return data->MakeUnitInfo(captain->GetCaptainLevel(PartyType::IslandsBattle), CombatUnitType::player_captain);
