@@ -15,6 +15,7 @@
 #include "features/captain/screens/colorful/PageColorful.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/rewards/RewardsInstall.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIInstall.h"
@@ -42,6 +43,9 @@ protected:
         foundation::TickGenerator::reset();
         TimeControl::setServerTime(1000);
         host = testing_support::makeUiCanvas();
+        // The page's captain loads its figure through the asset facade (there is no package here), whenever an
+        // earlier test of a shared run left a captain to draw.
+        host->addComponent<ResourceManager>();
     }
     void TearDown() override {
         host.reset();
