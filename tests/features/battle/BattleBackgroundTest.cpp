@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
 #include "engine/animation/Tween.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/GameObject.h"
@@ -29,6 +30,7 @@ std::shared_ptr<engine::GameObject> makeBackground(const std::string& name) {
         auto rock = engine::GameObject::create("rock" + std::to_string(i), objects.get());
         rock->setLocalPosition({0, 2.f + i, 0});
         rock->addComponent<engine::SolidRect>();
+        if (i == 0) rock->addComponent<engine::Animator>();
         rock->addComponent<CombatMapFloatingObject>().isRotatable = i == 1;
     }
     bg.m_groundLayer = flow.handle<CombatFlowLayer>();
@@ -85,6 +87,7 @@ TEST_F(BattleBackgroundTest, KeysLoadOnceAnEmptyKeyClearsAndTheLastToArriveStays
     manager->startRoutine(manager->loadBgObject(""));
     frames(2);
     EXPECT_FALSE(manager->bgObject);
+    EXPECT_EQ(manager->curResKey, "bg/dusk.prefab") << "the key of the last installed background stays";
     manager->startRoutine(manager->loadBgObject("bg/dusk.prefab"));
     frames(2);
     EXPECT_TRUE(manager->bgObject) << "after a reset the same key loads anew";
@@ -97,6 +100,12 @@ TEST_F(BattleBackgroundTest, TheGroundWrapsAndSceneryFadesInAsItComes) {
     ASSERT_TRUE(bg.is_init);
     auto& ground = *bg.m_groundLayer->m_scrollLayer;
     EXPECT_FLOAT_EQ(ground.m_endY, 10);
+    // The wrap length is the picture's height in the world: a scale above the strip counts too.
+    ground.gameObject().setLocalScale({1, 2, 1});
+    ground.init();
+    EXPECT_FLOAT_EQ(ground.m_endY, 20);
+    ground.gameObject().setLocalScale({1, 1, 1});
+    ground.init();
     ground.y_offset = 9.99f;
     ground.UpdateScroll(600);  // 10 units in a frame
     EXPECT_LT(ground.y_offset, 10);
@@ -106,6 +115,8 @@ TEST_F(BattleBackgroundTest, TheGroundWrapsAndSceneryFadesInAsItComes) {
 
     auto& rock = *bg.m_groundLayer->staticObjectList.at(0);
     EXPECT_FLOAT_EQ(rock.m_startZ, 2) << "the start depth is the object's height";
+    EXPECT_TRUE(rock.m_animator) << "the object's animator is found when it is set up";
+    EXPECT_FALSE(bg.m_groundLayer->staticObjectList.at(1)->m_animator);
     for (auto [z, alpha] : {std::pair{0.5f, 0.f}, {0.f, 0.f}, {-0.75f, 0.5f}, {-1.5f, 1.f}, {-3.f, 1.f}})
         EXPECT_FLOAT_EQ(rock.AlphaAt(z), alpha) << z;
     rock.gameObject().setLocalPosition({0, 2, -15});

@@ -42,6 +42,8 @@ void SpriteScroller::UpdateScroll(float flowSpeed) {
 // Scenery.
 
 void CombatMapFloatingObject::Init(BgType lighting, float startDepth, float endDepth, bool autoLoop) {
+    auto* animator = gameObject().getComponent<engine::Animator>();
+    m_animator = animator ? animator->handle<engine::Animator>() : engine::Handle<engine::Animator>{};
     m_sprList.clear();
     for (auto* g : gameObject().getComponentsInChildren<engine::Graphic>(true))
         m_sprList.push_back(g->handle<engine::Graphic>());
@@ -114,7 +116,12 @@ void CombatMapGroundScroller::init() {
     m_groundSpr = spr ? spr->handle<engine::Graphic>() : engine::Handle<engine::Graphic>{};
     m_startY = 0;
     m_endY = 0;
-    if (spr) m_endY = spr->rect().h * ground->localScale().y;
+    // The wrap length is the picture's height as drawn in the world, so every scale above it counts.
+    if (spr) {
+        float scale = 1;
+        for (auto* o = ground; o; o = o->parent()) scale *= o->localScale().y;
+        m_endY = spr->rect().h * std::abs(scale);
+    }
 }
 
 void CombatMapGroundScroller::UpdateScroll(float speed) {
@@ -361,9 +368,9 @@ void CombatBgManager::SetLayerMask(const std::string& layerName) {
 }
 
 void CombatBgManager::ResetBg() {
+    // The key of the last background stays; with none installed the next load of any key loads anew.
     if (bgObject) bgObject->uninit();
     bgObject = {};
-    curResKey.clear();
 }
 
 void CombatBgManager::SetBgFlow(float speed) {

@@ -13,6 +13,7 @@
 
 namespace engine {
 class GameObject;
+class Animator;
 class Graphic;
 class ParticleSystem;
 class SkeletonAnimation;
@@ -54,6 +55,8 @@ public:
     /// The alpha of a depth: clear beyond the horizon, opaque once nearer than the fade line.
     float AlphaAt(float z) const;
     float layAngle() const { return _angle; }
+    /// The object's own animator, if it has one, found when it is set up.
+    engine::Handle<engine::Animator> m_animator;
 
 private:
     engine::Routine layCoroutine(float time);
