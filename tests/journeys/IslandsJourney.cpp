@@ -16,6 +16,7 @@
 #include "features/contents/islands/screens/UIBattleIsland.h"
 #include "foundation/core/CSave.h"
 #include "foundation/core/Locale.h"
+#include "foundation/core/MM.h"
 #include "foundation/session/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "support/Driver.h"
@@ -210,11 +211,16 @@ TEST(IslandsJourney, TheIncomeOfTheHeldIslandIsClaimedFromTheRevenuePopup) {
     driver.clock(3 * 3600);
     ASSERT_NO_FATAL_FAILURE(openIslands(driver));
     int coins = D::Wallet()->isl_lg_coin;
+    using foundation::MM;
+    using foundation::MMKey;
+    size_t listeners = MM::count(MMKey::IslandsStationChanged, false);
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_revenueBtn"));
     ASSERT_TRUE(driver.until("PopupIslandRevenueReward").ok);
     driver.wait(1);
     auto* popup = UIManager::get<PopupIslandRevenueReward>(UI::Type::PopupIslandRevenueReward);
     ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(MM::count(MMKey::IslandsStationChanged, false), listeners + 1)
+        << "one handler redraws the earning time and the per-hour rewards";
     EXPECT_GT(popup->shownPendingCount(), 0) << "the held island's income waits";
     ASSERT_NO_FATAL_FAILURE(tapOrFail(driver, "_getBtn"));
     ASSERT_TRUE(driver.until("RewardList").ok);

@@ -60,15 +60,18 @@ void PopupIslandRevenueReward::onActivate(const ParamRef& param) {
     BuildTimer();
     BuildPerHourRewards();
     BuildPendingRewards();
-    MM::sub(MMKey::IslandsStationChanged, this, &PopupIslandRevenueReward::BuildTimer);
-    MM::sub(MMKey::IslandsStationChanged, this, &PopupIslandRevenueReward::BuildPerHourRewards);
+    MM::sub(MMKey::IslandsStationChanged, this, &PopupIslandRevenueReward::OnStationChanged);
 }
 
 void PopupIslandRevenueReward::onDeactivate() {
     UIBase::onDeactivate();
     _timer.tickOff();
-    MM::unsub(MMKey::IslandsStationChanged, this, &PopupIslandRevenueReward::BuildTimer);
-    MM::unsub(MMKey::IslandsStationChanged, this, &PopupIslandRevenueReward::BuildPerHourRewards);
+    MM::unsub(MMKey::IslandsStationChanged, this, &PopupIslandRevenueReward::OnStationChanged);
+}
+
+void PopupIslandRevenueReward::OnStationChanged() {
+    BuildTimer();
+    BuildPerHourRewards();
 }
 
 int64_t PopupIslandRevenueReward::EarnedSeconds(int64_t now, int64_t last, int64_t cap, bool stationed) {

@@ -64,6 +64,8 @@ public:
 
 private:
     void OnClickGet();
+    /// A party stationed or withdrawn changes both the earning time and what the held islands yield.
+    void OnStationChanged();
     void ReturnCells(std::vector<SlotResultRewardBtn*>& shown, SlotPool<SlotResultRewardBtn>& pool);
     std::vector<SlotResultRewardBtn*> _perHourShown, _pendingShown, _diffShown;
     std::unique_ptr<SlotPool<SlotResultRewardBtn>> _perHourSlotPool, _pendingSlotPool, _diffSlotPool;
