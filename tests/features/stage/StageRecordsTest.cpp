@@ -10,19 +10,24 @@
 #include "engine/layout/Layouts.h"
 #include "engine/layout/RectTransform.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Label.h"
 #include "engine/widgets/Kit.h"
 #include "features/battle/view/BattleViewFeature.h"
 #include "features/heroes/data/Hero.h"
+#include "features/heroes/screens/ObjHeroGradeGrid.h"
+#include "features/heroes/screens/SlotHeroCardList.h"
 #include "features/player/data/PlayerDataSet.h"
 #include "features/stage/screens/UIStageMain.h"
 #include "features/stage/screens/party/PagePartyEdit.h"
 #include "features/stage/screens/party/PartyPresetScreens.h"
+#include "features/stage/screens/party/PartyUtil.h"
 #include "features/stage/screens/record/PopupStageRecordInfo.h"
 #include "features/stage/screens/record/StageSkillBtn.h"
 #include "features/stage/screens/returns/ReturnResultScreens.h"
+#include "foundation/assets/ResourceManager.h"
 #include "foundation/core/TickGenerator.h"
 #include "foundation/core/TimeControl.h"
 #include "foundation/ui/UIInstall.h"
@@ -249,6 +254,30 @@ TEST_F(StageWidgetTest, TheReturnSummaryWritesTheLevelAsABareFigure) {
         popup->onActivate(nullptr);
         EXPECT_EQ(popup->_levelText->text(), std::to_string(level));
     }
+}
+
+// An empty familiar or pet place shows the thumbnail atlas's own picture: a picture of the same name found elsewhere
+// (here any name at all) does not stand in for it while that atlas is not loaded.
+TEST_F(StageWidgetTest, TheLineUpsEmptyFamiliarAndPetComeFromTheThumbnailAtlas) {
+    for (auto* add : {+[] { engine::ComponentRegistry::add<PagePartyEdit>(); },
+                      +[] { engine::ComponentRegistry::add<PagePartyEdit::PagePartyEditCaptain>(); },
+                      +[] { engine::ComponentRegistry::add<SlotPartyEdit>(); },
+                      +[] { engine::ComponentRegistry::add<ObjPartyEditList>(); },
+                      +[] { engine::ComponentRegistry::add<features::SlotHeroCardList>(); },
+                      +[] { engine::ComponentRegistry::add<features::ObjHeroGradeGrid>(); }})
+        add();
+    engine::Sprites::setResolver(testing_support::anySprite);
+    auto* page = engine::Layouts::open<PagePartyEdit>("stage/Page-PartyEdit", host.get());
+    ASSERT_NE(page, nullptr);
+    expectErrors();
+    features::PartyUtil::familiarId = 0;
+    page->BuildFamiliarIcon();
+    page->BuildPetIcon();
+    EXPECT_EQ(page->_familiarImage->sprite(),
+              ResourceManager::getSpriteFromAtlas(PagePartyEdit::NONE_ATLAS, "Img_FamiliarNone"));
+    EXPECT_EQ(page->_petImage->sprite(), ResourceManager::getSpriteFromAtlas(PagePartyEdit::NONE_ATLAS, "Img_PetNone"));
+    for (auto& line : takeErrors()) EXPECT_NE(line.find(PagePartyEdit::NONE_ATLAS), std::string::npos) << line;
+    engine::Sprites::setResolver(nullptr);
 }
 
 }  // namespace stage_records_test

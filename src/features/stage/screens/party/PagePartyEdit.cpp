@@ -808,9 +808,10 @@ void PagePartyEdit::onCreate() {
     if (_battlePowerBtn) _battlePowerBtn->onClick.add(*this, [] {});
     for (auto [cover, button] : {std::pair{2, &_slot2}, {3, &_slot3}, {4, &_slot4}, {5, &_slot5}})
         if (*button) (*button)->onClick.add(*this, [this, cover] { OnClickSlotLock(cover); });
-    if (_captainInfo) _captainInfo->OnCreate(*this);
+    // The picker (made hidden), then the places in their order, then the captain's panel.
     _partyEditList->OnCreate(*this);
     for (size_t i = 0; i < _slotPartyList.size(); ++i) _slotPartyList[i].OnCreate(*this, static_cast<int>(i) + 1);
+    if (_captainInfo) _captainInfo->OnCreate(*this);
     if (_slotPartyEditToggleGroup) {
         _slotPartyEditToggleGroup->allowSwitchOff = true;
         for (size_t i = 0; i < _slotPartyList.size(); ++i)
@@ -984,14 +985,21 @@ namespace {
 void showIcon(engine::Image* image, const foundation::SpriteKey& key) {
     if (image) image->setSprite(key.empty() ? nullptr : engine::Sprites::tryFind(key.name));
 }
+
+/// The picture of an empty familiar or pet place is the thumbnail atlas's own, not one of its name elsewhere.
+void showNoneIcon(engine::Image* image, const char* name) {
+    if (image) image->setSprite(::ResourceManager::getSpriteFromAtlas(PagePartyEdit::NONE_ATLAS, name));
+}
 }  // namespace
 
 void PagePartyEdit::BuildFamiliarIcon() {
     if (!_familiarBtn) return;
     auto familiar = PartyUtil::familiarId ? features::FamiliarDataSet::getFamiliar(PartyUtil::familiarId) : nullptr;
     auto row = familiar ? familiar->getModel() : nullptr;
-    showIcon(&*_familiarImage, row ? features::FamiliarDataSet::getFamiliarIcon(row->id, row->tier)
-                                   : foundation::SpriteKey{NONE_ATLAS, "Img_FamiliarNone"});
+    if (row)
+        showIcon(&*_familiarImage, features::FamiliarDataSet::getFamiliarIcon(row->id, row->tier));
+    else
+        showNoneIcon(&*_familiarImage, "Img_FamiliarNone");
 }
 
 void PagePartyEdit::BuildPetIcon() {
@@ -1001,8 +1009,10 @@ void PagePartyEdit::BuildPetIcon() {
         open ? features::PetDataSet::GetPartyFamiliar(CurrentState() ? CurrentState()->partyType : PartyType::Basic)
              : nullptr;
     auto level = pet ? features::PetDataSet::GetPetLevelModel(pet->level) : nullptr;
-    showIcon(&*_petImage, pet ? features::PetDataSet::getPetIcon(pet->pet_id, level ? level->evolution_level : 0)
-                              : foundation::SpriteKey{NONE_ATLAS, "Img_PetNone"});
+    if (pet)
+        showIcon(&*_petImage, features::PetDataSet::getPetIcon(pet->pet_id, level ? level->evolution_level : 0));
+    else
+        showNoneIcon(&*_petImage, "Img_PetNone");
 }
 
 void PagePartyEdit::onDeactivate() {
