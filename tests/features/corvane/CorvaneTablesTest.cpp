@@ -16,6 +16,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/ResultItem.h"
 #include "support/EngineFixture.h"
+#include "support/NameWarnings.h"
 
 namespace corvane_tables_test {
 
@@ -195,22 +196,8 @@ TEST_F(CorvaneTablesTest, TheKitchensImmunityTakesTheBigNumbersIntForm) {
     }
 }
 
-/// The warnings that an enumeration name could not be read.
-struct NameWarnings {
-    std::vector<std::string> lines;
-    int listener = engine::Log::listen([this](engine::LogLevel written, std::string_view marked) {
-        auto level = foundation::Log::severity(written, marked);
-        auto line = foundation::Log::plain(marked);
-        if (level == engine::LogLevel::Warning && line.find("[StringToEnum]") != std::string_view::npos)
-            lines.emplace_back(line);
-    });
-    NameWarnings() = default;
-    NameWarnings(const NameWarnings&) = delete;
-    ~NameWarnings() { engine::Log::unlisten(listener); }
-};
-
 TEST_F(CorvaneTablesTest, ARoomsOrAComponentsEmptyAbilityIsNoneWithoutAWarningAndAnUnknownOneStillWarns) {
-    NameWarnings warnings;
+    test_support::NameWarnings warnings;
     FacilityDataSet::InitModel(Json::parse(R"({"facility_model_set":{"facility_model":[
         {"facility_type":"Kitchen","stat_type_1":"IncStageMaxHp","stat_type_2":"IncStageImmune","feature_type_1":"","feature_type_2":""},
         {"facility_type":"SteelMill","stat_type_1":"","stat_type_2":"","feature_type_1":"DecFacilityCost","feature_type_2":""}],
